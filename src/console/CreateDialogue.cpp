@@ -1,0 +1,43 @@
+#include "console/CreateDialogue.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "console/FillAnswers.h"
+
+namespace brevane {
+
+namespace {
+
+// The create dialogue's own prompts; three high prompts say "valut".
+constexpr FillPrompts kCreateQuestions[] = {
+    {1, "enter low R1 value: ", "enter high R1 valut: ", "enter R1 increment value: ", true},
+    {2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true},
+    {3, "enter low L1 value: ", "enter high L1 valut: ", "enter L1 increment value: ", true},
+    {4, "enter low L2 value: ", "enter high L2 valut: ", "enter L2 increment value: ", true},
+    {5, "enter ?Vleft: ", "enter ?Vright: ", "enter ?Vgross: ", false},
+};
+
+}  // namespace
+
+Flow runCreateDialogue(Console& console, Controler& registry) {
+  std::optional<std::string> name = console.ask("please name your data object: ");
+  if (!name) return Flow::kStop;
+  std::optional<std::string> direction =
+      console.ask("Is the right or left shoreline downdrift? (r) Right OR (l) Left: ");
+  if (!direction) return Flow::kStop;
+  if (registry.newData(*name, *direction) == -1) {
+    console.out() << "invalid direction input.  direction has been set to default value (right).\n";
+  }
+  // Each answer set is stored before the next question, so the values typed
+  // so far stay with the object even if the input ends halfway.
+  for (const FillPrompts& question : kCreateQuestions) {
+    std::optional<FillAnswers> fill = askFill(console, question);
+    if (!fill) return Flow::kStop;
+    registry.editData(*name, fill->indicator, fill->min, fill->max, fill->interval);
+  }
+  return Flow::kContinue;
+}
+
+}  // namespace brevane

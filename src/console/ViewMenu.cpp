@@ -1,0 +1,124 @@
+#include "console/ViewMenu.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "console/FillAnswers.h"
+#include "search/CalculateCommand.h"
+
+namespace brevane {
+
+namespace {
+
+// The view's value questions; unlike the create dialogue, every high prompt
+// says "value".
+constexpr FillPrompts kVolumeQuestions = {5, "enter new value for delta Vr: ",
+                                          "enter new value for delta Vl: ",
+                                          "enter new value for delta Vg: ", false};
+
+struct RangeChoice {
+  std::string_view subChoice;
+  FillPrompts prompts;
+};
+
+constexpr RangeChoice kRangeChoices[] = {
+    {"r1", {1, "enter low R1 value: ", "enter high R1 value: ", "enter R1 increment value: ", true}},
+    {"r2", {2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true}},
+    {"l1", {3, "enter low L1 value: ", "enter high L1 value: ", "enter L1 increment value: ", true}},
+    {"l2", {4, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
+};
+
+constexpr std::string_view kEditValuesPrompt =
+    "Which value do you want to edit?\n\t\t(dv) delta volumes \n\t\t(r1) R1 values \n"
+    "\t\t(r2) R2 values \n\t\t(l1) L1 values, \n\t\t(l2) L2 values\n\t\t () to go back\n>> ";
+
+// The object on view is known only by its name, which a rename changes.
+struct View {
+  Console& console;
+  Controler& registry;
+  std::string viewedName;
+};
+
+Flow renameObject(View& view) {
+  std::optional<std::string> newName = view.console.ask("new name: ");
+  if (!newName) return Flow::kStop;
+  if (view.registry.editName(view.viewedName, *newName) == -1) {
+    view.console.out() << "error changing name";
+  } else {
+    view.viewedName = *newName;
+  }
+  return Flow::kContinue;
+}
+
+Flow editValues(View& view) {
+  std::optional<std::string> subChoice = view.console.ask(kEditValuesPrompt);
+  if (!subChoice) return Flow::kStop;
+  const FillPrompts* prompts = nullptr;
+  if (*subChoice == "dv") prompts = &kVolumeQuestions;
+  for (const RangeChoice& choice : kRangeChoices) {
+    if (*subChoice == choice.subChoice) prompts = &choice.prompts;
+  }
+  if (prompts == nullptr) return Flow::kContinue;
+  std::optional<FillAnswers> fill = askFill(view.console, *prompts);
+  if (!fill) return Flow::kStop;
+  view.registry.editData(view.viewedName, fill->indicator, fill->min, fill->max, fill->interval);
+  return Flow::kContinue;
+}
+
+Flow printObject(View& view) {
+  view.console.out() << view.registry.printData(view.viewedName) << "\n";
+  return Flow::kContinue;
+}
+
+Flow calculateObject(View& view) {
+  std::optional<std::string> fileName = askSearchFileAndStart(view.console);
+  if (!fileName) return Flow::kStop;
+  int result = view.registry.calculateData(view.viewedName, *fileName, view.console.out());
+  view.console.out() << searchRefusalMessage(result, *fileName);
+  return Flow::kContinue;
+}
+
+struct Option {
+  std::string_view text;
+  Flow (*run)(View&);
+};
+
+constexpr Option kOptions[] = {
+    {"en", renameObject},
+    {"ev", editValues},
+    {"p", printObject},
+    {"c", calculateObject},
+};
+
+}  // namespace
+
+Flow runViewMenu(Console& console, Controler& registry) {
+  std::optional<std::string> name = console.ask("name of data object you wish to view: ");
+  if (!name) return Flow::kStop;
+  if (!registry.doesExist(*name)) {
+    console.out() << *name << " does not exist\n\n";
+    return Flow::kContinue;
+  }
+  View view{console, registry, *name};
+  for (;;) {
+    console.out() << "\ncurrently viewing: " << view.viewedName << "\n"
+                  << "\t(en) Edit Name \n\t(ev) Edit Values \n\t(p) PRINT data \n"
+                     "\t(c) CALCULATE budget data \n\t(b) go BACK, done viewing\n";
+    std::optional<std::string> option = console.ask(">> ");
+    if (!option) return Flow::kStop;
+    if (*option == "b") return Flow::kContinue;
+    const Option* chosen = nullptr;
+    for (const Option& candidate : kOptions) {
+      if (*option == candidate.text) chosen = &candidate;
+    }
+    if (chosen == nullptr) {
+      console.out() << "invalid input \n\n";
+    } else if (chosen->run(view) == Flow::kStop) {
+      return Flow::kStop;
+    }
+  }
+}
+
+}  // namespace brevane

@@ -1,0 +1,66 @@
+#include "data/AppData.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace brevane {
+
+AppData::AppData(std::string n) : name(std::move(n)) {}
+
+std::string AppData::printData() const {
+  std::string table = " R1    ;  R2    ;  L1    ;  L2    \n";
+  for (int k = 0; k < kSlots; ++k) {
+    table += std::to_string(R1[k]) + " ; " + std::to_string(R2[k]) + " ; " +
+             std::to_string(L1[k]) + " ; " + std::to_string(L2[k]) + "\n";
+  }
+  return table;
+}
+
+int32_t* AppData::getData(int i) {
+  switch (i) {
+    case 1:
+      return R1.data();
+    case 2:
+      return R2.data();
+    case 4:
+      return L2.data();
+    default:
+      return L1.data();
+  }
+}
+
+int AppData::setData(int indicator, int32_t min, int32_t max, int32_t interval) {
+  if (indicator == 5) {
+    deltaV3 = min;
+    deltaV1 = max;
+    deltaV2 = interval;
+    return 1;
+  }
+  if (indicator < 1 || indicator > 4) return -1;
+  int32_t* range = getData(indicator);
+  // The fill stops at the eleventh value, and before a value that would leave
+  // the 32-bit range, so a zero or negative increment cannot run away.
+  int stored = 0;
+  for (int64_t value = min;
+       stored < kSlots && value <= max && value >= std::numeric_limits<int32_t>::min();
+       value += interval) {
+    range[stored++] = static_cast<int32_t>(value);
+  }
+  return 1;
+}
+
+void AppData::storeRange(Range& range, const int32_t* a) { std::copy(a, a + kSlots, range.begin()); }
+
+void AppData::setR1(const int32_t* a) { storeRange(R1, a); }
+void AppData::setR2(const int32_t* a) { storeRange(R2, a); }
+void AppData::setL1(const int32_t* a) { storeRange(L1, a); }
+void AppData::setL2(const int32_t* a) { storeRange(L2, a); }
+
+int AppData::setDirection(std::string dir) {
+  if (dir != "r" && dir != "l") return 0;
+  direction = std::move(dir);
+  return 1;
+}
+
+}  // namespace brevane

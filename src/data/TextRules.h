@@ -1,0 +1,19 @@
+// The two text rules that every reader of the program shares: what an integer
+// typed or stored as text is worth, and where a line ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brevane {
+
+/// Reads an integer the way atoi does, but saturating at the signed 32-bit ends.
+/// Leading white space is skipped, an optional sign and decimal digits are read,
+/// the first other character ends the number, and a text without digits gives 0.
+int32_t integerFromText(std::string_view text);
+
+/// Drops one carriage return standing directly before the line feed that ended `line`.
+void dropCarriageReturn(std::string& line);
+
+}  // namespace brevane

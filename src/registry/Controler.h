@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "data/AppData.h"
+
+namespace brevane {
+
+// Controler is the registry: the one ordered collection of data objects that
+// the program keeps for a whole run. Objects are stored by value in slots
+// 0 to count - 1, in the order of adding; names need not be unique, and every
+// operation that takes a name acts on the first stored object of that name.
+//
+// Operations answer result codes (1 success, -1 not found or refused) or
+// texts; only the console turns them into messages. The slot storage starts at
+// 5 slots and doubles whenever an add would fill the last free slot.
+//
+//   Controler registry;
+//   registry.newData("pier", "l");
+//   registry.editData("pier", 1, 100, 1100, 100);
+//   std::string table = registry.printData("pier");
+class Controler {
+ public:
+  /// An empty registry of 5 slots.
+  Controler();
+
+  /// Doubles the slot storage, keeping every stored object in its slot.
+  void doubleSpace();
+  /// Appends a new object; answers -1 (storing it with direction "r") when
+  /// `dir` is refused, else 1.
+  int newData(std::string name, std::string dir);
+  /// Renames the first object named `currName`; -1 when there is none.
+  int editName(std::string currName, std::string newName);
+  /// Calls setData on the first object named `name`; 1 whenever it is found.
+  int editData(std::string name, int indicator, int32_t min, int32_t max, int32_t interval);
+  /// Removes the first object named `name`, closing the gap; -1 when there is none.
+  int deleteData(std::string name);
+  /// The stored names in order, each followed by "\n".
+  std::string viewDataList() const;
+  /// True when a stored object has exactly this name.
+  bool doesExist(std::string name) const;
+  /// The value table of the first object named `name`, or "null".
+  std::string printData(std::string name) const;
+
+  /// Runs the budget search on the first object named `name`: 0 when there is
+  /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
+  int calculateData(std::string name, std::string fileName, std::ostream& progress);
+
+  /// Writes every stored object to the saved-state file, replacing it only
+  /// once the new file is whole; 1 on success, -1 when nothing was replaced.
+  int saveState();
+  /// Replaces the registry's contents with the saved-state file's objects;
+  /// 1 on success, -1 (registry unchanged) when the file cannot be read or
+  /// is not whole.
+  int loadState();
+
+  /// Replaces the registry's contents with `objects`, in order, growing as
+  /// newData does.
+  void replaceContents(const std::vector<AppData>& objects);
+
+  int getCount() const { return count; }
+  int getCapacity() const { return capacity; }
+  /// A copy of the object in `slot` (0 to getCount() - 1).
+  AppData copyOf(int slot) const { return items[static_cast<size_t>(slot)]; }
+
+ private:
+  /// The slot of the first stored object named `name`, or -1.
+  int find(const std::string& name) const;
+
+  int32_t capacity = 5;
+  std::vector<AppData> items;
+  int32_t count = 0;
+};
+
+}  // namespace brevane

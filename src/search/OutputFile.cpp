@@ -1,0 +1,52 @@
+#include "search/OutputFile.h"
+
+#include <cstring>
+
+namespace brevane::search {
+
+OutputFile::OutputFile() : buffer_(kBlockSize) {}
+
+OutputFile::~OutputFile() {
+  if (file_ != nullptr) close();
+}
+
+bool OutputFile::open(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "w");
+  if (file_ == nullptr) return false;
+  // Blocks are already large; a second buffer in stdio would only copy them.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  used_ = 0;
+  failed_ = false;
+  return true;
+}
+
+void OutputFile::append(std::string_view text) {
+  while (!text.empty()) {
+    size_t room = kBlockSize - used_;
+    if (room == 0) {
+      flush();
+      continue;
+    }
+    size_t piece = text.size() < room ? text.size() : room;
+    std::memcpy(buffer_.data() + used_, text.data(), piece);
+    used_ += piece;
+    text.remove_prefix(piece);
+  }
+}
+
+void OutputFile::flush() {
+  if (used_ > 0 && !failed_ && std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
+    failed_ = true;
+  }
+  used_ = 0;
+}
+
+bool OutputFile::close() {
+  if (file_ == nullptr) return false;
+  flush();
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+}  // namespace brevane::search

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevane::search {
+
+/// The file a search writes for the name the user gave: "app.csv" for the empty name.
+inline std::string outputPathFor(const std::string& fileName) {
+  return fileName.empty() ? "app.csv" : fileName;
+}
+
+// OutputFile writes one text file in large blocks and remembers whether every
+// write reached the file, so that a search can tell its caller the truth.
+//
+//   OutputFile file;
+//   if (!file.open(path)) ... nothing was created ...
+//   char* end = writeLine(file.reserve(kMaxLine));
+//   file.commit(end);
+//   if (!file.close()) ... a write or the close failed ...
+class OutputFile {
+ public:
+  static constexpr size_t kBlockSize = size_t{1} << 20;
+
+  OutputFile();
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  /// Creates or truncates `path`; false when it cannot be opened for writing.
+  bool open(const std::string& path);
+  /// Appends `text` to the file.
+  void append(std::string_view text);
+  /// Room for at least `bytes` (at most kBlockSize) at the end of the buffer.
+  char* reserve(size_t bytes) {
+    if (kBlockSize - used_ < bytes) flush();
+    return buffer_.data() + used_;
+  }
+  /// Takes the bytes written after the last reserve, up to `end`.
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+  /// Writes what is buffered and closes; true when every write succeeded.
+  bool close();
+
+ private:
+  void flush();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace brevane::search

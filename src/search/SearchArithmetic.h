@@ -1,0 +1,64 @@
+// The arithmetic of one evaluation of the budget search, kept apart so that the
+// search loops read as the formula and the tests can check single evaluations.
+//
+// Every step is defined for every input: a double that does not fit a signed
+// 32-bit integer truncates to INT32_MIN, the product r1 x p1 wraps in two's
+// complement, and INT32_MIN div -1 gives INT32_MIN.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace brevane::search {
+
+/// Truncates toward zero; values outside the signed 32-bit range give INT32_MIN.
+inline int32_t truncToInt32(double value) {
+  return (value > -2147483649.0 && value < 2147483648.0) ? static_cast<int32_t>(value)
+                                                         : std::numeric_limits<int32_t>::min();
+}
+
+/// 32-bit division truncating toward zero; INT32_MIN div -1 gives INT32_MIN.
+inline int32_t div32(int32_t dividend, int32_t divisor) {
+  if (dividend == std::numeric_limits<int32_t>::min() && divisor == -1) return dividend;
+  return dividend / divisor;
+}
+
+/// The product of two 32-bit integers in 32-bit two's complement arithmetic.
+inline int32_t wrappingProduct(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+/// |dividend div divisor| as a double, for the two derived tables.
+inline double absQuotient(int32_t dividend, int32_t divisor) {
+  int32_t quotient = div32(dividend, divisor);
+  return quotient < 0 ? -static_cast<double>(quotient) : quotient;
+}
+
+/// A slot of the m1 table: |-98824 div r1|.
+inline double m1TableValue(int32_t r1) { return absQuotient(-98824, r1); }
+
+/// A slot of the m2 table: |-179266 div l2|.
+inline double m2TableValue(int32_t l2) { return absQuotient(-179266, l2); }
+
+/// p2 = trunc((r1 x (-m1) + l1 + 98824) / l2).
+inline int32_t budgetP2(int32_t r1, double m1, int32_t l1, int32_t l2) {
+  return truncToInt32((r1 * (-m1) + l1 + 98824.0) / l2);
+}
+
+/// p1 = trunc((1 + m1) - ((1 + m2) - p2) x (l2 div r1) - (278091 div r1)), with
+/// the two quotients given already converted to double.
+inline int32_t budgetP1(double m1, double m2, int32_t p2, double l2DivR1, double dividendDivR1) {
+  return truncToInt32((1 + m1) - ((1 + m2) - p2) * l2DivR1 - dividendDivR1);
+}
+
+/// dvchk = trunc(m2 x l2 + (r1 x p1) - r2), the product in 32-bit arithmetic.
+inline int32_t budgetDvchk(double m2, int32_t l2, int32_t r1, int32_t p1, int32_t r2) {
+  return truncToInt32(m2 * l2 + static_cast<double>(wrappingProduct(r1, p1)) - r2);
+}
+
+/// The acceptance test: p2 and p1 in (0, 1.05), dvchk in [-379265, 20733].
+inline bool accepted(int32_t p1, int32_t p2, int32_t dvchk) {
+  return p2 < 1.05 && p2 > 0 && p1 < 1.05 && p1 > 0 && dvchk >= -379265 && dvchk <= 20733;
+}
+
+}  // namespace brevane::search

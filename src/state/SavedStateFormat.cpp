@@ -1,0 +1,118 @@
+#include "state/SavedStateFormat.h"
+
+#include <array>
+#include <cstdint>
+
+#include "data/TextRules.h"
+
+namespace brevane {
+
+namespace {
+
+constexpr int kSlots = AppData::kSlots;
+
+// Hands out the lines of a text one by one, each without its line end; a last
+// line without a line feed is a line too.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : rest_(text) {}
+
+  /// The next line in `line`; false once the text is used up.
+  bool next(std::string* line) {
+    if (rest_.empty()) return false;
+    size_t end = rest_.find('\n');
+    if (end == std::string_view::npos) end = rest_.size();
+    line->assign(rest_.substr(0, end));
+    rest_.remove_prefix(end == rest_.size() ? end : end + 1);
+    dropCarriageReturn(*line);
+    return true;
+  }
+
+  /// Reads `n` lines and forgets them; false if the text ended first.
+  bool skip(int n) {
+    std::string ignored;
+    for (int i = 0; i < n; ++i) {
+      if (!next(&ignored)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// The first four ";"-separated fields of a row line as numbers; missing ones are 0.
+// The text after the last ";" is a field only when it is not empty, which
+// changes nothing here since an empty field reads as 0 as well.
+std::array<int32_t, 4> rowValues(std::string_view row) {
+  std::array<int32_t, 4> values{};
+  for (int32_t& value : values) {
+    size_t end = row.find(';');
+    value = integerFromText(row.substr(0, end));
+    if (end == std::string_view::npos) break;
+    row.remove_prefix(end + 1);
+  }
+  return values;
+}
+
+// Reads one record up to and including its direction line; false if the text
+// ended before that.
+bool parseRecord(LineCursor& lines, AppData* object) {
+  std::string line;
+  if (!lines.next(&line)) return false;
+  *object = AppData(line);
+  if (!lines.skip(1)) return false;
+  std::array<AppData::Range, 4> columns{};
+  for (int k = 0; k < kSlots; ++k) {
+    if (!lines.next(&line)) return false;
+    std::array<int32_t, 4> row = rowValues(line);
+    for (size_t c = 0; c < columns.size(); ++c) columns[c][k] = row[c];
+  }
+  object->setR1(columns[0].data());
+  object->setR2(columns[1].data());
+  object->setL1(columns[2].data());
+  object->setL2(columns[3].data());
+  std::array<int32_t, 3> volumes{};
+  for (int32_t& volume : volumes) {
+    if (!lines.next(&line)) return false;
+    volume = integerFromText(line);
+  }
+  object->setData(5, volumes[2], volumes[0], volumes[1]);
+  if (!lines.next(&line)) return false;
+  object->setDirection(line);
+  return true;
+}
+
+}  // namespace
+
+std::string formatSavedState(std::span<const AppData> objects) {
+  std::string text = "Brevane Saved State System File  - do not alter!\n\n";
+  text += std::to_string(objects.size()) + "\n";
+  for (const AppData& object : objects) text += object.printInfo() + "\n";
+  text += std::to_string(4u);
+  return text;
+}
+
+bool parseSavedState(std::string_view text, std::vector<AppData>* objects) {
+  objects->clear();
+  if (text.empty()) return true;
+  LineCursor lines(text);
+  std::string countLine;
+  if (!lines.skip(2) || !lines.next(&countLine)) return false;
+  const int32_t count = integerFromText(countLine);
+  if (count < 0) return false;
+  for (int32_t r = 0; r < count; ++r) {
+    AppData object;
+    if (!parseRecord(lines, &object)) {
+      objects->clear();
+      return false;
+    }
+    objects->push_back(object);
+    // The "11", " 200000" and empty lines close a record but carry nothing;
+    // after the last record they may be missing.
+    lines.skip(3);
+  }
+  return true;
+}
+
+}  // namespace brevane
