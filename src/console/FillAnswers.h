@@ -10,11 +10,11 @@ namespace brevane {
 
 /// The prompts of one three-number question: a range fill or the volumes.
 struct FillPrompts {
-  int indicator;              ///< setData's indicator: 1 to 4 a range, 5 the volumes
-  std::string_view first;     ///< answer becomes min
-  std::string_view second;    ///< answer becomes max
-  std::string_view third;     ///< answer becomes interval
-  bool emptyThirdMeansOne;    ///< a range's empty increment means 1
+  int indicator;            ///< setData's indicator: 1 to 4 a range, 5 the volumes
+  std::string_view first;   ///< answer becomes min
+  std::string_view second;  ///< answer becomes max
+  std::string_view third;   ///< answer becomes interval
+  bool emptyThirdMeansOne;  ///< a range's empty increment means 1
 };
 
 /// Three converted answers, ready for setData.

@@ -14,7 +14,9 @@ namespace brevane {
 
 namespace {
 
-Flow runQuitCommand(Console&, Controler&) { return Flow::kStop; }
+Flow runQuitCommand(Console&, Controler&) {
+  return Flow::kStop;
+}
 
 struct Command {
   std::string_view text;      ///< the whole command line that selects it
@@ -35,7 +37,8 @@ constexpr Command kCommands[] = {
 };
 
 void writeBannerAndMenu(std::ostream& out) {
-  out << "\nBREVANE: CONSOLE VERSION " << 0.1 << "\n\n" << "MAIN MENU: \n";
+  out << "\nBREVANE: CONSOLE VERSION " << 0.1 << "\n\n"
+      << "MAIN MENU: \n";
   for (const Command& command : kCommands) out << command.menuLine;
 }
 

@@ -14,9 +14,9 @@ namespace {
 
 // The view's value questions; unlike the create dialogue, every high prompt
 // says "value".
-constexpr FillPrompts kVolumeQuestions = {5, "enter new value for delta Vr: ",
-                                          "enter new value for delta Vl: ",
-                                          "enter new value for delta Vg: ", false};
+constexpr FillPrompts kVolumeQuestions = {
+    5, "enter new value for delta Vr: ", "enter new value for delta Vl: ",
+    "enter new value for delta Vg: ", false};
 
 struct RangeChoice {
   std::string_view subChoice;
@@ -24,10 +24,14 @@ struct RangeChoice {
 };
 
 constexpr RangeChoice kRangeChoices[] = {
-    {"r1", {1, "enter low R1 value: ", "enter high R1 value: ", "enter R1 increment value: ", true}},
-    {"r2", {2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true}},
-    {"l1", {3, "enter low L1 value: ", "enter high L1 value: ", "enter L1 increment value: ", true}},
-    {"l2", {4, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
+    {"r1",
+     {1, "enter low R1 value: ", "enter high R1 value: ", "enter R1 increment value: ", true}},
+    {"r2",
+     {2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true}},
+    {"l1",
+     {3, "enter low L1 value: ", "enter high L1 value: ", "enter L1 increment value: ", true}},
+    {"l2",
+     {4, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
 };
 
 constexpr std::string_view kEditValuesPrompt =

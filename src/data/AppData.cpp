@@ -11,8 +11,8 @@ AppData::AppData(std::string n) : name(std::move(n)) {}
 std::string AppData::printData() const {
   std::string table = " R1    ;  R2    ;  L1    ;  L2    \n";
   for (int k = 0; k < kSlots; ++k) {
-    table += std::to_string(R1[k]) + " ; " + std::to_string(R2[k]) + " ; " +
-             std::to_string(L1[k]) + " ; " + std::to_string(L2[k]) + "\n";
+    table += std::to_string(R1[k]) + " ; " + std::to_string(R2[k]) + " ; " + std::to_string(L1[k]) +
+             " ; " + std::to_string(L2[k]) + "\n";
   }
   return table;
 }
@@ -50,12 +50,22 @@ int AppData::setData(int indicator, int32_t min, int32_t max, int32_t interval) 
   return 1;
 }
 
-void AppData::storeRange(Range& range, const int32_t* a) { std::copy(a, a + kSlots, range.begin()); }
+void AppData::storeRange(Range& range, const int32_t* a) {
+  std::copy(a, a + kSlots, range.begin());
+}
 
-void AppData::setR1(const int32_t* a) { storeRange(R1, a); }
-void AppData::setR2(const int32_t* a) { storeRange(R2, a); }
-void AppData::setL1(const int32_t* a) { storeRange(L1, a); }
-void AppData::setL2(const int32_t* a) { storeRange(L2, a); }
+void AppData::setR1(const int32_t* a) {
+  storeRange(R1, a);
+}
+void AppData::setR2(const int32_t* a) {
+  storeRange(R2, a);
+}
+void AppData::setL1(const int32_t* a) {
+  storeRange(L1, a);
+}
+void AppData::setL2(const int32_t* a) {
+  storeRange(L2, a);
+}
 
 int AppData::setDirection(std::string dir) {
   if (dir != "r" && dir != "l") return 0;

@@ -58,7 +58,9 @@ std::string Controler::viewDataList() const {
   return list;
 }
 
-bool Controler::doesExist(std::string name) const { return find(name) >= 0; }
+bool Controler::doesExist(std::string name) const {
+  return find(name) >= 0;
+}
 
 std::string Controler::printData(std::string name) const {
   int slot = find(name);

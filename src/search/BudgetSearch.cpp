@@ -46,7 +46,9 @@ Table<std::string> labelled(const char* label, const Table<T>& values, const cha
   return pieces;
 }
 
-std::string formatInt(int32_t value) { return std::to_string(value); }
+std::string formatInt(int32_t value) {
+  return std::to_string(value);
+}
 
 // The accepted line's text, piece by piece, formatted once per search.
 struct LineText {

@@ -35,10 +35,14 @@ inline double absQuotient(int32_t dividend, int32_t divisor) {
 }
 
 /// A slot of the m1 table: |-98824 div r1|.
-inline double m1TableValue(int32_t r1) { return absQuotient(-98824, r1); }
+inline double m1TableValue(int32_t r1) {
+  return absQuotient(-98824, r1);
+}
 
 /// A slot of the m2 table: |-179266 div l2|.
-inline double m2TableValue(int32_t l2) { return absQuotient(-179266, l2); }
+inline double m2TableValue(int32_t l2) {
+  return absQuotient(-179266, l2);
+}
 
 /// p2 = trunc((r1 x (-m1) + l1 + 98824) / l2).
 inline int32_t budgetP2(int32_t r1, double m1, int32_t l1, int32_t l2) {

@@ -1,0 +1,88 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/Console.h"
+#include "console/MainMenu.h"
+
+namespace brevane::testing {
+
+const std::string kMenu =
+    "\nBREVANE: CONSOLE VERSION 0.1\n\n"
+    "MAIN MENU: \n"
+    "(c)  to Create a new data object\n"
+    "(v)  to VIEW a data object - view and edit data\n"
+    "(r)  to REMOVE a data object\n"
+    "(ls) to LIST all data objects\n"
+    "(cl) to Calculate budget data\n"
+    "(s)  to SAVE the state of the environment\n"
+    "(ld) to LOAD previous saved state\n"
+    "(q)  to QUIT applicaion\n";
+
+const std::string kMenuPrompt = kMenu + "\n>> ";
+
+std::string fullProgress() {
+  std::string text;
+  for (const char* percent : {"0", "9.09", "18.18", "27.27", "36.36", "45.45", "54.54", "63.63",
+                              "72.72", "81.81", "90.9"}) {
+    text += '\n';
+    text += percent;
+    text += " % complete...........";
+  }
+  return text;
+}
+
+ScratchDirectory::ScratchDirectory() {
+  previous_ = std::filesystem::current_path().string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "brevane-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::filesystem::current_path(previous_);
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+bool exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+std::string runSession(const std::string& input, Controler& registry) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  Console console(in, out);
+  EXPECT_EQ(runMainMenu(console, registry), 0);
+  return out.str();
+}
+
+std::string runSession(const std::string& input) {
+  Controler registry;
+  return runSession(input, registry);
+}
+
+}  // namespace brevane::testing

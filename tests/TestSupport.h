@@ -1,0 +1,47 @@
+// Helpers shared by the tests: a scratch working directory, whole files, and
+// console sessions driven in memory.
+#pragma once
+
+#include <string>
+
+#include "registry/Controler.h"
+
+namespace brevane::testing {
+
+// Makes a fresh directory the working directory for one test and removes it
+// afterwards, so files the program writes by relative name land there.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string previous_;
+  std::string path_;
+};
+
+/// The whole content of a file, or "<missing>" when it cannot be read.
+std::string readFile(const std::string& path);
+/// Writes `contents` to `path`, replacing it.
+void writeFile(const std::string& path, const std::string& contents);
+/// True when `path` names an existing file or directory.
+bool exists(const std::string& path);
+
+/// Runs the main menu over `input` with `registry`; answers all it wrote.
+std::string runSession(const std::string& input, Controler& registry);
+/// The same with a fresh registry.
+std::string runSession(const std::string& input);
+
+/// The progress display of one whole search.
+std::string fullProgress();
+
+/// The banner and main menu, as written before every command prompt.
+extern const std::string kMenu;
+/// kMenu followed by the command prompt.
+extern const std::string kMenuPrompt;
+
+}  // namespace brevane::testing

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "TestSupport.h"
+#include "console/CreateDialogue.h"
+
+namespace brevane {
+namespace {
+
+using testing::kMenuPrompt;
+using testing::runSession;
+
+const std::string kNamePrompt = "please name your data object: ";
+const std::string kDirectionPrompt =
+    "Is the right or left shoreline downdrift? (r) Right OR (l) Left: ";
+const std::string kBadDirection =
+    "invalid direction input.  direction has been set to default value (right).\n";
+const std::string kValuePrompts =
+    "enter low R1 value: enter high R1 valut: enter R1 increment value: "
+    "enter low R2 value: enter high R2 value: enter R2 increment value: "
+    "enter low L1 value: enter high L1 valut: enter L1 increment value: "
+    "enter low L2 value: enter high L2 valut: enter L2 increment value: "
+    "enter ?Vleft: enter ?Vright: enter ?Vgross: ";
+
+// The output of one session: "c", the dialogue's answers, "q".
+std::string createTranscript(bool badDirection) {
+  return kMenuPrompt + "\n" + kNamePrompt + kDirectionPrompt + (badDirection ? kBadDirection : "") +
+         kValuePrompts + kMenuPrompt + "\n";
+}
+
+// The create dialogue's answers: name, direction, 12 range answers, 3 volumes.
+std::string answers(const std::string& name, const std::string& direction,
+                    const std::string& values) {
+  return "c\n" + name + "\n" + direction + "\n" + values + "q\n";
+}
+
+const std::string kDemoValues =
+    "1\n11\n1\n300000\n400000\n100000\n450000\n451000\n1000\n1\n5001\n500\n1\n2\n3\n";
+
+TEST(CreateDialogueTest, FullDialogueStoresEveryAnswer) {
+  Controler registry;
+  EXPECT_EQ(runSession(answers("demo", "l", kDemoValues), registry), createTranscript(false));
+  ASSERT_EQ(registry.getCount(), 1);
+  AppData expected("demo");
+  expected.setDirection("l");
+  expected.setData(1, 1, 11, 1);
+  expected.setData(2, 300000, 400000, 100000);
+  expected.setData(3, 450000, 451000, 1000);
+  expected.setData(4, 1, 5001, 500);
+  expected.setData(5, 1, 2, 3);
+  EXPECT_EQ(registry.copyOf(0), expected);
+  EXPECT_EQ(registry.copyOf(0).getDeltaV1(), 2);
+  EXPECT_EQ(registry.copyOf(0).getDeltaV2(), 3);
+  EXPECT_EQ(registry.copyOf(0).getDeltaV3(), 1);
+}
+
+TEST(CreateDialogueTest, WrongDirectionsFallBackToRight) {
+  for (const char* direction : {"R", "right", "", " r", "L"}) {
+    Controler registry;
+    EXPECT_EQ(runSession(answers("x", direction, kDemoValues), registry), createTranscript(true))
+        << '"' << direction << '"';
+    EXPECT_EQ(registry.copyOf(0).getDirection(), "r");
+    EXPECT_EQ(registry.copyOf(0).getR1()[10], 11);
+  }
+}
+
+TEST(CreateDialogueTest, NumberAnswers) {
+  struct Case {
+    const char* what;
+    std::string r1Answers;  // low, high, increment
+    AppData::Range r1;
+  };
+  const Case cases[] = {
+      {"empty increment is 1", "1\n11\n\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"blank increment is 0", "4\n9\n \n", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+      {"trailing letters and a leading blank", "12abc\n 14\n1\n", {12, 13, 14}},
+      {"negative and no digits", "-5\nx\n5\n", {-5, 0}},
+      {"twenty digits saturate", "2147483646\n12345678901234567890\n\n", {2147483646, 2147483647}},
+      {"carriage returns", "3\r\n4\r\n\r\n", {3, 4}},
+  };
+  for (const Case& c : cases) {
+    Controler registry;
+    std::string rest = "0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n\n";
+    EXPECT_EQ(runSession(answers("n", "r", c.r1Answers + rest), registry), createTranscript(false))
+        << c.what;
+    EXPECT_EQ(registry.copyOf(0).getR1(), c.r1) << c.what;
+    EXPECT_EQ(registry.copyOf(0).getDeltaV1(), 0) << c.what;
+  }
+}
+
+TEST(CreateDialogueTest, DuplicateNameSendsTheValuesToTheEarlierObject) {
+  Controler registry;
+  registry.newData("pier", "r");
+  EXPECT_EQ(runSession(answers("pier", "l", kDemoValues), registry), createTranscript(false));
+  ASSERT_EQ(registry.getCount(), 2);
+  EXPECT_EQ(registry.copyOf(0).getR1()[10], 11);
+  EXPECT_EQ(registry.copyOf(0).getDeltaV1(), 2);
+  EXPECT_EQ(registry.copyOf(0).getDirection(), "r");
+  AppData fresh("pier");
+  fresh.setDirection("l");
+  EXPECT_EQ(registry.copyOf(1), fresh);
+}
+
+TEST(CreateDialogueTest, EndOfInputInsideTheDialogue) {
+  // After the name, after the direction, inside R1, and before the last volume.
+  struct Case {
+    std::string input;
+    std::string output;
+  };
+  const std::string start = kMenuPrompt + "\n" + kNamePrompt;
+  const Case cases[] = {
+      {"c\n", start},
+      {"c\nx\n", start + kDirectionPrompt},
+      {"c\nx\nr\n1\n", start + kDirectionPrompt + "enter low R1 value: enter high R1 valut: "},
+      {"c\nx\nr\n" + kDemoValues.substr(0, kDemoValues.size() - 2),
+       start + kDirectionPrompt + kValuePrompts},
+  };
+  for (const Case& c : cases) {
+    Controler registry;
+    EXPECT_EQ(runSession(c.input, registry), c.output);
+  }
+  // The object exists from the direction on, with what was answered so far.
+  Controler registry;
+  runSession("c\nx\nr\n1\n11\n1\n5", registry);
+  ASSERT_EQ(registry.getCount(), 1);
+  EXPECT_EQ(registry.copyOf(0).getR1()[10], 11);
+}
+
+}  // namespace
+}  // namespace brevane

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "TestSupport.h"
+#include "data/AppData.h"
+#include "registry/Controler.h"
+
+namespace brevane {
+namespace {
+
+using testing::exists;
+using testing::fullProgress;
+using testing::readFile;
+using testing::ScratchDirectory;
+
+AppData demoRanges(const char* name) {
+  AppData object(name);
+  object.setData(1, 1, 11, 1);
+  object.setData(4, 1, 5001, 500);
+  return object;
+}
+
+AppData demo() {
+  AppData object = demoRanges("demo");
+  object.setData(2, 300000, 400000, 100000);
+  object.setData(3, 450000, 451000, 1000);
+  return object;
+}
+
+// Every value of a range in slot order, the rest 0.
+void setSlots(AppData& object, int indicator, std::initializer_list<int32_t> values) {
+  int32_t* range = object.getData(indicator);
+  std::fill(range, range + 11, 0);
+  std::copy(values.begin(), values.end(), range);
+}
+
+const std::string kDemoLines =
+    "r1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
+    "r1 11, r2 300000, L1 451000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
+    "r1 11, r2 400000, L1 450000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n"
+    "r1 11, r2 400000, L1 451000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n";
+
+AppData nothingAccepted() {
+  AppData object("empty");
+  object.setData(1, 1, 1, 0);
+  object.setData(4, 1, 1, 0);
+  return object;
+}
+
+std::string heading(const std::string& fileName, const std::string& name) {
+  return "\t" + fileName + "\n\t" + name + "\n\n";
+}
+
+// Runs a search into `fileName`; answers the progress text.
+std::string search(AppData& object, const std::string& fileName, int expectedResult = 1) {
+  std::ostringstream progress;
+  EXPECT_EQ(object.calculate(fileName, progress), expectedResult);
+  return progress.str();
+}
+
+TEST(BudgetSearchTest, DemoObjectGivesItsFourLines) {
+  ScratchDirectory dir;
+  AppData object = demo();
+  EXPECT_EQ(search(object, "out.txt"), fullProgress());
+  EXPECT_EQ(readFile("out.txt"), heading("out.txt", "demo") + kDemoLines);
+  EXPECT_EQ(object.getP1(), -32640);
+  EXPECT_EQ(object.getP2(), 0);
+  EXPECT_EQ(object.getDvchk(), -184005);
+}
+
+TEST(BudgetSearchTest, AcceptanceWindows) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int32_t> r2;
+    std::initializer_list<int32_t> l1;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"dvchk window",
+       {244836, 244837, 644835, 644836},
+       {450000},
+       "r1 11, r2 244837, L1 450000, L2 4501, p1 1, p1 1, dvchk 20733, m1 49412, m2 59\n"
+       "r1 11, r2 644835, L1 450000, L2 4501, p1 1, p1 1, dvchk -379265, m1 49412, m2 59\n"},
+      {"p2 bounds",
+       {300000},
+       {449208, 449209, 453709, 453710},
+       "r1 11, r2 300000, L1 449209, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
+       "r1 11, r2 300000, L1 453709, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    AppData object = demoRanges("w");
+    setSlots(object, 2, c.r2);
+    setSlots(object, 3, c.l1);
+    search(object, "w.csv");
+    EXPECT_EQ(readFile("w.csv"), heading("w.csv", "w") + c.lines) << c.what;
+  }
+}
+
+TEST(BudgetSearchTest, NothingAcceptedLeavesTheHeadingAlone) {
+  ScratchDirectory dir;
+  AppData object = nothingAccepted();
+  ASSERT_TRUE(object.canCalculate());
+  EXPECT_EQ(search(object, "e.csv"), fullProgress());
+  EXPECT_EQ(readFile("e.csv"), heading("e.csv", "empty"));
+}
+
+// Counts the lines after the heading and checks that each is `line`.
+void expectRepeatedLine(const std::string& path, const std::string& line, size_t times) {
+  std::string contents = readFile(path);
+  std::string head = heading(path, "big");
+  ASSERT_EQ(contents.substr(0, head.size()), head);
+  ASSERT_EQ(contents.size(), head.size() + line.size() * times);
+  for (size_t at = head.size(); at < contents.size(); at += line.size()) {
+    ASSERT_EQ(contents.compare(at, line.size(), line), 0) << "at byte " << at;
+  }
+}
+
+TEST(BudgetSearchTest, OnePairAcceptedForEveryOtherSlot) {
+  ScratchDirectory dir;
+  AppData object("big");
+  object.setData(1, 300000, 300000, 0);
+  object.setData(4, 100000, 100000, 0);
+  setSlots(object, 2, {400000});
+  setSlots(object, 3, {50000});
+  search(object, "big.csv");
+  expectRepeatedLine("big.csv",
+                     "r1 300000, r2 400000, L1 50000, L2 100000, p1 1, p1 1, dvchk 0, m1 0, m2 1\n",
+                     14641);
+}
+
+TEST(BudgetSearchTest, EverythingAccepted) {
+  ScratchDirectory dir;
+  AppData object("big");
+  object.setData(1, 300000, 300000, 0);
+  object.setData(2, 400000, 400000, 0);
+  object.setData(3, 50000, 50000, 0);
+  object.setData(4, 100000, 100000, 0);
+  search(object, "big.csv");
+  expectRepeatedLine("big.csv",
+                     "r1 300000, r2 400000, L1 50000, L2 100000, p1 1, p1 1, dvchk 0, m1 0, m2 1\n",
+                     1771561);
+}
+
+TEST(BudgetSearchTest, DirectionDoesNotMatter) {
+  ScratchDirectory dir;
+  AppData right = demo();
+  AppData left = demo();
+  left.setDirection("l");
+  std::string rightProgress = search(right, "same.csv");
+  std::string rightFile = readFile("same.csv");
+  EXPECT_EQ(search(left, "same.csv"), rightProgress);
+  EXPECT_EQ(readFile("same.csv"), rightFile);
+  EXPECT_EQ(right.getDvchk(), left.getDvchk());
+  EXPECT_EQ(right.getP1(), left.getP1());
+  EXPECT_EQ(right.getP2(), left.getP2());
+}
+
+TEST(BudgetSearchTest, EmptyFileNameWritesAppCsv) {
+  ScratchDirectory dir;
+  AppData object = demo();
+  search(object, "");
+  EXPECT_EQ(readFile("app.csv"), heading("", "demo") + kDemoLines);
+}
+
+TEST(BudgetSearchTest, SecondSearchReplacesTheFile) {
+  ScratchDirectory dir;
+  AppData first = demo();
+  search(first, "out.txt");
+  AppData second = nothingAccepted();
+  search(second, "out.txt");
+  EXPECT_EQ(readFile("out.txt"), heading("out.txt", "empty"));
+}
+
+TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("taken");
+  for (const char* path : {"missing/out.csv", "taken"}) {
+    AppData object = demo();
+    EXPECT_EQ(search(object, path, kOutputFileFailed), "") << path;
+    EXPECT_EQ(object.getDvchk(), 0) << path;
+  }
+  EXPECT_FALSE(exists("missing"));
+}
+
+TEST(BudgetSearchTest, WriteErrorIsReportedAfterTheSearch) {
+  if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  AppData object = demo();
+  EXPECT_EQ(search(object, "/dev/full", kOutputFileFailed), fullProgress());
+  EXPECT_EQ(object.getDvchk(), -184005);
+}
+
+TEST(BudgetSearchTest, PreconditionNeedsNoZeroInR1OrL2) {
+  AppData never;
+  EXPECT_FALSE(never.canCalculate());
+  AppData good = demo();
+  EXPECT_TRUE(good.canCalculate());
+  for (int indicator : {1, 4}) {
+    for (int slot : {0, 5, 10}) {
+      AppData object = demo();
+      object.getData(indicator)[slot] = 0;
+      EXPECT_FALSE(object.canCalculate()) << indicator << " slot " << slot;
+    }
+  }
+  AppData zerosElsewhere = demoRanges("z");
+  EXPECT_TRUE(zerosElsewhere.canCalculate());
+}
+
+TEST(CalculateDataTest, ResultCodes) {
+  ScratchDirectory dir;
+  Controler registry;
+  registry.newData("tenth", "r");
+  registry.editData("tenth", 1, 1, 10, 1);
+  registry.editData("tenth", 4, 1, 11, 1);
+  registry.newData("no l2", "r");
+  registry.editData("no l2", 1, 1, 11, 1);
+  registry.editData("no l2", 4, 1, 11, 1);
+  registry.editData("no l2", 4, 0, 0, 1);
+  std::ostringstream progress;
+  EXPECT_EQ(registry.calculateData("nobody", "a.csv", progress), 0);
+  EXPECT_EQ(registry.calculateData("tenth", "b.csv", progress), -1);
+  EXPECT_EQ(registry.calculateData("no l2", "c.csv", progress), -1);
+  EXPECT_EQ(progress.str(), "");
+  EXPECT_FALSE(exists("a.csv") || exists("b.csv") || exists("c.csv"));
+}
+
+TEST(CalculateDataTest, RunsOnTheFirstObjectOfTheName) {
+  ScratchDirectory dir;
+  Controler registry;
+  for (int i = 0; i < 2; ++i) {
+    registry.newData("twin", "r");
+    registry.editData("twin", 1, 1, 11, 1);
+    registry.editData("twin", 4, 1, 5001, 500);
+  }
+  std::ostringstream progress;
+  EXPECT_EQ(registry.calculateData("twin", "t.csv", progress), 1);
+  EXPECT_EQ(progress.str(), fullProgress());
+  EXPECT_EQ(registry.copyOf(0).getDvchk(), -184005);
+  EXPECT_EQ(registry.copyOf(1).getDvchk(), 0);
+}
+
+// The search evaluated combination by combination, straight from the formula,
+// printing through a stream: what the fast search must match byte for byte.
+struct PlainResult {
+  std::string lines;
+  int32_t p1 = 0, p2 = 0, dvchk = 0;
+};
+
+int32_t plainTrunc(double value) {
+  double t = std::trunc(value);
+  return (t >= INT_MIN && t <= INT_MAX) ? static_cast<int32_t>(t) : INT_MIN;
+}
+
+int32_t plainDiv(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<int64_t>(a) / b);
+}
+
+PlainResult plainSearch(const AppData& object) {
+  PlainResult result;
+  std::ostringstream out;
+  double m1[11], m2[11];
+  for (int s = 0; s < 11; ++s) {
+    m1[s] = std::abs(plainDiv(-98824, object.getR1()[s]));
+    m2[s] = std::abs(plainDiv(-179266, object.getL2()[s]));
+  }
+  for (int32_t r1 : object.getR1())
+    for (int32_t r2 : object.getR2())
+      for (int32_t l1 : object.getL1())
+        for (int32_t l2 : object.getL2())
+          for (double a : m1)
+            for (double b : m2) {
+              result.p2 = plainTrunc((r1 * (-a) + l1 + 98824) / l2);
+              result.p1 = plainTrunc((1 + a) - ((1 + b) - result.p2) * plainDiv(l2, r1) -
+                                     plainDiv(278091, r1));
+              int32_t product = static_cast<int32_t>(static_cast<int64_t>(r1) * result.p1);
+              result.dvchk = plainTrunc(b * l2 + product - r2);
+              if (result.p2 < 1.05 && result.p2 > 0 && result.p1 < 1.05 && result.p1 > 0 &&
+                  result.dvchk >= -379265 && result.dvchk <= 20733) {
+                out << "r1 " << r1 << ", r2 " << r2 << ", L1 " << l1 << ", L2 " << l2 << ", p1 "
+                    << result.p1 << ", p1 " << result.p2 << ", dvchk " << result.dvchk << ", m1 "
+                    << a << ", m2 " << b << "\n";
+              }
+            }
+  result.lines = out.str();
+  return result;
+}
+
+TEST(BudgetSearchTest, MatchesThePlainSearch) {
+  ScratchDirectory dir;
+  std::mt19937 random(20261220);
+  std::vector<AppData> objects = {demo()};
+  AppData extremes("extremes");
+  setSlots(extremes, 1, {INT_MIN, INT_MAX, -1, 1, -2, 2, 98824, -98825, 7, -7, 3});
+  setSlots(extremes, 2, {INT_MIN, INT_MAX, 0, -1, 300000});
+  setSlots(extremes, 3, {INT_MIN, INT_MAX, 0, 450000});
+  setSlots(extremes, 4, {INT_MIN, INT_MAX, -1, 1, -179266, 179267, 4501, 3, -3, 100000, 2});
+  objects.push_back(extremes);
+  for (int n = 0; n < 3; ++n) {
+    // Small values near the demo's, so that some combinations pass.
+    AppData object("random" + std::to_string(n));
+    std::uniform_int_distribution<int32_t> r1(1, 12), r2(-10000, 700000), l1(430000, 470000),
+        l2(1, 6000);
+    for (int s = 0; s < 11; ++s) {
+      object.getData(1)[s] = r1(random) * (s % 3 == 0 ? -1 : 1);
+      object.getData(2)[s] = r2(random);
+      object.getData(3)[s] = l1(random);
+      object.getData(4)[s] = l2(random);
+    }
+    objects.push_back(object);
+  }
+  for (AppData& object : objects) {
+    PlainResult expected = plainSearch(object);
+    search(object, "fast.csv");
+    EXPECT_EQ(readFile("fast.csv"), heading("fast.csv", object.getName()) + expected.lines)
+        << object.getName();
+    EXPECT_EQ(object.getP1(), expected.p1) << object.getName();
+    EXPECT_EQ(object.getP2(), expected.p2) << object.getName();
+    EXPECT_EQ(object.getDvchk(), expected.dvchk) << object.getName();
+  }
+}
+
+}  // namespace
+}  // namespace brevane

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "TestSupport.h"
+#include "registry/Controler.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+namespace {
+
+using testing::kMenuPrompt;
+using testing::readFile;
+using testing::runSession;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+const std::string kFile = "BrevaneSystemSavedState.csv";
+const std::string kLoaded = "previous envioronment state has been loaded.\n\n";
+const std::string kLoadError = "Error loading previous state. \n\n";
+const std::string kSaveError = "could not save state to BrevaneSystemSavedState.csv\n\n";
+
+Controler registryOf(int n, const std::string& prefix) {
+  Controler registry;
+  for (int i = 0; i < n; ++i) {
+    std::string name = prefix + std::to_string(i);
+    registry.newData(name, i % 2 == 0 ? "l" : "r");
+    registry.editData(name, 1, i, 100 * i, 10);
+    registry.editData(name, 5, -i, i, 2 * i);
+  }
+  return registry;
+}
+
+std::string listOf(const Controler& registry) {
+  return registry.viewDataList();
+}
+
+// The names in the working directory, one per line, sorted.
+std::string directoryListing() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  std::string listing;
+  for (const std::string& name : names) listing += name + "\n";
+  return listing;
+}
+
+TEST(SaveLoadTest, SaveWritesTheFileAndLoadReadsItBack) {
+  ScratchDirectory dir;
+  Controler saved = registryOf(7, "obj");
+  EXPECT_EQ(saved.saveState(), 1);
+  std::vector<AppData> objects;
+  for (int i = 0; i < 7; ++i) objects.push_back(saved.copyOf(i));
+  EXPECT_EQ(readFile(kFile), formatSavedState(objects));
+  EXPECT_EQ(directoryListing(), kFile + "\n");
+
+  Controler fresh;
+  EXPECT_EQ(fresh.loadState(), 1);
+  EXPECT_EQ(fresh.getCount(), 7);
+  EXPECT_EQ(fresh.getCapacity(), 10);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(fresh.copyOf(i), saved.copyOf(i));
+}
+
+TEST(SaveLoadTest, LoadReplacesTheWholeRegistry) {
+  ScratchDirectory dir;
+  registryOf(2, "new").saveState();
+  Controler registry = registryOf(5, "old");
+  EXPECT_EQ(registry.loadState(), 1);
+  EXPECT_EQ(listOf(registry), "new0\nnew1\n");
+  EXPECT_EQ(registry.getCapacity(), 10);
+  registry.newData("after", "r");
+  EXPECT_EQ(listOf(registry), "new0\nnew1\nafter\n");
+}
+
+TEST(SaveLoadTest, SaveReplacesAnEarlierFile) {
+  ScratchDirectory dir;
+  registryOf(3, "a").saveState();
+  Controler empty;
+  EXPECT_EQ(empty.saveState(), 1);
+  EXPECT_EQ(readFile(kFile), "Brevane Saved State System File  - do not alter!\n\n0\n4");
+}
+
+TEST(SaveLoadTest, SavedFileHasPlainPermissions) {
+  ScratchDirectory dir;
+  for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+    mode_t previous = umask(mask);
+    Controler registry;
+    EXPECT_EQ(registry.saveState(), 1);
+    umask(previous);
+    struct stat info {};
+    ASSERT_EQ(stat(kFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+TEST(SaveLoadTest, FailedSaveKeepsTheOldFile) {
+  ScratchDirectory dir;
+  Controler registry = registryOf(1, "old");
+  ASSERT_EQ(registry.saveState(), 1);
+  const std::string before = readFile(kFile);
+
+  // A file size limit makes the write fail, for root as for anybody.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit tiny = previous;
+  tiny.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  Controler bigger = registryOf(3, "new");
+  EXPECT_EQ(runSession("s\nq\n", bigger), kMenuPrompt + "\n" + kSaveError + kMenuPrompt + "\n");
+  setrlimit(RLIMIT_FSIZE, &previous);
+
+  EXPECT_EQ(readFile(kFile), before);
+  EXPECT_EQ(directoryListing(), kFile + "\n");
+}
+
+TEST(SaveLoadTest, SaveFailsWhereNoFileCanStand) {
+  {
+    ScratchDirectory dir;
+    std::filesystem::create_directory(kFile);
+    writeFile(kFile + "/inside", "kept");
+    Controler registry = registryOf(2, "x");
+    EXPECT_EQ(registry.saveState(), -1);
+    EXPECT_EQ(readFile(kFile + "/inside"), "kept");
+    EXPECT_EQ(directoryListing(), kFile + "\n");
+  }
+  ScratchDirectory dir;
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(std::filesystem::path(dir.path()) / "gone");
+  Controler registry = registryOf(2, "x");
+  EXPECT_EQ(runSession("s\nq\n", registry), kMenuPrompt + "\n" + kSaveError + kMenuPrompt + "\n");
+  EXPECT_EQ(listOf(registry), "x0\nx1\n");
+}
+
+TEST(SaveLoadTest, FailedLoadLeavesTheRegistry) {
+  ScratchDirectory dir;
+  const std::string pierRecord = registryOf(1, "p").copyOf(0).printInfo();
+  struct Case {
+    const char* what;
+    bool directory;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"missing file", false, ""},
+      {"directory of that name", true, ""},
+      {"ends before its third line", false, "Brevane\n\n"},
+      {"negative count", false, "a\n\n-2\n" + pierRecord + "\n4"},
+      {"fewer records than the count", false, "a\n\n2\n" + pierRecord + "\n4"},
+      {"ends inside a record", false, "a\n\n1\n" + pierRecord.substr(0, 40)},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(kFile);
+    if (c.directory) std::filesystem::create_directory(kFile);
+    if (!c.contents.empty()) writeFile(kFile, c.contents);
+    Controler registry = registryOf(3, "kept");
+    EXPECT_EQ(runSession("ld\nq\n", registry), kMenuPrompt + "\n" + kLoadError + kMenuPrompt + "\n")
+        << c.what;
+    EXPECT_EQ(registry.getCount(), 3) << c.what;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(registry.copyOf(i), registryOf(3, "kept").copyOf(i));
+  }
+}
+
+TEST(SaveLoadTest, CommandsSaySoOnlyWhenNeeded) {
+  ScratchDirectory dir;
+  Controler registry = registryOf(2, "obj");
+  EXPECT_EQ(runSession("s\nq\n", registry), kMenuPrompt + "\n" + kMenuPrompt + "\n");
+  Controler other;
+  EXPECT_EQ(runSession("ld\nls\nq\n", other),
+            kMenuPrompt + "\n" + kLoaded + kMenuPrompt + "\nobj0\nobj1\n" + kMenuPrompt + "\n");
+  writeFile(kFile, "");
+  EXPECT_EQ(runSession("ld\nls\nq\n", other),
+            kMenuPrompt + "\n" + kLoaded + kMenuPrompt + "\n" + kMenuPrompt + "\n");
+}
+
+}  // namespace
+}  // namespace brevane

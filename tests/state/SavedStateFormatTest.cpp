@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+namespace {
+
+const std::string kPierFile =
+    "Brevane Saved State System File  - do not alter!\n"
+    "\n"
+    "1\n"
+    "pier\n"
+    " R1    ;  R2    ;  L1    ;  L2    \n"
+    "100 ; -50 ; 0 ; 1\n"
+    "200 ; -40 ; 0 ; 2\n"
+    "300 ; -30 ; 0 ; 3\n"
+    "400 ; -20 ; 0 ; 4\n"
+    "500 ; -10 ; 0 ; 5\n"
+    "600 ; 0 ; 0 ; 6\n"
+    "700 ; 10 ; 0 ; 7\n"
+    "800 ; 20 ; 0 ; 8\n"
+    "900 ; 30 ; 0 ; 9\n"
+    "1000 ; 40 ; 0 ; 10\n"
+    "1100 ; 50 ; 0 ; 11\n"
+    "250\n"
+    "-40\n"
+    "7\n"
+    "l\n"
+    "11\n"
+    " 200000\n"
+    "\n"
+    "4";
+
+AppData pier() {
+  AppData object("pier");
+  object.setDirection("l");
+  object.setData(1, 100, 1100, 100);
+  object.setData(2, -50, 50, 10);
+  object.setData(4, 1, 11, 1);
+  object.setData(5, 7, 250, -40);
+  return object;
+}
+
+std::vector<AppData> parsed(const std::string& text) {
+  std::vector<AppData> objects;
+  EXPECT_TRUE(parseSavedState(text, &objects)) << text;
+  return objects;
+}
+
+TEST(SavedStateFormatTest, WritesTheFileToTheByte) {
+  EXPECT_EQ(formatSavedState({}), "Brevane Saved State System File  - do not alter!\n\n0\n4");
+  std::vector<AppData> one = {pier()};
+  EXPECT_EQ(formatSavedState(one), kPierFile);
+  EXPECT_EQ(
+      pier().printInfo() + "\n",
+      kPierFile.substr(kPierFile.find("pier\n"), kPierFile.size() - 1 - kPierFile.find("pier\n")));
+}
+
+TEST(SavedStateFormatTest, NObjectsGiveTwentyLinesEach) {
+  for (size_t n : {2u, 7u}) {
+    std::vector<AppData> objects(n, pier());
+    std::string text = formatSavedState(objects);
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), 3 + 20 * n);
+    EXPECT_EQ(text.back(), '4');
+    EXPECT_EQ(text.substr(text.size() - 3), "\n\n4");
+  }
+}
+
+TEST(SavedStateFormatTest, RoundTripKeepsEveryField) {
+  std::vector<AppData> objects;
+  for (const char* name : {"", "  both ends  ", "a;b;;c", " R1    ;  R2    ", "pier", "pier"}) {
+    AppData object(name);
+    objects.push_back(object);
+  }
+  objects[1].setDirection("l");
+  objects[2].setData(1, INT_MIN, INT_MAX, INT_MAX);
+  objects[2].setData(5, INT_MIN, INT_MAX, -1);
+  for (int s = 0; s < 11; ++s) {
+    objects[3].getData(2)[s] = -s * 1000003;
+    objects[3].getData(3)[s] = s % 2 == 0 ? INT_MAX : INT_MIN;
+    objects[3].getData(4)[s] = s - 5;
+  }
+  objects[4] = pier();
+  objects[5].setDirection("l");
+  EXPECT_EQ(parsed(formatSavedState(objects)), objects);
+}
+
+TEST(SavedStateFormatTest, ReadsLeniently) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<AppData> objects;
+  };
+  auto crlf = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  auto withLine = [](std::string text, size_t lineIndex, const std::string& line) {
+    size_t begin = 0;
+    for (size_t i = 0; i < lineIndex; ++i) begin = text.find('\n', begin) + 1;
+    return text.replace(begin, text.find('\n', begin) - begin, line);
+  };
+  AppData pierRight = pier();
+  pierRight.setDirection("r");
+  AppData pierRow0 = pier();
+  int32_t row0[4] = {5, 0, 7, 8};
+  for (int c = 0; c < 4; ++c) pierRow0.getData(c + 1)[0] = row0[c];
+  AppData pierShortRow = pier();
+  pierShortRow.getData(1)[0] = 12;
+  for (int c = 2; c <= 4; ++c) pierShortRow.getData(c)[0] = 0;
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"count 0", "x\ny\n0\n", {}},
+      {"count without digits", "x\ny\nnone\n", {}},
+      {"CR LF line ends", crlf(kPierFile), {pier()}},
+      {"first lines and discarded lines unchecked",
+       withLine(withLine(withLine(kPierFile, 0, "anything"), 4, "junk"), 21, "x"),
+       {pier()}},
+      {"direction L", withLine(kPierFile, 19, "L"), {pierRight}},
+      {"direction left", withLine(kPierFile, 19, "left"), {pierRight}},
+      {"empty second field and a fifth", withLine(kPierFile, 5, " 5 ;; 7 ; 8 ; 99"), {pierRow0}},
+      {"a row with one field", withLine(kPierFile, 5, "12"), {pierShortRow}},
+      {"count below the records",
+       withLine(formatSavedState(std::vector<AppData>{pier(), AppData("b")}), 2, "1"),
+       {pier()}},
+      {"last record without its closing lines",
+       kPierFile.substr(0, kPierFile.find("l\n11") + 1),
+       {pier()}},
+      {"numbers beyond 32 bits saturate", withLine(kPierFile, 16, "99999999999"), {[] {
+         AppData o = pier();
+         o.setData(5, 7, INT_MAX, -40);
+         return o;
+       }()}},
+  };
+  for (const Case& c : cases) {
+    std::vector<AppData> objects;
+    EXPECT_TRUE(parseSavedState(c.text, &objects)) << c.what;
+    EXPECT_EQ(objects, c.objects) << c.what;
+  }
+}
+
+TEST(SavedStateFormatTest, RefusesFilesThatAreNotWhole) {
+  const std::string two = formatSavedState(std::vector<AppData>{pier(), pier()});
+  const std::string refused[] = {
+      "x",
+      "x\n",
+      "x\ny\n",
+      "x\ny\n-1\n",
+      "x\ny\n1\n",
+      "x\ny\n1",
+      kPierFile.substr(0, kPierFile.find("l\n11")),
+      kPierFile.substr(0, kPierFile.find("7\nl")),
+      kPierFile.substr(0, kPierFile.find("1100")),
+      two.substr(0, two.rfind("pier")),
+      "x\ny\n2147483647\n" + kPierFile.substr(kPierFile.find("pier\n")),
+  };
+  for (const std::string& text : refused) {
+    std::vector<AppData> objects = {pier()};
+    EXPECT_FALSE(parseSavedState(text, &objects)) << text;
+    EXPECT_TRUE(objects.empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace brevane
