@@ -60,9 +60,12 @@ inline int32_t budgetDvchk(double m2, int32_t l2, int32_t r1, int32_t p1, int32_
   return truncToInt32(m2 * l2 + static_cast<double>(wrappingProduct(r1, p1)) - r2);
 }
 
+/// The first condition of the acceptance test: p2 in (0, 1.05).
+inline bool p2Passes(int32_t p2) { return p2 < 1.05 && p2 > 0; }
+
 /// The acceptance test: p2 and p1 in (0, 1.05), dvchk in [-379265, 20733].
 inline bool accepted(int32_t p1, int32_t p2, int32_t dvchk) {
-  return p2 < 1.05 && p2 > 0 && p1 < 1.05 && p1 > 0 && dvchk >= -379265 && dvchk <= 20733;
+  return p2Passes(p2) && p1 < 1.05 && p1 > 0 && dvchk >= -379265 && dvchk <= 20733;
 }
 
 }  // namespace brevane::search

@@ -1,0 +1,164 @@
+// The budget search's figures: CPU time of a search that accepts nothing, time
+// of a search that accepts everything against `cp` of the same bytes into the
+// same directory, and the peak memory of the program running the large search.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "data/AppData.h"
+
+namespace {
+
+using brevane::AppData;
+
+// A stream that drops everything, standing in for the console's progress.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+NullBuffer nullBuffer;
+std::ostream nullStream(&nullBuffer);
+
+std::filesystem::path scratch;
+
+AppData nothingAccepted() {
+  AppData object("empty");
+  object.setData(1, 1, 1, 0);
+  object.setData(4, 1, 1, 0);
+  return object;
+}
+
+AppData everythingAccepted() {
+  AppData object("big");
+  object.setData(1, 300000, 300000, 0);
+  object.setData(2, 400000, 400000, 0);
+  object.setData(3, 50000, 50000, 0);
+  object.setData(4, 100000, 100000, 0);
+  return object;
+}
+
+const std::string kBigFile = "big.csv";
+
+void BM_SearchNothingAccepted(benchmark::State& state) {
+  AppData object = nothingAccepted();
+  for (auto _ : state) benchmark::DoNotOptimize(object.calculate("empty.csv", nullStream));
+}
+BENCHMARK(BM_SearchNothingAccepted)->Unit(benchmark::kMillisecond);
+
+void BM_SearchEverythingAccepted(benchmark::State& state) {
+  AppData object = everythingAccepted();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(kBigFile);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(object.calculate(kBigFile, nullStream));
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(kBigFile));
+}
+BENCHMARK(BM_SearchEverythingAccepted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs a program to completion; answers its resource usage.
+rusage runChild(const char* program, char* const argv[], const char* stdinPath) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (stdinPath != nullptr) {
+      if (std::freopen(stdinPath, "r", stdin) == nullptr) _exit(126);
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    }
+    execvp(program, argv);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", program);
+    std::exit(1);
+  }
+  return usage;
+}
+
+void BM_CopyWithCp(benchmark::State& state) {
+  char cp[] = "cp";
+  char source[] = "big.csv";
+  char target[] = "big-copy.csv";
+  char* argv[] = {cp, source, target, nullptr};
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(target);
+    state.ResumeTiming();
+    runChild("cp", argv, nullptr);
+  }
+}
+BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the real time of each benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) {
+        realMs[run.benchmark_name()] = run.GetAdjustedRealTime();
+        cpuMs[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> realMs;
+  std::map<std::string, double> cpuMs;
+};
+
+// Peak resident memory, in MiB, of the program running the large search.
+double programPeakMiB() {
+  std::ofstream script("big-session.in");
+  script << "c\nbig\nr\n"
+            "300000\n300000\n0\n400000\n400000\n0\n50000\n50000\n0\n100000\n100000\n0\n"
+            "0\n0\n0\ncl\nbig\nprogram.csv\n\nq\n";
+  script.close();
+  char program[] = BREVANE_BINARY;
+  char* argv[] = {program, nullptr};
+  rusage usage = runChild(program, argv, "big-session.in");
+  return usage.ru_maxrss / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  scratch = std::filesystem::temp_directory_path() / ("brevane-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  double nothing = reporter.cpuMs["BM_SearchNothingAccepted"];
+  double search = reporter.realMs["BM_SearchEverythingAccepted/real_time"];
+  double copy = reporter.realMs["BM_CopyWithCp/real_time"];
+  double peak = programPeakMiB();
+  std::uintmax_t bytes = std::filesystem::file_size("program.csv");
+  std::printf("\nnothing accepted: search %.2f ms of CPU (target under 5 ms)\n", nothing);
+  std::printf(
+      "everything accepted: %ju bytes; search %.1f ms, cp %.1f ms, ratio %.2f (target at most 2)\n",
+      bytes, search, copy, search / copy);
+  std::printf(
+      "peak resident memory of brevane running that search: %.1f MiB (target under 16 MiB)\n",
+      peak);
+
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(scratch);
+  benchmark::Shutdown();
+  return 0;
+}
