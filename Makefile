@@ -22,7 +22,7 @@ test: configure
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBREVANE_TESTS=OFF -DBREVANE_BENCH=ON >/dev/null
 	cmake --build $(BUILD)-bench --target search_bench -j $(JOBS)
-	./$(BUILD)-bench/bench/search_bench --benchmark_color=false
+	./$(BUILD)-bench/bench/search_bench
 
 # Puts brevane on the PATH (PREFIX=/usr/local by default).
 PREFIX ?= /usr/local

@@ -55,7 +55,7 @@ void BM_SearchNothingAccepted(benchmark::State& state) {
   AppData object = nothingAccepted();
   for (auto _ : state) benchmark::DoNotOptimize(object.calculate("empty.csv", nullStream));
 }
-BENCHMARK(BM_SearchNothingAccepted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNothingAccepted)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_SearchEverythingAccepted(benchmark::State& state) {
   AppData object = everythingAccepted();
@@ -67,7 +67,10 @@ void BM_SearchEverythingAccepted(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(kBigFile));
 }
-BENCHMARK(BM_SearchEverythingAccepted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchEverythingAccepted)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
 
 // Runs a program to completion; answers its resource usage.
 rusage runChild(const char* program, char* const argv[], const char* stdinPath) {
@@ -102,16 +105,18 @@ void BM_CopyWithCp(benchmark::State& state) {
     runChild("cp", argv, nullptr);
   }
 }
-BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-// Keeps the real time of each benchmark for the summary.
+// Keeps the median times of each benchmark for the summary; the machine is
+// shared, so the median of several repetitions is the figure that repeats.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  SummaryReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
-        realMs[run.benchmark_name()] = run.GetAdjustedRealTime();
-        cpuMs[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        realMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+        cpuMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -145,11 +150,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   double nothing = reporter.cpuMs["BM_SearchNothingAccepted"];
-  double search = reporter.realMs["BM_SearchEverythingAccepted/real_time"];
-  double copy = reporter.realMs["BM_CopyWithCp/real_time"];
+  double search = reporter.realMs["BM_SearchEverythingAccepted"];
+  double copy = reporter.realMs["BM_CopyWithCp"];
   double peak = programPeakMiB();
   std::uintmax_t bytes = std::filesystem::file_size("program.csv");
-  std::printf("\nnothing accepted: search %.2f ms of CPU (target under 5 ms)\n", nothing);
+  std::printf("\nmedians of 5 repetitions\n");
+  std::printf("nothing accepted: search %.2f ms of CPU (target under 5 ms)\n", nothing);
   std::printf(
       "everything accepted: %ju bytes; search %.1f ms, cp %.1f ms, ratio %.2f (target at most 2)\n",
       bytes, search, copy, search / copy);

@@ -4,7 +4,7 @@
 
 namespace brevane::search {
 
-OutputFile::OutputFile() : buffer_(kBlockSize) {}
+OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 OutputFile::~OutputFile() {
   if (file_ != nullptr) close();
@@ -28,14 +28,14 @@ void OutputFile::append(std::string_view text) {
       continue;
     }
     size_t piece = text.size() < room ? text.size() : room;
-    std::memcpy(buffer_.data() + used_, text.data(), piece);
+    std::memcpy(buffer_.get() + used_, text.data(), piece);
     used_ += piece;
     text.remove_prefix(piece);
   }
 }
 
 void OutputFile::flush() {
-  if (used_ > 0 && !failed_ && std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
+  if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
     failed_ = true;
   }
   used_ = 0;

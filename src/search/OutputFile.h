@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace brevane::search {
 
@@ -38,10 +37,10 @@ class OutputFile {
   /// Room for at least `bytes` (at most kBlockSize) at the end of the buffer.
   char* reserve(size_t bytes) {
     if (kBlockSize - used_ < bytes) flush();
-    return buffer_.data() + used_;
+    return buffer_.get() + used_;
   }
   /// Takes the bytes written after the last reserve, up to `end`.
-  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
   /// Writes what is buffered and closes; true when every write succeeded.
   bool close();
 
@@ -49,7 +48,7 @@ class OutputFile {
   void flush();
 
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;
   bool failed_ = false;
 };
