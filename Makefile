@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench install configure clean
+.PHONY: run test bench fuzz install configure clean
 
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
@@ -32,3 +32,8 @@ install: configure
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench
+
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 30).
+FUZZ_SECONDS ?= 30
+fuzz:
+	bash fuzz/run $(FUZZ_SECONDS)

@@ -11,13 +11,14 @@ Console::Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
 std::optional<std::string> Console::ask(std::string_view prompt) {
   if (reader_) return reader_(prompt);
-  return readPlainLine(prompt);
+  return readPlainLine(in_, out_, prompt);
 }
 
-std::optional<std::string> Console::readPlainLine(std::string_view prompt) {
-  out_ << prompt << std::flush;
+std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,
+                                         std::string_view prompt) {
+  out << prompt << std::flush;
   std::string line;
-  if (!std::getline(in_, line)) return std::nullopt;
+  if (!std::getline(in, line)) return std::nullopt;
   dropCarriageReturn(line);
   return line;
 }

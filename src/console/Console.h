@@ -36,12 +36,15 @@ class Console {
   void useLineReader(LineReader reader) { reader_ = std::move(reader); }
 
  private:
-  std::optional<std::string> readPlainLine(std::string_view prompt);
-
   std::istream& in_;
   std::ostream& out_;
   LineReader reader_;
 };
+
+/// The plain reader: writes `prompt` to `out`, flushes, and reads one line of
+/// `in` without its line end; nullopt at end of input.
+std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,
+                                         std::string_view prompt);
 
 /// What a command handler tells the loop that called it.
 enum class Flow {

@@ -72,7 +72,9 @@ TEST(SavedStateFormatTest, NObjectsGiveTwentyLinesEach) {
 
 TEST(SavedStateFormatTest, RoundTripKeepsEveryField) {
   std::vector<AppData> objects;
-  for (const char* name : {"", "  both ends  ", "a;b;;c", " R1    ;  R2    ", "pier", "pier"}) {
+  // A name ending in a carriage return was once lost on the way (found by fuzzing).
+  for (const char* name : {"", "  both ends  ", "a;b;;c", " R1    ;  R2    ", "pier", "pier",
+                           "pier\r", "\r", "a\r\r", "\rmid\rdle"}) {
     AppData object(name);
     objects.push_back(object);
   }
@@ -118,6 +120,12 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
       {"count 0", "x\ny\n0\n", {}},
       {"count without digits", "x\ny\nnone\n", {}},
       {"CR LF line ends", crlf(kPierFile), {pier()}},
+      {"a name line ending in two carriage returns keeps one",
+       "x\ny\n1\npier\r\r\n" + kPierFile.substr(kPierFile.find(" R1")), {[] {
+         AppData o = pier();
+         o.setName("pier\r");
+         return o;
+       }()}},
       {"first lines and discarded lines unchecked",
        withLine(withLine(withLine(kPierFile, 0, "anything"), 4, "junk"), 21, "x"),
        {pier()}},
