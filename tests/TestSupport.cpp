@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -70,6 +71,15 @@ void writeFile(const std::string& path, const std::string& contents) {
 
 bool exists(const std::string& path) {
   return std::filesystem::exists(path);
+}
+
+BinaryRun runBinary(const std::string& script) {
+  writeFile("script.in", script);
+  int status = std::system("'" BREVANE_BINARY "' < script.in > script.out 2> script.err");
+  std::string output = readFile("script.out");
+  EXPECT_EQ(readFile("script.err"), "");
+  for (const char* file : {"script.in", "script.out", "script.err"}) std::remove(file);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 std::string runSession(const std::string& input, Controler& registry) {

@@ -36,6 +36,15 @@ std::string runSession(const std::string& input, Controler& registry);
 /// The same with a fresh registry.
 std::string runSession(const std::string& input);
 
+/// What a run of the built program gave.
+struct BinaryRun {
+  int exitStatus;
+  std::string output;
+};
+/// Runs the built brevane in the working directory with `script` as its
+/// standard input; expects nothing on standard error.
+BinaryRun runBinary(const std::string& script);
+
 /// The progress display of one whole search.
 std::string fullProgress();
 

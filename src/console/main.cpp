@@ -1,13 +1,21 @@
 // brevane: explore the volume budget of a stretch of shoreline, at the console.
 
+#include <unistd.h>
+
 #include <iostream>
+#include <memory>
 
 #include "console/Console.h"
+#include "console/LineEditor.h"
 #include "console/MainMenu.h"
 #include "registry/Controler.h"
 
 int main() {
   brevane::Console console(std::cin, std::cout);
+  // A person at a terminal gets line editing; pipes and files get plain lines.
+  std::unique_ptr<brevane::LineEditor> editor;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) editor = brevane::LineEditor::open(std::cout);
+  if (editor) console.useLineReader(editor->reader());
   brevane::Controler registry;
   return brevane::runMainMenu(console, registry);
 }

@@ -2,9 +2,7 @@
 // working directory, and compares every byte it writes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "TestSupport.h"
@@ -15,26 +13,11 @@ namespace {
 
 using testing::fullProgress;
 using testing::kMenuPrompt;
+using testing::BinaryRun;
 using testing::readFile;
+using testing::runBinary;
 using testing::ScratchDirectory;
 using testing::writeFile;
-
-struct BinaryRun {
-  int exitStatus;
-  std::string output;
-};
-
-// Runs brevane in the working directory with `script` as its standard input.
-BinaryRun runBinary(const std::string& script) {
-  writeFile("script.in", script);
-  int status = std::system("'" BREVANE_BINARY "' < script.in > script.out 2> script.err");
-  std::string output = readFile("script.out");
-  std::remove("script.in");
-  std::remove("script.out");
-  EXPECT_EQ(readFile("script.err"), "");
-  std::remove("script.err");
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 const std::string kCreatePrompts =
     "please name your data object: "

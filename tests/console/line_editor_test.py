@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Drives brevane at a pseudo-terminal: an answer corrected with the cursor
+keys, an earlier answer recalled with the up arrow, and Ctrl-D at the main
+prompt ending the program with status 0.
+
+Usage: line_editor_test.py PATH-TO-BREVANE
+"""
+import os
+import pty
+import select
+import sys
+import tempfile
+import time
+
+LEFT, UP, BACKSPACE, CTRL_D = b"\x1b[D", b"\x1b[A", b"\x7f", b"\x04"
+MAIN_PROMPT = b"\n>> "
+
+
+class Terminal:
+    def __init__(self, program, workdir):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(workdir)
+            os.execve(program, [program], {"TERM": "xterm", "PATH": "/usr/bin:/bin"})
+        self.seen = b""
+
+    def expect(self, text, timeout=10):
+        """Reads until the output since the last expect holds `text`."""
+        deadline = time.monotonic() + timeout
+        while text not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                raise AssertionError(f"timed out waiting for {text!r}; saw {self.seen[-400:]!r}")
+            try:
+                chunk = os.read(self.fd, 4096)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                raise AssertionError(f"program ended before {text!r}; saw {self.seen[-400:]!r}")
+            self.seen += chunk
+        before, _, self.seen = self.seen.partition(text)
+        return before
+
+    def send(self, *keys):
+        for key in keys:
+            os.write(self.fd, key)
+            time.sleep(0.02)
+
+    def wait(self):
+        _, status = os.waitpid(self.pid, 0)
+        return os.waitstatus_to_exitcode(status)
+
+
+def answer_empty(term, prompts):
+    for prompt in prompts:
+        term.expect(prompt)
+        term.send(b"\r")
+
+
+VALUE_PROMPTS = [b"low R1", b"high R1", b"R1 increment", b"low R2", b"high R2", b"R2 increment",
+                 b"low L1", b"high L1", b"L1 increment", b"low L2", b"high L2", b"L2 increment",
+                 b"?Vleft: ", b"?Vright: ", b"?Vgross: "]
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as workdir:
+        term = Terminal(program, workdir)
+        term.expect(MAIN_PROMPT)
+        term.send(b"c\r")
+        term.expect(b"please name your data object: ")
+        # "pxer", two to the left, delete the x, type i: "pier".
+        term.send(b"pxer", LEFT, LEFT, BACKSPACE, b"i", b"\r")
+        term.expect(b"(l) Left: ")
+        term.send(b"r\r")
+        answer_empty(term, VALUE_PROMPTS)  # empty answers stay out of the history
+        term.expect(MAIN_PROMPT)
+        term.send(b"c\r")
+        term.expect(b"please name your data object: ")
+        # The history now ends "pier", "r", "c": three up is the first name.
+        term.send(UP, UP, UP, b" two\r")
+        term.expect(b"(l) Left: ")
+        term.send(b"l\r")
+        answer_empty(term, VALUE_PROMPTS)
+        term.expect(MAIN_PROMPT)
+        term.send(b"ls\r")
+        listing = term.expect(MAIN_PROMPT)
+        # The editor's echo of "ls", the program's line feed, then the names.
+        shown = listing.replace(b"\r\n", b"\n").split(b"\nBREVANE")[0]
+        if shown != b"ls\n\npier\npier two\n":
+            raise AssertionError(f"listed {shown!r}")
+        term.send(CTRL_D)
+        status = term.wait()
+        if status != 0:
+            raise AssertionError(f"exit status {status} after Ctrl-D")
+
+
+if __name__ == "__main__":
+    main()
