@@ -6,7 +6,6 @@
 // accepted line always has p1 = p2 = 1), so the text of every range and table
 // value is formatted once per search and a line is a few copies of ready text.
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -141,11 +140,18 @@ void writeLine(OutputFile& file, const LinePrefix& prefix, size_t prefixBytes, i
   file.commit(out + tail.size);
 }
 
-// The six nested loops; answers the last evaluation's scratch results. Built
-// twice, the wide-vector copy chosen at run time where the processor has it.
-[[gnu::target_clones("avx512f", "avx2", "default")]] ScratchResults runLoops(
-    const Ranges& ranges, const DerivedTables& tables, const LineText& text, OutputFile& file,
-    std::ostream& progress) {
+// On x86-64 the loops are built for several vector widths, and the widest
+// that the processor has is chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BREVANE_WIDEST_VECTORS [[gnu::target_clones("avx512f", "avx2", "default")]]
+#else
+#define BREVANE_WIDEST_VECTORS
+#endif
+
+// The six nested loops; answers the last evaluation's scratch results.
+BREVANE_WIDEST_VECTORS ScratchResults runLoops(const Ranges& ranges, const DerivedTables& tables,
+                                               const LineText& text, OutputFile& file,
+                                               std::ostream& progress) {
   LinePrefix prefix;
   ScratchResults last;
 
