@@ -61,7 +61,9 @@ class Controler {
   /// newData does.
   void replaceContents(const std::vector<AppData>& objects);
 
+  /// The number of stored objects.
   int getCount() const { return count; }
+  /// The number of slots in the storage.
   int getCapacity() const { return capacity; }
   /// A copy of the object in `slot` (0 to getCount() - 1).
   AppData copyOf(int slot) const { return items[static_cast<size_t>(slot)]; }
