@@ -16,7 +16,7 @@ run: configure
 # Builds everything and runs every test.
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Builds and runs the budget search benchmark.
 bench:
