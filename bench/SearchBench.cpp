@@ -16,11 +16,14 @@
 #include <streambuf>
 #include <string>
 
+#include "TestData.h"
 #include "data/AppData.h"
 
 namespace {
 
 using brevane::AppData;
+using brevane::testing::everythingAccepted;
+using brevane::testing::nothingAccepted;
 
 // A stream that drops everything, standing in for the console's progress.
 class NullBuffer : public std::streambuf {
@@ -32,22 +35,6 @@ NullBuffer nullBuffer;
 std::ostream nullStream(&nullBuffer);
 
 std::filesystem::path scratch;
-
-AppData nothingAccepted() {
-  AppData object("empty");
-  object.setData(1, 1, 1, 0);
-  object.setData(4, 1, 1, 0);
-  return object;
-}
-
-AppData everythingAccepted() {
-  AppData object("big");
-  object.setData(1, 300000, 300000, 0);
-  object.setData(2, 400000, 400000, 0);
-  object.setData(3, 50000, 50000, 0);
-  object.setData(4, 100000, 100000, 0);
-  return object;
-}
 
 const std::string kBigFile = "big.csv";
 
@@ -94,8 +81,14 @@ rusage runChild(const char* program, char* const argv[], const char* stdinPath) 
 }
 
 void BM_CopyWithCp(benchmark::State& state) {
+  // The same bytes as the everything-accepted search, made here so that this
+  // benchmark runs alone too.
+  {
+    AppData object = everythingAccepted();
+    object.calculate("cp-source.csv", nullStream);
+  }
   char cp[] = "cp";
-  char source[] = "big.csv";
+  char source[] = "cp-source.csv";
   char target[] = "big-copy.csv";
   char* argv[] = {cp, source, target, nullptr};
   for (auto _ : state) {
@@ -128,9 +121,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 // Peak resident memory, in MiB, of the program running the large search.
 double programPeakMiB() {
   std::ofstream script("big-session.in");
-  script << "c\nbig\nr\n"
-            "300000\n300000\n0\n400000\n400000\n0\n50000\n50000\n0\n100000\n100000\n0\n"
-            "0\n0\n0\ncl\nbig\nprogram.csv\n\nq\n";
+  script << brevane::testing::kEverythingAcceptedAnswers << "cl\nbig\nprogram.csv\n\nq\n";
   script.close();
   char program[] = BREVANE_BINARY;
   char* argv[] = {program, nullptr};

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,35 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/Console.h"
 #include "console/MainMenu.h"
+#include "io/Console.h"
 
 namespace brevane::testing {
-
-const std::string kMenu =
-    "\nBREVANE: CONSOLE VERSION 0.1\n\n"
-    "MAIN MENU: \n"
-    "(c)  to Create a new data object\n"
-    "(v)  to VIEW a data object - view and edit data\n"
-    "(r)  to REMOVE a data object\n"
-    "(ls) to LIST all data objects\n"
-    "(cl) to Calculate budget data\n"
-    "(s)  to SAVE the state of the environment\n"
-    "(ld) to LOAD previous saved state\n"
-    "(q)  to QUIT applicaion\n";
-
-const std::string kMenuPrompt = kMenu + "\n>> ";
-
-std::string fullProgress() {
-  std::string text;
-  for (const char* percent : {"0", "9.09", "18.18", "27.27", "36.36", "45.45", "54.54", "63.63",
-                              "72.72", "81.81", "90.9"}) {
-    text += '\n';
-    text += percent;
-    text += " % complete...........";
-  }
-  return text;
-}
 
 ScratchDirectory::ScratchDirectory() {
   previous_ = std::filesystem::current_path().string();
@@ -93,6 +69,27 @@ std::string runSession(const std::string& input, Controler& registry) {
 std::string runSession(const std::string& input) {
   Controler registry;
   return runSession(input, registry);
+}
+
+ScopedUmask::ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
+
+ScopedUmask::~ScopedUmask() {
+  umask(previous_);
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(rlim_t bytes) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previousAction_);
+  getrlimit(RLIMIT_FSIZE, &previous_);
+  rlimit limited = previous_;
+  limited.rlim_cur = bytes;
+  if (setrlimit(RLIMIT_FSIZE, &limited) != 0) ADD_FAILURE() << "setrlimit failed";
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &previous_);
+  sigaction(SIGXFSZ, &previousAction_, nullptr);
 }
 
 }  // namespace brevane::testing

@@ -1,9 +1,15 @@
-// Helpers shared by the tests: a scratch working directory, whole files, and
-// console sessions driven in memory.
+// Helpers shared by the tests: a scratch working directory, whole files,
+// console sessions driven in memory, runs of the built program, and guards
+// for the process settings that a test changes.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <csignal>
 #include <string>
 
+#include "TestData.h"
 #include "registry/Controler.h"
 
 namespace brevane::testing {
@@ -45,12 +51,30 @@ struct BinaryRun {
 /// standard input; expects nothing on standard error.
 BinaryRun runBinary(const std::string& script);
 
-/// The progress display of one whole search.
-std::string fullProgress();
+// Sets the umask for one scope.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask);
+  ~ScopedUmask();
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
 
-/// The banner and main menu, as written before every command prompt.
-extern const std::string kMenu;
-/// kMenu followed by the command prompt.
-extern const std::string kMenuPrompt;
+ private:
+  mode_t previous_;
+};
+
+// Limits the size of the files this process writes, for one scope; SIGXFSZ
+// is ignored meanwhile so that a write past the limit fails with EFBIG.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  struct sigaction previousAction_ {};
+};
 
 }  // namespace brevane::testing

@@ -10,13 +10,14 @@ namespace brevane {
 
 namespace {
 
-// The create dialogue's own prompts; three high prompts say "valut".
+// The create dialogue's own prompts. "valut" is the dialogue's own spelling:
+// keep it.
 constexpr FillPrompts kCreateQuestions[] = {
-    {1, "enter low R1 value: ", "enter high R1 valut: ", "enter R1 increment value: ", true},
-    {2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true},
-    {3, "enter low L1 value: ", "enter high L1 valut: ", "enter L1 increment value: ", true},
-    {4, "enter low L2 value: ", "enter high L2 valut: ", "enter L2 increment value: ", true},
-    {5, "enter ?Vleft: ", "enter ?Vright: ", "enter ?Vgross: ", false},
+    {kR1, "enter low R1 value: ", "enter high R1 valut: ", "enter R1 increment value: ", true},
+    {kR2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true},
+    {kL1, "enter low L1 value: ", "enter high L1 valut: ", "enter L1 increment value: ", true},
+    {kL2, "enter low L2 value: ", "enter high L2 valut: ", "enter L2 increment value: ", true},
+    {kVolumes, "enter ?Vleft: ", "enter ?Vright: ", "enter ?Vgross: ", false},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/TextRules.h"
+#include "io/TextRules.h"
 
 namespace brevane {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "console/Console.h"
+#include "io/Console.h"
 
 namespace brevane {
 
 /// The prompts of one three-number question: a range fill or the volumes.
 struct FillPrompts {
-  int indicator;            ///< setData's indicator: 1 to 4 a range, 5 the volumes
+  int indicator;            ///< setData's FillIndicator: a range or the volumes
   std::string_view first;   ///< answer becomes min
   std::string_view second;  ///< answer becomes max
   std::string_view third;   ///< answer becomes interval

@@ -59,8 +59,6 @@ std::optional<std::string> readEdited(LineEditor::State& state, std::string_view
 
 }  // namespace
 
-bool LineEditor::available() { return true; }
-
 std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out) {
   auto state = std::make_unique<State>();
   state->out = &out;
@@ -96,11 +94,13 @@ Console::LineReader LineEditor::reader() {
 
 struct LineEditor::State {};
 
-bool LineEditor::available() { return false; }
+std::unique_ptr<LineEditor> LineEditor::open(std::ostream&) {
+  return nullptr;
+}
 
-std::unique_ptr<LineEditor> LineEditor::open(std::ostream&) { return nullptr; }
-
-Console::LineReader LineEditor::reader() { return nullptr; }
+Console::LineReader LineEditor::reader() {
+  return nullptr;
+}
 
 #endif
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "console/Console.h"
+#include "io/Console.h"
 
 namespace brevane {
 
@@ -16,14 +16,12 @@ namespace brevane {
 // first. Ctrl-D on an empty line is end of input: the editor moves to a fresh
 // line and the answer is nullopt.
 //
-//   if (LineEditor::available() && bothAreTerminals) {
-//     auto editor = LineEditor::open(std::cout);
-//     if (editor) console.useLineReader(editor->reader());
-//   }
+//   std::unique_ptr<LineEditor> editor = LineEditor::open(std::cout);
+//   if (editor) console.useLineReader(editor->reader());   // else plain lines
+//
+// Built without libedit, open() always answers nullptr.
 class LineEditor {
  public:
-  /// True when the program was built with libedit.
-  static bool available();
   /// An editor on the process's standard input and output, writing the
   /// leading prompt lines to `out`; nullptr when it cannot be set up.
   static std::unique_ptr<LineEditor> open(std::ostream& out);

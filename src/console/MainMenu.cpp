@@ -24,7 +24,8 @@ struct Command {
   Flow (*run)(Console&, Controler&);
 };
 
-// The main menu, in the order it is shown.
+// The main menu, in the order it is shown. "applicaion" is the menu's own
+// spelling: keep it.
 constexpr Command kCommands[] = {
     {"c", "(c)  to Create a new data object\n", runCreateDialogue},
     {"v", "(v)  to VIEW a data object - view and edit data\n", runViewMenu},

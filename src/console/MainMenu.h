@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Console.h"
+#include "io/Console.h"
 #include "registry/Controler.h"
 
 namespace brevane {

@@ -12,10 +12,9 @@ namespace brevane {
 
 namespace {
 
-// The view's value questions; unlike the create dialogue, every high prompt
-// says "value".
+// The view's volume questions: Vr becomes min, Vl max and Vg interval.
 constexpr FillPrompts kVolumeQuestions = {
-    5, "enter new value for delta Vr: ", "enter new value for delta Vl: ",
+    kVolumes, "enter new value for delta Vr: ", "enter new value for delta Vl: ",
     "enter new value for delta Vg: ", false};
 
 struct RangeChoice {
@@ -23,15 +22,17 @@ struct RangeChoice {
   FillPrompts prompts;
 };
 
+// The view's range questions; unlike the create dialogue, every high prompt
+// says "value".
 constexpr RangeChoice kRangeChoices[] = {
     {"r1",
-     {1, "enter low R1 value: ", "enter high R1 value: ", "enter R1 increment value: ", true}},
+     {kR1, "enter low R1 value: ", "enter high R1 value: ", "enter R1 increment value: ", true}},
     {"r2",
-     {2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true}},
+     {kR2, "enter low R2 value: ", "enter high R2 value: ", "enter R2 increment value: ", true}},
     {"l1",
-     {3, "enter low L1 value: ", "enter high L1 value: ", "enter L1 increment value: ", true}},
+     {kL1, "enter low L1 value: ", "enter high L1 value: ", "enter L1 increment value: ", true}},
     {"l2",
-     {4, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
+     {kL2, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
 };
 
 constexpr std::string_view kEditValuesPrompt =

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <memory>
 
-#include "console/Console.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
+#include "io/Console.h"
 #include "registry/Controler.h"
 
 int main() {

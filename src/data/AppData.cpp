@@ -19,11 +19,11 @@ std::string AppData::printData() const {
 
 int32_t* AppData::getData(int i) {
   switch (i) {
-    case 1:
+    case kR1:
       return R1.data();
-    case 2:
+    case kR2:
       return R2.data();
-    case 4:
+    case kL2:
       return L2.data();
     default:
       return L1.data();
@@ -31,13 +31,13 @@ int32_t* AppData::getData(int i) {
 }
 
 int AppData::setData(int indicator, int32_t min, int32_t max, int32_t interval) {
-  if (indicator == 5) {
+  if (indicator == kVolumes) {
     deltaV3 = min;
     deltaV1 = max;
     deltaV2 = interval;
     return 1;
   }
-  if (indicator < 1 || indicator > 4) return -1;
+  if (indicator < kR1 || indicator > kL2) return -1;
   int32_t* range = getData(indicator);
   // The fill stops at the eleventh value, and before a value that would leave
   // the 32-bit range, so a zero or negative increment cannot run away.

@@ -11,6 +11,15 @@ namespace brevane {
 /// calculate's answer when its output file could not be opened or fully written.
 constexpr int kOutputFileFailed = -2;
 
+/// What setData fills: one of the four ranges, or the three volumes.
+enum FillIndicator : int {
+  kR1 = 1,
+  kR2 = 2,
+  kL1 = 3,
+  kL2 = 4,
+  kVolumes = 5,
+};
+
 // AppData is one named data object: the downdrift direction ("r" or "l"), four
 // ranges of eleven values (R1, R2, L1, L2), three volume figures and the three
 // scratch results that the budget search leaves behind.
@@ -21,8 +30,8 @@ constexpr int kOutputFileFailed = -2;
 //
 //   AppData pier("pier");
 //   pier.setDirection("l");
-//   pier.setData(1, 100, 1100, 100);   // R1 = 100, 200, ..., 1100
-//   pier.setData(5, left, right, gross);
+//   pier.setData(kR1, 100, 1100, 100);   // R1 = 100, 200, ..., 1100
+//   pier.setData(kVolumes, left, right, gross);  // V3 = left, V1 = right, V2 = gross
 class AppData {
  public:
   static constexpr int kSlots = 11;
@@ -42,12 +51,13 @@ class AppData {
   std::string printData() const;
   /// The number of slots in every range: 11.
   int getLen() const { return kSlots; }
-  /// The writable storage of one range: 1 R1, 2 R2, 3 L1, 4 L2, anything else L1.
+  /// The writable storage of one range: kR1, kR2, kL1, kL2; anything else L1.
   int32_t* getData(int i);
 
-  /// Indicators 1 to 4 fill a range from min by interval while the value does
-  /// not exceed max, at most 11 values; 5 stores the volumes. Answers 1, or -1
-  /// for any other indicator (nothing changes then).
+  /// kR1 to kL2 fill that range from min by interval while the value does not
+  /// exceed max, at most 11 values. kVolumes stores the volumes: min goes to
+  /// deltaV3, max to deltaV1 and interval to deltaV2. Answers 1, or -1 for any
+  /// other indicator (nothing changes then).
   int setData(int indicator, int32_t min, int32_t max, int32_t interval);
 
   /// Store eleven values into one range.
@@ -60,8 +70,12 @@ class AppData {
   /// leaves the direction as it was.
   int setDirection(std::string dir);
 
+  // Defined in state/RecordBlock.cpp, beside the rest of the saved-state file.
+
   /// The object's record block in the saved-state file (19 lines).
   std::string printInfo() const;
+
+  // Defined in search/BudgetSearch.cpp, beside the search loops.
 
   /// True when no slot of R1 and no slot of L2 holds 0: the search's divisors.
   bool canCalculate() const;

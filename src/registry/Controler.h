@@ -45,9 +45,13 @@ class Controler {
   /// The value table of the first object named `name`, or "null".
   std::string printData(std::string name) const;
 
+  // Defined in search/CalculateData.cpp, beside the search.
+
   /// Runs the budget search on the first object named `name`: 0 when there is
   /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
   int calculateData(std::string name, std::string fileName, std::ostream& progress);
+
+  // Defined in state/SaveLoad.cpp, beside the saved-state file.
 
   /// Writes every stored object to the saved-state file, replacing it only
   /// once the new file is whole; 1 on success, -1 when nothing was replaced.

@@ -32,6 +32,7 @@ Flow runCalculateCommand(Console& console, Controler& registry) {
   if (!fileName) return Flow::kStop;
   int result = registry.calculateData(*name, *fileName, console.out());
   if (result == 0) {
+    // "occured" is the message's own spelling: keep it.
     console.out() << "an error occured\n\n";
   } else {
     console.out() << searchRefusalMessage(result, *fileName);

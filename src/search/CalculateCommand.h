@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/Console.h"
+#include "io/Console.h"
 #include "registry/Controler.h"
 
 namespace brevane {

@@ -1,10 +1,13 @@
 #include "search/OutputFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brevane::search {
 
-OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+OutputFile::OutputFile(size_t blockSize)
+    : blockSize_(std::max(blockSize, kMinBlockSize)),
+      buffer_(std::make_unique_for_overwrite<char[]>(blockSize_)) {}
 
 OutputFile::~OutputFile() {
   if (file_ != nullptr) close();
@@ -22,7 +25,7 @@ bool OutputFile::open(const std::string& path) {
 
 void OutputFile::append(std::string_view text) {
   while (!text.empty()) {
-    size_t room = kBlockSize - used_;
+    size_t room = blockSize_ - used_;
     if (room == 0) {
       flush();
       continue;

@@ -18,25 +18,30 @@ inline std::string outputPathFor(const std::string& fileName) {
 //
 //   OutputFile file;
 //   if (!file.open(path)) ... nothing was created ...
-//   char* end = writeLine(file.reserve(kMaxLine));
-//   file.commit(end);
+//   file.append(heading);
+//   char* out = file.reserve(longestLine);
+//   file.commit(out + formatLine(out));
 //   if (!file.close()) ... a write or the close failed ...
 class OutputFile {
  public:
-  static constexpr size_t kBlockSize = size_t{1} << 20;
+  static constexpr size_t kDefaultBlockSize = size_t{1} << 20;
+  /// The smallest block, and so the most that one reserve() may ask for.
+  static constexpr size_t kMinBlockSize = 256;
 
-  OutputFile();
+  /// A closed file whose writes go out in blocks of `blockSize` bytes
+  /// (at least kMinBlockSize).
+  explicit OutputFile(size_t blockSize = kDefaultBlockSize);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   /// Creates or truncates `path`; false when it cannot be opened for writing.
   bool open(const std::string& path);
-  /// Appends `text` to the file.
+  /// Appends `text` to the file, splitting it across blocks as needed.
   void append(std::string_view text);
-  /// Room for at least `bytes` (at most kBlockSize) at the end of the buffer.
+  /// Room for `bytes` (at most kMinBlockSize) at the end of the buffer.
   char* reserve(size_t bytes) {
-    if (kBlockSize - used_ < bytes) flush();
+    if (blockSize_ - used_ < bytes) flush();
     return buffer_.get() + used_;
   }
   /// Takes the bytes written after the last reserve, up to `end`.
@@ -48,6 +53,7 @@ class OutputFile {
   void flush();
 
   std::FILE* file_ = nullptr;
+  size_t blockSize_;
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;
   bool failed_ = false;

@@ -11,6 +11,15 @@
 
 namespace brevane::search {
 
+// The constants of the formula.
+inline constexpr int32_t kM1Dividend = -98824;    // the m1 table: |-98824 div r1|
+inline constexpr int32_t kM2Dividend = -179266;   // the m2 table: |-179266 div l2|
+inline constexpr int32_t kP1Dividend = 278091;    // p1 subtracts 278091 div r1
+inline constexpr double kP2Offset = 98824.0;      // p2's dividend adds 98824
+inline constexpr double kOneBound = 1.05;         // p1 and p2 must lie in (0, 1.05)
+inline constexpr int32_t kDvchkLowest = -379265;  // dvchk must lie in [-379265, 20733]
+inline constexpr int32_t kDvchkHighest = 20733;
+
 /// Truncates toward zero; values outside the signed 32-bit range give INT32_MIN.
 inline int32_t truncToInt32(double value) {
   return (value > -2147483649.0 && value < 2147483648.0) ? static_cast<int32_t>(value)
@@ -36,17 +45,27 @@ inline double absQuotient(int32_t dividend, int32_t divisor) {
 
 /// A slot of the m1 table: |-98824 div r1|.
 inline double m1TableValue(int32_t r1) {
-  return absQuotient(-98824, r1);
+  return absQuotient(kM1Dividend, r1);
 }
 
 /// A slot of the m2 table: |-179266 div l2|.
 inline double m2TableValue(int32_t l2) {
-  return absQuotient(-179266, l2);
+  return absQuotient(kM2Dividend, l2);
 }
 
 /// p2 = trunc((r1 x (-m1) + l1 + 98824) / l2).
 inline int32_t budgetP2(int32_t r1, double m1, int32_t l1, int32_t l2) {
-  return truncToInt32((r1 * (-m1) + l1 + 98824.0) / l2);
+  return truncToInt32((r1 * (-m1) + l1 + kP2Offset) / l2);
+}
+
+/// l2 div r1, as p1 uses it.
+inline double l2Quotient(int32_t l2, int32_t r1) {
+  return div32(l2, r1);
+}
+
+/// 278091 div r1, as p1 uses it.
+inline double p1Quotient(int32_t r1) {
+  return div32(kP1Dividend, r1);
 }
 
 /// p1 = trunc((1 + m1) - ((1 + m2) - p2) x (l2 div r1) - (278091 div r1)), with
@@ -61,11 +80,14 @@ inline int32_t budgetDvchk(double m2, int32_t l2, int32_t r1, int32_t p1, int32_
 }
 
 /// The first condition of the acceptance test: p2 in (0, 1.05).
-inline bool p2Passes(int32_t p2) { return p2 < 1.05 && p2 > 0; }
+inline bool p2Passes(int32_t p2) {
+  return p2 < kOneBound && p2 > 0;
+}
 
 /// The acceptance test: p2 and p1 in (0, 1.05), dvchk in [-379265, 20733].
 inline bool accepted(int32_t p1, int32_t p2, int32_t dvchk) {
-  return p2Passes(p2) && p1 < 1.05 && p1 > 0 && dvchk >= -379265 && dvchk <= 20733;
+  return p2Passes(p2) && p1 < kOneBound && p1 > 0 && dvchk >= kDvchkLowest &&
+         dvchk <= kDvchkHighest;
 }
 
 }  // namespace brevane::search

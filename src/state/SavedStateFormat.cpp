@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/TextRules.h"
+#include "io/TextRules.h"
 
 namespace brevane {
 
@@ -77,7 +77,8 @@ bool parseRecord(LineCursor& lines, AppData* object) {
     if (!lines.next(&line)) return false;
     volume = integerFromText(line);
   }
-  object->setData(5, volumes[2], volumes[0], volumes[1]);
+  // The file holds deltaV1, deltaV2, deltaV3; setData takes V3, V1, V2.
+  object->setData(kVolumes, volumes[2], volumes[0], volumes[1]);
   if (!lines.next(&line)) return false;
   object->setDirection(line);
   return true;
@@ -89,7 +90,7 @@ std::string formatSavedState(std::span<const AppData> objects) {
   std::string text = "Brevane Saved State System File  - do not alter!\n\n";
   text += std::to_string(objects.size()) + "\n";
   for (const AppData& object : objects) text += object.printInfo() + "\n";
-  text += std::to_string(4u);
+  text += "4";
   return text;
 }
 

@@ -1,3 +1,30 @@
+// The saved-state file: every stored object, in order, in one text file.
+//
+// The file is a header, one record per object and a trailer:
+//
+//   header   "Brevane Saved State System File  - do not alter!"
+//            ""                                       (an empty line)
+//            N                                        (the number of records)
+//   record   name                                     (any text; see below)
+//            " R1    ;  R2    ;  L1    ;  L2    "     (the value table's header)
+//            "R1 ; R2 ; L1 ; L2"                      (eleven rows, slots 0 to 10)
+//            deltaV1
+//            deltaV2
+//            deltaV3
+//            direction                                ("r" or "l")
+//            "11"                                     (carries nothing)
+//            " 200000"                                (carries nothing)
+//            ""                                       (an empty line)
+//   trailer  "4"                                      (no line end)
+//
+// That is three header lines and twenty lines per record; every line ends in
+// "\n". A reader takes one "\r" directly before a "\n" as part of the line
+// end, so a name that ends in "\r" is written with one more.
+//
+// The reader is lenient where the file carries nothing (the first two lines,
+// the table header, the three closing lines of a record, the trailer) and
+// reads numbers by the integer-from-text rule, but refuses a file that holds
+// fewer complete records than its count says.
 #pragma once
 
 #include <span>

@@ -15,6 +15,7 @@ Flow runSaveCommand(Console& console, Controler& registry) {
 
 Flow runLoadCommand(Console& console, Controler& registry) {
   if (registry.loadState() == 1) {
+    // "envioronment" is the message's own spelling: keep it.
     console.out() << "previous envioronment state has been loaded.\n\n";
   } else {
     console.out() << "Error loading previous state. \n\n";

@@ -9,6 +9,7 @@ namespace brevane {
 namespace {
 
 using testing::kMenuPrompt;
+using testing::kValuePrompts;
 using testing::runSession;
 
 const std::string kNamePrompt = "please name your data object: ";
@@ -16,12 +17,6 @@ const std::string kDirectionPrompt =
     "Is the right or left shoreline downdrift? (r) Right OR (l) Left: ";
 const std::string kBadDirection =
     "invalid direction input.  direction has been set to default value (right).\n";
-const std::string kValuePrompts =
-    "enter low R1 value: enter high R1 valut: enter R1 increment value: "
-    "enter low R2 value: enter high R2 value: enter R2 increment value: "
-    "enter low L1 value: enter high L1 valut: enter L1 increment value: "
-    "enter low L2 value: enter high L2 valut: enter L2 increment value: "
-    "enter ?Vleft: enter ?Vright: enter ?Vgross: ";
 
 // The output of one session: "c", the dialogue's answers, "q".
 std::string createTranscript(bool badDirection) {
@@ -35,30 +30,22 @@ std::string answers(const std::string& name, const std::string& direction,
   return "c\n" + name + "\n" + direction + "\n" + values + "q\n";
 }
 
-const std::string kDemoValues =
-    "1\n11\n1\n300000\n400000\n100000\n450000\n451000\n1000\n1\n5001\n500\n1\n2\n3\n";
+// The demo object's fifteen number answers.
+std::string demoValues() {
+  return testing::kDemoAnswers.substr(std::string("c\ndemo\nl\n").size());
+}
 
 TEST(CreateDialogueTest, FullDialogueStoresEveryAnswer) {
   Controler registry;
-  EXPECT_EQ(runSession(answers("demo", "l", kDemoValues), registry), createTranscript(false));
+  EXPECT_EQ(runSession(answers("demo", "l", demoValues()), registry), createTranscript(false));
   ASSERT_EQ(registry.getCount(), 1);
-  AppData expected("demo");
-  expected.setDirection("l");
-  expected.setData(1, 1, 11, 1);
-  expected.setData(2, 300000, 400000, 100000);
-  expected.setData(3, 450000, 451000, 1000);
-  expected.setData(4, 1, 5001, 500);
-  expected.setData(5, 1, 2, 3);
-  EXPECT_EQ(registry.copyOf(0), expected);
-  EXPECT_EQ(registry.copyOf(0).getDeltaV1(), 2);
-  EXPECT_EQ(registry.copyOf(0).getDeltaV2(), 3);
-  EXPECT_EQ(registry.copyOf(0).getDeltaV3(), 1);
+  EXPECT_EQ(registry.copyOf(0), testing::demoObject());
 }
 
 TEST(CreateDialogueTest, WrongDirectionsFallBackToRight) {
   for (const char* direction : {"R", "right", "", " r", "L"}) {
     Controler registry;
-    EXPECT_EQ(runSession(answers("x", direction, kDemoValues), registry), createTranscript(true))
+    EXPECT_EQ(runSession(answers("x", direction, demoValues()), registry), createTranscript(true))
         << '"' << direction << '"';
     EXPECT_EQ(registry.copyOf(0).getDirection(), "r");
     EXPECT_EQ(registry.copyOf(0).getR1()[10], 11);
@@ -92,7 +79,7 @@ TEST(CreateDialogueTest, NumberAnswers) {
 TEST(CreateDialogueTest, DuplicateNameSendsTheValuesToTheEarlierObject) {
   Controler registry;
   registry.newData("pier", "r");
-  EXPECT_EQ(runSession(answers("pier", "l", kDemoValues), registry), createTranscript(false));
+  EXPECT_EQ(runSession(answers("pier", "l", demoValues()), registry), createTranscript(false));
   ASSERT_EQ(registry.getCount(), 2);
   EXPECT_EQ(registry.copyOf(0).getR1()[10], 11);
   EXPECT_EQ(registry.copyOf(0).getDeltaV1(), 2);
@@ -113,7 +100,7 @@ TEST(CreateDialogueTest, EndOfInputInsideTheDialogue) {
       {"c\n", start},
       {"c\nx\n", start + kDirectionPrompt},
       {"c\nx\nr\n1\n", start + kDirectionPrompt + "enter low R1 value: enter high R1 valut: "},
-      {"c\nx\nr\n" + kDemoValues.substr(0, kDemoValues.size() - 2),
+      {"c\nx\nr\n" + demoValues().substr(0, demoValues().size() - 2),
        start + kDirectionPrompt + kValuePrompts},
   };
   for (const Case& c : cases) {

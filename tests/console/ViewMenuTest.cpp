@@ -13,9 +13,6 @@ using testing::runSession;
 using testing::ScratchDirectory;
 
 const std::string kViewPrompt = "name of data object you wish to view: ";
-const std::string kOptions =
-    "\t(en) Edit Name \n\t(ev) Edit Values \n\t(p) PRINT data \n\t(c) CALCULATE budget data \n"
-    "\t(b) go BACK, done viewing\n>> ";
 const std::string kEditPrompt =
     "Which value do you want to edit?\n\t\t(dv) delta volumes \n\t\t(r1) R1 values \n"
     "\t\t(r2) R2 values \n\t\t(l1) L1 values, \n\t\t(l2) L2 values\n\t\t () to go back\n>> ";
@@ -24,7 +21,7 @@ const std::string kSearchPrompts =
     kFilePrompt + "Operation may take several minutes.  Please hit enter to start.";
 
 std::string header(const std::string& name) {
-  return "\ncurrently viewing: " + name + "\n" + kOptions;
+  return testing::viewHeader(name);
 }
 
 // The output of "v", `name`, then the view's own output, then "b" and "q".
@@ -35,8 +32,8 @@ std::string viewTranscript(const std::string& name, const std::string& inside) {
 Controler registryWithDemo() {
   Controler registry;
   registry.newData("demo", "r");
-  registry.editData("demo", 1, 1, 11, 1);
-  registry.editData("demo", 4, 1, 5001, 500);
+  registry.editData("demo", kR1, 1, 11, 1);
+  registry.editData("demo", kL2, 1, 5001, 500);
   return registry;
 }
 
@@ -128,7 +125,7 @@ TEST(ViewMenuTest, CalculateWithTheDefaultFileAndRefusals) {
   EXPECT_EQ(readFile("app.csv").substr(0, 8), "\t\n\tdemo\n");
 
   const std::string refusal = "Could not calculate.  Can not divide by zero\n\n";
-  for (int indicator : {1, 4}) {
+  for (int indicator : {kR1, kL2}) {
     Controler zeros = registryWithDemo();
     zeros.editData("demo", indicator, 0, 0, 1);
     EXPECT_EQ(runSession("v\ndemo\nc\nz.csv\n\nb\nq\n", zeros),

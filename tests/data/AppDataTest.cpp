@@ -20,15 +20,13 @@ TEST(AppDataTest, NewObjectHasItsDefaults) {
   AppData object("pier");
   EXPECT_EQ(object.getName(), "pier");
   EXPECT_EQ(object.getDirection(), "r");
-  EXPECT_EQ(object.getDeltaV1(), 0);
-  EXPECT_EQ(object.getDeltaV2(), 0);
-  EXPECT_EQ(object.getDeltaV3(), 0);
-  EXPECT_EQ(object.getP1(), 0);
-  EXPECT_EQ(object.getP2(), 0);
-  EXPECT_EQ(object.getDvchk(), 0);
-  EXPECT_EQ(object.getR1(), filled(0));
-  EXPECT_EQ(object.getL2(), filled(0));
   EXPECT_EQ(object.getLen(), 11);
+  const int32_t numbers[] = {object.getDeltaV1(), object.getDeltaV2(), object.getDeltaV3(),
+                             object.getP1(),      object.getP2(),      object.getDvchk()};
+  for (int32_t number : numbers) EXPECT_EQ(number, 0);
+  for (const Range& range : {object.getR1(), object.getR2(), object.getL1(), object.getL2()}) {
+    EXPECT_EQ(range, filled(0));
+  }
   EXPECT_EQ(AppData(), AppData(""));
 }
 
@@ -77,7 +75,7 @@ TEST(AppDataTest, RangeFillStoresTheValuesThatFit) {
        {kMin, -1, kMax - 1, 5, 5, 5, 5, 5, 5, 5, 5}},
   };
   for (const FillCase& c : cases) {
-    for (int indicator = 1; indicator <= 4; ++indicator) {
+    for (int indicator : {kR1, kR2, kL1, kL2}) {
       AppData object;
       int32_t* range = object.getData(indicator);
       std::copy(c.before.begin(), c.before.end(), range);
@@ -91,7 +89,7 @@ TEST(AppDataTest, RangeFillStoresTheValuesThatFit) {
 
 TEST(AppDataTest, FillTouchesOnlyItsRange) {
   AppData object;
-  object.setData(2, 1, 11, 1);
+  object.setData(kR2, 1, 11, 1);
   EXPECT_EQ(object.getR1(), filled(0));
   EXPECT_EQ(object.getR2(), (Range{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(object.getL1(), filled(0));
@@ -101,7 +99,7 @@ TEST(AppDataTest, FillTouchesOnlyItsRange) {
 
 TEST(AppDataTest, IndicatorFiveStoresTheVolumes) {
   AppData object;
-  EXPECT_EQ(object.setData(5, 1, 2, 3), 1);
+  EXPECT_EQ(object.setData(kVolumes, 1, 2, 3), 1);
   EXPECT_EQ(object.getDeltaV1(), 2);
   EXPECT_EQ(object.getDeltaV2(), 3);
   EXPECT_EQ(object.getDeltaV3(), 1);
@@ -118,16 +116,16 @@ TEST(AppDataTest, OtherIndicatorsAreRefused) {
 
 TEST(AppDataTest, GetDataChoosesTheRange) {
   AppData object;
-  object.setData(1, 1, 1, 1);
-  object.setData(2, 2, 2, 1);
-  object.setData(3, 3, 3, 1);
-  object.setData(4, 4, 4, 1);
-  EXPECT_EQ(object.getData(1)[0], 1);
-  EXPECT_EQ(object.getData(2)[0], 2);
-  EXPECT_EQ(object.getData(3)[0], 3);
-  EXPECT_EQ(object.getData(4)[0], 4);
-  EXPECT_EQ(object.getData(7), object.getData(3));
-  EXPECT_EQ(object.getData(0), object.getData(3));
+  object.setData(kR1, 1, 1, 1);
+  object.setData(kR2, 2, 2, 1);
+  object.setData(kL1, 3, 3, 1);
+  object.setData(kL2, 4, 4, 1);
+  EXPECT_EQ(object.getData(kR1)[0], 1);
+  EXPECT_EQ(object.getData(kR2)[0], 2);
+  EXPECT_EQ(object.getData(kL1)[0], 3);
+  EXPECT_EQ(object.getData(kL2)[0], 4);
+  EXPECT_EQ(object.getData(7), object.getData(kL1));
+  EXPECT_EQ(object.getData(0), object.getData(kL1));
 }
 
 TEST(AppDataTest, DirectionAcceptsOnlyLowerCaseRAndL) {
@@ -150,9 +148,9 @@ TEST(AppDataTest, ValueTableOfANewObject) {
 
 TEST(AppDataTest, ValueTableWritesNumbersPlainly) {
   AppData object;
-  object.setData(1, -5, -5, 1);
-  object.setData(4, INT32_MIN, INT32_MIN, 1);
-  object.setData(2, INT32_MAX, INT32_MAX, 1);
+  object.setData(kR1, -5, -5, 1);
+  object.setData(kL2, INT32_MIN, INT32_MIN, 1);
+  object.setData(kR2, INT32_MAX, INT32_MAX, 1);
   std::string table = object.printData();
   std::string header = " R1    ;  R2    ;  L1    ;  L2    \n";
   ASSERT_EQ(table.substr(0, header.size()), header);
@@ -162,9 +160,9 @@ TEST(AppDataTest, ValueTableWritesNumbersPlainly) {
 
 TEST(AppDataTest, CopiesAreIndependent) {
   AppData source("a");
-  source.setData(1, 1, 11, 1);
+  source.setData(kR1, 1, 11, 1);
   AppData copy = source;
-  copy.setData(1, 50, 50, 1);
+  copy.setData(kR1, 50, 50, 1);
   copy.setName("b");
   EXPECT_EQ(source.getR1()[0], 1);
   EXPECT_EQ(source.getName(), "a");

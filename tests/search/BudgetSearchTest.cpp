@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "data/AppData.h"
@@ -14,22 +16,20 @@
 namespace brevane {
 namespace {
 
+using testing::demoObject;
+using testing::everythingAccepted;
 using testing::exists;
 using testing::fullProgress;
+using testing::kDemoLines;
+using testing::nothingAccepted;
 using testing::readFile;
 using testing::ScratchDirectory;
 
+// The demo object's R1 and L2, and nothing else.
 AppData demoRanges(const char* name) {
   AppData object(name);
-  object.setData(1, 1, 11, 1);
-  object.setData(4, 1, 5001, 500);
-  return object;
-}
-
-AppData demo() {
-  AppData object = demoRanges("demo");
-  object.setData(2, 300000, 400000, 100000);
-  object.setData(3, 450000, 451000, 1000);
+  object.setData(kR1, 1, 11, 1);
+  object.setData(kL2, 1, 5001, 500);
   return object;
 }
 
@@ -40,21 +40,8 @@ void setSlots(AppData& object, int indicator, std::initializer_list<int32_t> val
   std::copy(values.begin(), values.end(), range);
 }
 
-const std::string kDemoLines =
-    "r1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
-    "r1 11, r2 300000, L1 451000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
-    "r1 11, r2 400000, L1 450000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n"
-    "r1 11, r2 400000, L1 451000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n";
-
-AppData nothingAccepted() {
-  AppData object("empty");
-  object.setData(1, 1, 1, 0);
-  object.setData(4, 1, 1, 0);
-  return object;
-}
-
 std::string heading(const std::string& fileName, const std::string& name) {
-  return "\t" + fileName + "\n\t" + name + "\n\n";
+  return testing::searchHeading(fileName, name);
 }
 
 // Runs a search into `fileName`; answers the progress text.
@@ -66,7 +53,7 @@ std::string search(AppData& object, const std::string& fileName, int expectedRes
 
 TEST(BudgetSearchTest, DemoObjectGivesItsFourLines) {
   ScratchDirectory dir;
-  AppData object = demo();
+  AppData object = demoObject();
   EXPECT_EQ(search(object, "out.txt"), fullProgress());
   EXPECT_EQ(readFile("out.txt"), heading("out.txt", "demo") + kDemoLines);
   EXPECT_EQ(object.getP1(), -32640);
@@ -96,11 +83,49 @@ TEST(BudgetSearchTest, AcceptanceWindows) {
   for (const Case& c : cases) {
     ScratchDirectory dir;
     AppData object = demoRanges("w");
-    setSlots(object, 2, c.r2);
-    setSlots(object, 3, c.l1);
+    setSlots(object, kR2, c.r2);
+    setSlots(object, kL1, c.l1);
     search(object, "w.csv");
     EXPECT_EQ(readFile("w.csv"), heading("w.csv", "w") + c.lines) << c.what;
   }
+}
+
+// Records the text written to it and where it stood at every flush.
+class FlushRecorder : public std::streambuf {
+ public:
+  std::string text;
+  std::vector<size_t> flushedAt;
+
+ protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) text += static_cast<char>(c);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    flushedAt.push_back(text.size());
+    return 0;
+  }
+};
+
+TEST(BudgetSearchTest, ProgressPiecesAreFlushedAtOnce) {
+  ScratchDirectory dir;
+  FlushRecorder recorder;
+  std::ostream progress(&recorder);
+  AppData object = nothingAccepted();
+  ASSERT_EQ(object.calculate("p.csv", progress), 1);
+  // A flush after every "N % complete" and after each of its eleven dots.
+  std::vector<size_t> expected;
+  const std::string full = fullProgress();
+  const std::string word = "complete";
+  for (size_t at = full.find(word); at != std::string::npos; at = full.find(word, at + 1)) {
+    for (size_t dots = 0; dots <= 11; ++dots) expected.push_back(at + word.size() + dots);
+  }
+  EXPECT_EQ(recorder.text, full);
+  EXPECT_EQ(recorder.flushedAt, expected);
 }
 
 TEST(BudgetSearchTest, NothingAcceptedLeavesTheHeadingAlone) {
@@ -124,35 +149,25 @@ void expectRepeatedLine(const std::string& path, const std::string& line, size_t
 
 TEST(BudgetSearchTest, OnePairAcceptedForEveryOtherSlot) {
   ScratchDirectory dir;
-  AppData object("big");
-  object.setData(1, 300000, 300000, 0);
-  object.setData(4, 100000, 100000, 0);
-  setSlots(object, 2, {400000});
-  setSlots(object, 3, {50000});
+  AppData object = everythingAccepted();
+  setSlots(object, kR2, {400000});
+  setSlots(object, kL1, {50000});
   search(object, "big.csv");
-  expectRepeatedLine("big.csv",
-                     "r1 300000, r2 400000, L1 50000, L2 100000, p1 1, p1 1, dvchk 0, m1 0, m2 1\n",
-                     14641);
+  expectRepeatedLine("big.csv", testing::kEverythingAcceptedLine, 14641);
 }
 
 TEST(BudgetSearchTest, EverythingAccepted) {
   ScratchDirectory dir;
-  AppData object("big");
-  object.setData(1, 300000, 300000, 0);
-  object.setData(2, 400000, 400000, 0);
-  object.setData(3, 50000, 50000, 0);
-  object.setData(4, 100000, 100000, 0);
+  AppData object = everythingAccepted();
   search(object, "big.csv");
-  expectRepeatedLine("big.csv",
-                     "r1 300000, r2 400000, L1 50000, L2 100000, p1 1, p1 1, dvchk 0, m1 0, m2 1\n",
-                     1771561);
+  expectRepeatedLine("big.csv", testing::kEverythingAcceptedLine, 1771561);
 }
 
 TEST(BudgetSearchTest, DirectionDoesNotMatter) {
   ScratchDirectory dir;
-  AppData right = demo();
-  AppData left = demo();
-  left.setDirection("l");
+  AppData right = demoObject();
+  right.setDirection("r");
+  AppData left = demoObject();
   std::string rightProgress = search(right, "same.csv");
   std::string rightFile = readFile("same.csv");
   EXPECT_EQ(search(left, "same.csv"), rightProgress);
@@ -164,14 +179,14 @@ TEST(BudgetSearchTest, DirectionDoesNotMatter) {
 
 TEST(BudgetSearchTest, EmptyFileNameWritesAppCsv) {
   ScratchDirectory dir;
-  AppData object = demo();
+  AppData object = demoObject();
   search(object, "");
   EXPECT_EQ(readFile("app.csv"), heading("", "demo") + kDemoLines);
 }
 
 TEST(BudgetSearchTest, SecondSearchReplacesTheFile) {
   ScratchDirectory dir;
-  AppData first = demo();
+  AppData first = demoObject();
   search(first, "out.txt");
   AppData second = nothingAccepted();
   search(second, "out.txt");
@@ -182,7 +197,7 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
   ScratchDirectory dir;
   std::filesystem::create_directory("taken");
   for (const char* path : {"missing/out.csv", "taken"}) {
-    AppData object = demo();
+    AppData object = demoObject();
     EXPECT_EQ(search(object, path, kOutputFileFailed), "") << path;
     EXPECT_EQ(object.getDvchk(), 0) << path;
   }
@@ -191,7 +206,7 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
 
 TEST(BudgetSearchTest, WriteErrorIsReportedAfterTheSearch) {
   if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  AppData object = demo();
+  AppData object = demoObject();
   EXPECT_EQ(search(object, "/dev/full", kOutputFileFailed), fullProgress());
   EXPECT_EQ(object.getDvchk(), -184005);
 }
@@ -199,11 +214,11 @@ TEST(BudgetSearchTest, WriteErrorIsReportedAfterTheSearch) {
 TEST(BudgetSearchTest, PreconditionNeedsNoZeroInR1OrL2) {
   AppData never;
   EXPECT_FALSE(never.canCalculate());
-  AppData good = demo();
+  AppData good = demoObject();
   EXPECT_TRUE(good.canCalculate());
-  for (int indicator : {1, 4}) {
+  for (int indicator : {kR1, kL2}) {
     for (int slot : {0, 5, 10}) {
-      AppData object = demo();
+      AppData object = demoObject();
       object.getData(indicator)[slot] = 0;
       EXPECT_FALSE(object.canCalculate()) << indicator << " slot " << slot;
     }
@@ -216,12 +231,12 @@ TEST(CalculateDataTest, ResultCodes) {
   ScratchDirectory dir;
   Controler registry;
   registry.newData("tenth", "r");
-  registry.editData("tenth", 1, 1, 10, 1);
-  registry.editData("tenth", 4, 1, 11, 1);
+  registry.editData("tenth", kR1, 1, 10, 1);
+  registry.editData("tenth", kL2, 1, 11, 1);
   registry.newData("no l2", "r");
-  registry.editData("no l2", 1, 1, 11, 1);
-  registry.editData("no l2", 4, 1, 11, 1);
-  registry.editData("no l2", 4, 0, 0, 1);
+  registry.editData("no l2", kR1, 1, 11, 1);
+  registry.editData("no l2", kL2, 1, 11, 1);
+  registry.editData("no l2", kL2, 0, 0, 1);
   std::ostringstream progress;
   EXPECT_EQ(registry.calculateData("nobody", "a.csv", progress), 0);
   EXPECT_EQ(registry.calculateData("tenth", "b.csv", progress), -1);
@@ -235,8 +250,8 @@ TEST(CalculateDataTest, RunsOnTheFirstObjectOfTheName) {
   Controler registry;
   for (int i = 0; i < 2; ++i) {
     registry.newData("twin", "r");
-    registry.editData("twin", 1, 1, 11, 1);
-    registry.editData("twin", 4, 1, 5001, 500);
+    registry.editData("twin", kR1, 1, 11, 1);
+    registry.editData("twin", kL2, 1, 5001, 500);
   }
   std::ostringstream progress;
   EXPECT_EQ(registry.calculateData("twin", "t.csv", progress), 1);
@@ -294,12 +309,12 @@ PlainResult plainSearch(const AppData& object) {
 TEST(BudgetSearchTest, MatchesThePlainSearch) {
   ScratchDirectory dir;
   std::mt19937 random(20261220);
-  std::vector<AppData> objects = {demo()};
+  std::vector<AppData> objects = {demoObject()};
   AppData extremes("extremes");
-  setSlots(extremes, 1, {INT_MIN, INT_MAX, -1, 1, -2, 2, 98824, -98825, 7, -7, 3});
-  setSlots(extremes, 2, {INT_MIN, INT_MAX, 0, -1, 300000});
-  setSlots(extremes, 3, {INT_MIN, INT_MAX, 0, 450000});
-  setSlots(extremes, 4, {INT_MIN, INT_MAX, -1, 1, -179266, 179267, 4501, 3, -3, 100000, 2});
+  setSlots(extremes, kR1, {INT_MIN, INT_MAX, -1, 1, -2, 2, 98824, -98825, 7, -7, 3});
+  setSlots(extremes, kR2, {INT_MIN, INT_MAX, 0, -1, 300000});
+  setSlots(extremes, kL1, {INT_MIN, INT_MAX, 0, 450000});
+  setSlots(extremes, kL2, {INT_MIN, INT_MAX, -1, 1, -179266, 179267, 4501, 3, -3, 100000, 2});
   objects.push_back(extremes);
   for (int n = 0; n < 3; ++n) {
     // Small values near the demo's, so that some combinations pass.
@@ -307,10 +322,10 @@ TEST(BudgetSearchTest, MatchesThePlainSearch) {
     std::uniform_int_distribution<int32_t> r1(1, 12), r2(-10000, 700000), l1(430000, 470000),
         l2(1, 6000);
     for (int s = 0; s < 11; ++s) {
-      object.getData(1)[s] = r1(random) * (s % 3 == 0 ? -1 : 1);
-      object.getData(2)[s] = r2(random);
-      object.getData(3)[s] = l1(random);
-      object.getData(4)[s] = l2(random);
+      object.getData(kR1)[s] = r1(random) * (s % 3 == 0 ? -1 : 1);
+      object.getData(kR2)[s] = r2(random);
+      object.getData(kL1)[s] = l1(random);
+      object.getData(kL2)[s] = l2(random);
     }
     objects.push_back(object);
   }

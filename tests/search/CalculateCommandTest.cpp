@@ -28,8 +28,8 @@ std::string clTranscript(const std::string& between) {
 Controler registryWith(const char* name, bool zeroInR1) {
   Controler registry;
   registry.newData(name, "r");
-  registry.editData(name, 1, zeroInR1 ? 0 : 1, 11, 1);
-  registry.editData(name, 4, 1, 5001, 500);
+  registry.editData(name, kR1, zeroInR1 ? 0 : 1, 11, 1);
+  registry.editData(name, kL2, 1, 5001, 500);
   return registry;
 }
 

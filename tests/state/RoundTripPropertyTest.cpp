@@ -15,10 +15,12 @@ namespace {
 using testing::ScratchDirectory;
 
 // A name of the kinds users type: empty, blanks at either end, semicolons,
-// header-like text, stray carriage returns; never a line feed.
+// header-like text, stray carriage returns (a name ending in one was once
+// lost on the way, found by fuzzing); never a line feed.
 std::string randomName(std::mt19937& random) {
-  static const char* const kPieces[] = {"",  " ",  "pier", ";",  "a b", " R1    ;  R2    ",
-                                        "\r", "\t", "é",    "11", "-4",  "null"};
+  static const char* const kPieces[] = {
+      "",   " ",  "pier", ";",    "a b",           " R1    ;  R2    ", "\r",         "\t",    "é",
+      "11", "-4", "null", "\r\r", "  both ends  ", "a;b;;c",           "\rmid\rdle", "pier\r"};
   std::uniform_int_distribution<int> count(0, 4);
   std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
   std::string name;
@@ -45,11 +47,11 @@ TEST(RoundTripPropertyTest, RandomRegistriesComeBackIdentical) {
     for (int n = 0; n < objects; ++n) {
       AppData object(randomName(random));
       object.setDirection(std::uniform_int_distribution<int>(0, 1)(random) ? "l" : "r");
-      for (int indicator = 1; indicator <= 4; ++indicator) {
+      for (int indicator : {kR1, kR2, kL1, kL2}) {
         int32_t* range = object.getData(indicator);
         for (int s = 0; s < 11; ++s) range[s] = randomValue(random);
       }
-      object.setData(5, randomValue(random), randomValue(random), randomValue(random));
+      object.setData(kVolumes, randomValue(random), randomValue(random), randomValue(random));
       expected.push_back(object);
     }
     Controler registry;

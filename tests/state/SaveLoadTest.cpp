@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -89,10 +88,12 @@ TEST(SaveLoadTest, SaveReplacesAnEarlierFile) {
 TEST(SaveLoadTest, SavedFileHasPlainPermissions) {
   ScratchDirectory dir;
   for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
-    mode_t previous = umask(mask);
-    Controler registry;
-    EXPECT_EQ(registry.saveState(), 1);
-    umask(previous);
+    std::filesystem::remove(kFile);
+    {
+      testing::ScopedUmask umask(mask);
+      Controler registry;
+      EXPECT_EQ(registry.saveState(), 1);
+    }
     struct stat info {};
     ASSERT_EQ(stat(kFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
@@ -105,19 +106,26 @@ TEST(SaveLoadTest, FailedSaveKeepsTheOldFile) {
   ASSERT_EQ(registry.saveState(), 1);
   const std::string before = readFile(kFile);
 
-  // A file size limit makes the write fail, for root as for anybody.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit tiny = previous;
-  tiny.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  Controler bigger = registryOf(3, "new");
-  EXPECT_EQ(runSession("s\nq\n", bigger), kMenuPrompt + "\n" + kSaveError + kMenuPrompt + "\n");
-  setrlimit(RLIMIT_FSIZE, &previous);
+  {
+    // A file size limit makes the write fail, for root as for anybody.
+    testing::ScopedFileSizeLimit limit(100);
+    Controler bigger = registryOf(3, "new");
+    EXPECT_EQ(runSession("s\nq\n", bigger), kMenuPrompt + "\n" + kSaveError + kMenuPrompt + "\n");
+  }
 
   EXPECT_EQ(readFile(kFile), before);
   EXPECT_EQ(directoryListing(), kFile + "\n");
+}
+
+TEST(SaveLoadTest, LeftoverTemporaryFileDoesNotBlockASave) {
+  ScratchDirectory dir;
+  const std::string leftover = kFile + ".tmp-" + std::to_string(getpid()) + "-0";
+  writeFile(leftover, "left behind");
+  Controler registry = registryOf(2, "x");
+  EXPECT_EQ(registry.saveState(), 1);
+  Controler loaded;
+  EXPECT_EQ(loaded.loadState(), 1);
+  EXPECT_EQ(listOf(loaded), "x0\nx1\n");
 }
 
 TEST(SaveLoadTest, SaveFailsWhereNoFileCanStand) {

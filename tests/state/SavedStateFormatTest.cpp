@@ -38,17 +38,11 @@ const std::string kPierFile =
 AppData pier() {
   AppData object("pier");
   object.setDirection("l");
-  object.setData(1, 100, 1100, 100);
-  object.setData(2, -50, 50, 10);
-  object.setData(4, 1, 11, 1);
-  object.setData(5, 7, 250, -40);
+  object.setData(kR1, 100, 1100, 100);
+  object.setData(kR2, -50, 50, 10);
+  object.setData(kL2, 1, 11, 1);
+  object.setData(kVolumes, 7, 250, -40);
   return object;
-}
-
-std::vector<AppData> parsed(const std::string& text) {
-  std::vector<AppData> objects;
-  EXPECT_TRUE(parseSavedState(text, &objects)) << text;
-  return objects;
 }
 
 TEST(SavedStateFormatTest, WritesTheFileToTheByte) {
@@ -58,37 +52,6 @@ TEST(SavedStateFormatTest, WritesTheFileToTheByte) {
   EXPECT_EQ(
       pier().printInfo() + "\n",
       kPierFile.substr(kPierFile.find("pier\n"), kPierFile.size() - 1 - kPierFile.find("pier\n")));
-}
-
-TEST(SavedStateFormatTest, NObjectsGiveTwentyLinesEach) {
-  for (size_t n : {2u, 7u}) {
-    std::vector<AppData> objects(n, pier());
-    std::string text = formatSavedState(objects);
-    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), 3 + 20 * n);
-    EXPECT_EQ(text.back(), '4');
-    EXPECT_EQ(text.substr(text.size() - 3), "\n\n4");
-  }
-}
-
-TEST(SavedStateFormatTest, RoundTripKeepsEveryField) {
-  std::vector<AppData> objects;
-  // A name ending in a carriage return was once lost on the way (found by fuzzing).
-  for (const char* name : {"", "  both ends  ", "a;b;;c", " R1    ;  R2    ", "pier", "pier",
-                           "pier\r", "\r", "a\r\r", "\rmid\rdle"}) {
-    AppData object(name);
-    objects.push_back(object);
-  }
-  objects[1].setDirection("l");
-  objects[2].setData(1, INT_MIN, INT_MAX, INT_MAX);
-  objects[2].setData(5, INT_MIN, INT_MAX, -1);
-  for (int s = 0; s < 11; ++s) {
-    objects[3].getData(2)[s] = -s * 1000003;
-    objects[3].getData(3)[s] = s % 2 == 0 ? INT_MAX : INT_MIN;
-    objects[3].getData(4)[s] = s - 5;
-  }
-  objects[4] = pier();
-  objects[5].setDirection("l");
-  EXPECT_EQ(parsed(formatSavedState(objects)), objects);
 }
 
 TEST(SavedStateFormatTest, ReadsLeniently) {
@@ -121,7 +84,8 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
       {"count without digits", "x\ny\nnone\n", {}},
       {"CR LF line ends", crlf(kPierFile), {pier()}},
       {"a name line ending in two carriage returns keeps one",
-       "x\ny\n1\npier\r\r\n" + kPierFile.substr(kPierFile.find(" R1")), {[] {
+       "x\ny\n1\npier\r\r\n" + kPierFile.substr(kPierFile.find(" R1")),
+       {[] {
          AppData o = pier();
          o.setName("pier\r");
          return o;
@@ -141,7 +105,7 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
        {pier()}},
       {"numbers beyond 32 bits saturate", withLine(kPierFile, 16, "99999999999"), {[] {
          AppData o = pier();
-         o.setData(5, 7, INT_MAX, -40);
+         o.setData(kVolumes, 7, INT_MAX, -40);
          return o;
        }()}},
   };

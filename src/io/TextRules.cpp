@@ -1,4 +1,4 @@
-#include "data/TextRules.h"
+#include "io/TextRules.h"
 
 #include <limits>
 

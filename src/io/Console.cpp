@@ -1,9 +1,9 @@
-#include "console/Console.h"
+#include "io/Console.h"
 
 #include <istream>
 #include <ostream>
 
-#include "data/TextRules.h"
+#include "io/TextRules.h"
 
 namespace brevane {
 

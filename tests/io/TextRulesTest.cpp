@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/TextRules.h"
+#include "io/TextRules.h"
 
 namespace brevane {
 namespace {
@@ -14,6 +14,9 @@ TEST(IntegerFromTextTest, ReadsLikeAtoiAndSaturates) {
       {"12abc", 12},
       {" 7", 7},
       {"\t\n 8", 8},
+      {"\r9", 9},
+      {"\v\f-10", -10},
+      {"\f 11", 11},
       {"-5", -5},
       {"+6", 6},
       {"x", 0},

@@ -1,0 +1,95 @@
+#include "TestData.h"
+
+namespace brevane::testing {
+
+AppData demoObject() {
+  AppData object("demo");
+  object.setDirection("l");
+  object.setData(kR1, 1, 11, 1);
+  object.setData(kR2, 300000, 400000, 100000);
+  object.setData(kL1, 450000, 451000, 1000);
+  object.setData(kL2, 1, 5001, 500);
+  object.setData(kVolumes, 1, 2, 3);
+  return object;
+}
+
+const std::string kDemoAnswers =
+    "c\ndemo\nl\n1\n11\n1\n300000\n400000\n100000\n450000\n451000\n1000\n1\n5001\n500\n1\n2\n3\n";
+
+const std::string kDemoLines =
+    "r1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
+    "r1 11, r2 300000, L1 451000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59\n"
+    "r1 11, r2 400000, L1 450000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n"
+    "r1 11, r2 400000, L1 451000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n";
+
+AppData nothingAccepted() {
+  AppData object("empty");
+  object.setData(kR1, 1, 1, 0);
+  object.setData(kL2, 1, 1, 0);
+  return object;
+}
+
+AppData everythingAccepted() {
+  AppData object("big");
+  object.setData(kR1, 300000, 300000, 0);
+  object.setData(kR2, 400000, 400000, 0);
+  object.setData(kL1, 50000, 50000, 0);
+  object.setData(kL2, 100000, 100000, 0);
+  return object;
+}
+
+const std::string kEverythingAcceptedLine =
+    "r1 300000, r2 400000, L1 50000, L2 100000, p1 1, p1 1, dvchk 0, m1 0, m2 1\n";
+
+const std::string kEverythingAcceptedAnswers =
+    "c\nbig\nr\n300000\n300000\n0\n400000\n400000\n0\n50000\n50000\n0\n100000\n100000\n0\n"
+    "0\n0\n0\n";
+
+std::string searchHeading(const std::string& fileName, const std::string& name) {
+  return "\t" + fileName + "\n\t" + name + "\n\n";
+}
+
+std::string fullProgress() {
+  std::string text;
+  for (const char* percent : {"0", "9.09", "18.18", "27.27", "36.36", "45.45", "54.54", "63.63",
+                              "72.72", "81.81", "90.9"}) {
+    text += '\n';
+    text += percent;
+    text += " % complete...........";
+  }
+  return text;
+}
+
+const std::string kValuePrompts =
+    "enter low R1 value: enter high R1 valut: enter R1 increment value: "
+    "enter low R2 value: enter high R2 value: enter R2 increment value: "
+    "enter low L1 value: enter high L1 valut: enter L1 increment value: "
+    "enter low L2 value: enter high L2 valut: enter L2 increment value: "
+    "enter ?Vleft: enter ?Vright: enter ?Vgross: ";
+
+const std::string kCreatePrompts =
+    "please name your data object: "
+    "Is the right or left shoreline downdrift? (r) Right OR (l) Left: " +
+    kValuePrompts;
+
+std::string viewHeader(const std::string& name) {
+  return "\ncurrently viewing: " + name +
+         "\n\t(en) Edit Name \n\t(ev) Edit Values \n\t(p) PRINT data \n"
+         "\t(c) CALCULATE budget data \n\t(b) go BACK, done viewing\n>> ";
+}
+
+const std::string kMenu =
+    "\nBREVANE: CONSOLE VERSION 0.1\n\n"
+    "MAIN MENU: \n"
+    "(c)  to Create a new data object\n"
+    "(v)  to VIEW a data object - view and edit data\n"
+    "(r)  to REMOVE a data object\n"
+    "(ls) to LIST all data objects\n"
+    "(cl) to Calculate budget data\n"
+    "(s)  to SAVE the state of the environment\n"
+    "(ld) to LOAD previous saved state\n"
+    "(q)  to QUIT applicaion\n";
+
+const std::string kMenuPrompt = kMenu + "\n>> ";
+
+}  // namespace brevane::testing

@@ -1,0 +1,46 @@
+// The sample objects and the fixed console texts that the tests and the
+// benchmark share. Nothing here needs GoogleTest.
+#pragma once
+
+#include <string>
+
+#include "data/AppData.h"
+
+namespace brevane::testing {
+
+/// The demo object "demo", as the create dialogue answers kDemoAnswers make
+/// it: direction "l", R1 1..11, R2 300000 and 400000, L1 450000 and 451000,
+/// L2 1..5001 by 500, volumes 1, 2, 3. Its search accepts four lines.
+AppData demoObject();
+/// The create dialogue's answers for the demo object, "c" and the name included.
+extern const std::string kDemoAnswers;
+/// The four lines that the demo object's search accepts.
+extern const std::string kDemoLines;
+
+/// An object whose search accepts nothing.
+AppData nothingAccepted();
+/// An object whose search accepts all 1,771,561 combinations.
+AppData everythingAccepted();
+/// The line that every combination of everythingAccepted() gives.
+extern const std::string kEverythingAcceptedLine;
+/// The create dialogue's answers for everythingAccepted(), "c" and the name included.
+extern const std::string kEverythingAcceptedAnswers;
+
+/// The heading of a search output file.
+std::string searchHeading(const std::string& fileName, const std::string& name);
+/// The progress display of one whole search.
+std::string fullProgress();
+
+/// The create dialogue's prompts, name and direction first; kValuePrompts is
+/// their tail, the fifteen number questions.
+extern const std::string kCreatePrompts;
+extern const std::string kValuePrompts;
+/// The view's header and option block for the object on view.
+std::string viewHeader(const std::string& name);
+
+/// The banner and main menu, as written before every command prompt.
+extern const std::string kMenu;
+/// kMenu followed by the command prompt.
+extern const std::string kMenuPrompt;
+
+}  // namespace brevane::testing

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <sstream>
+#include <string>
+
+#include "TestSupport.h"
+#include "search/AcceptedLine.h"
+#include "search/SearchArithmetic.h"
+
+namespace brevane::search {
+namespace {
+
+using testing::readFile;
+using testing::ScratchDirectory;
+
+using Range = AppData::Range;
+using Table = std::array<double, AppData::kSlots>;
+
+// Ranges whose texts are as long and as short as they come, and the tables
+// they derive (the longest table values come from 1 and -1).
+const Range kR1 = {INT_MIN, 1, -1, INT_MAX, 7, -98824, 12, 98825, -3, 1000000, 2};
+const Range kR2 = {INT_MIN, 0, INT_MAX, -1, 300000, 5, -400000, 9, 99, -99, 123456789};
+const Range kL1 = {INT_MIN, 450000, 0, INT_MAX, -7, 1, 2, 3, 4, 5, 6};
+const Range kL2 = {INT_MIN, 1, -1, 4501, INT_MAX, -179266, 179267, 3, -3, 100000, 2};
+const int32_t kDvchks[] = {INT_MIN, INT_MAX, 0, -1, 20733, -379265, 7};
+
+Table tableOf(const Range& range, double (*value)(int32_t)) {
+  Table table;
+  for (int s = 0; s < AppData::kSlots; ++s) table[s] = value(range[s]);
+  return table;
+}
+
+TEST(AcceptedLineTest, LinesMatchAPlainStreamAndStayWithinTheirBounds) {
+  ScratchDirectory dir;
+  const Table m1 = tableOf(kR1, m1TableValue);
+  const Table m2 = tableOf(kL2, m2TableValue);
+  AcceptedLines lines(kR1, kR2, kL1, kL2, m1, m2);
+  std::ostringstream expected;
+  size_t longest = 0;
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.open("lines.txt"));
+    int n = 0;
+    for (int i = 0; i < 11; ++i) {
+      lines.atR1(i);
+      for (int j = 0; j < 11; ++j) {
+        lines.atR2(j);
+        for (int k = 0; k < 11; ++k) {
+          lines.atL1(k);
+          for (int l = 0; l < 11; ++l) {
+            lines.atL2(l);
+            const int a = (i + k) % 11, b = (j + l) % 11;
+            const int32_t dvchk = kDvchks[n++ % std::size(kDvchks)];
+            lines.write(file, a, b, dvchk);
+            std::ostringstream line;
+            line << "r1 " << kR1[i] << ", r2 " << kR2[j] << ", L1 " << kL1[k] << ", L2 " << kL2[l]
+                 << ", p1 1, p1 1, dvchk " << dvchk << ", m1 " << m1[a] << ", m2 " << m2[b] << "\n";
+            longest = std::max(longest, line.str().size());
+            expected << line.str();
+          }
+        }
+      }
+    }
+    ASSERT_TRUE(file.close());
+  }
+  EXPECT_EQ(readFile("lines.txt"), expected.str());
+  EXPECT_LE(longest, AcceptedLines::kMaxLineBytes);
+}
+
+TEST(AcceptedLineTest, TheLongestLineFillsItsBoundExactly) {
+  ScratchDirectory dir;
+  const Range minimum = {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+                         INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+  const Range one = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  // The longest texts: every range value INT_MIN, and the tables of 1.
+  AcceptedLines lines(minimum, minimum, minimum, minimum, tableOf(one, m1TableValue),
+                      tableOf(one, m2TableValue));
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.open("longest.txt"));
+    lines.atR1(0);
+    lines.atR2(0);
+    lines.atL1(0);
+    lines.atL2(0);
+    lines.write(file, 0, 0, INT_MIN);
+    ASSERT_TRUE(file.close());
+  }
+  const std::string line = readFile("longest.txt");
+  EXPECT_EQ(line,
+            "r1 -2147483648, r2 -2147483648, L1 -2147483648, L2 -2147483648, p1 1, p1 1, "
+            "dvchk -2147483648, m1 98824, m2 179266\n");
+  EXPECT_EQ(line.size(), AcceptedLines::kMaxLineBytes);
+  EXPECT_EQ(line.find(", m1"), AcceptedLines::kMaxPrefixBytes + 11);
+}
+
+}  // namespace
+}  // namespace brevane::search
