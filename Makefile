@@ -18,11 +18,12 @@ test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-# Builds and runs the budget search benchmark.
+# Builds and runs the benchmarks: the budget search, and the registry at scale.
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBREVANE_TESTS=OFF -DBREVANE_BENCH=ON >/dev/null
-	cmake --build $(BUILD)-bench --target search_bench -j $(JOBS)
+	cmake --build $(BUILD)-bench --target search_bench registry_bench -j $(JOBS)
 	./$(BUILD)-bench/bench/search_bench
+	./$(BUILD)-bench/bench/registry_bench
 
 # Puts brevane on the PATH (PREFIX=/usr/local by default).
 PREFIX ?= /usr/local

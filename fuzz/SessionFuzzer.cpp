@@ -28,11 +28,12 @@ constexpr std::string_view kFilePrompt = "enter desired file name (leave blank f
 
 // Keeps a typed file name inside the working directory while keeping its
 // kind: empty stays empty (the default file), /dev/full stays (a write error),
-// a name with a "/" goes into a directory that does not exist (an open error).
+// a name with a "/" goes into a directory that does not exist (an open error),
+// and a NUL byte stays (the program refuses such a name).
 std::string confined(const std::string& answer) {
   if (answer.empty() || answer == "/dev/full") return answer;
   std::string name;
-  for (char c : answer) name += (c == '/' || c == '\0') ? '_' : c;
+  for (char c : answer) name += c == '/' ? '_' : c;
   if (answer.find('/') != std::string::npos) return "no-such-directory/" + name;
   return name;
 }

@@ -49,13 +49,23 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(path);
 }
 
-BinaryRun runBinary(const std::string& script) {
+BinaryRun runBinary(const std::string& script, const std::string& limits) {
   writeFile("script.in", script);
-  int status = std::system("'" BREVANE_BINARY "' < script.in > script.out 2> script.err");
+  // Standard output goes through a pipe, which a file-size limit of the
+  // program's own does not cut.
+  const std::string command = "{ ( " + (limits.empty() ? "" : limits + "; ") +
+                              "exec '" BREVANE_BINARY
+                              "' ) < script.in 2> script.err; echo $? > script.status; } | "
+                              "cat > script.out";
+  int shell = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(shell) && WEXITSTATUS(shell) == 0) << command;
   std::string output = readFile("script.out");
   EXPECT_EQ(readFile("script.err"), "");
-  for (const char* file : {"script.in", "script.out", "script.err"}) std::remove(file);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  const int status = std::atoi(readFile("script.status").c_str());
+  for (const char* file : {"script.in", "script.out", "script.err", "script.status"}) {
+    std::remove(file);
+  }
+  return {status, output};
 }
 
 std::string runSession(const std::string& input, Controler& registry) {

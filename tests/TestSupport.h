@@ -44,12 +44,13 @@ std::string runSession(const std::string& input);
 
 /// What a run of the built program gave.
 struct BinaryRun {
-  int exitStatus;
+  int exitStatus;  ///< as the shell reports it: 128 + N after signal N
   std::string output;
 };
 /// Runs the built brevane in the working directory with `script` as its
-/// standard input; expects nothing on standard error.
-BinaryRun runBinary(const std::string& script);
+/// standard input, after the shell commands `limits` (say "ulimit -f 1"),
+/// which apply to the program alone; expects nothing on standard error.
+BinaryRun runBinary(const std::string& script, const std::string& limits = "");
 
 // Sets the umask for one scope.
 class ScopedUmask {

@@ -31,12 +31,14 @@ Flow runCreateDialogue(Console& console, Controler& registry) {
   if (registry.newData(*name, *direction) == -1) {
     console.out() << "invalid direction input.  direction has been set to default value (right).\n";
   }
-  // Each answer set is stored before the next question, so the values typed
-  // so far stay with the object even if the input ends halfway.
+  // The answers go to the object just stored, even when an earlier object
+  // has the same name. Each answer set is stored before the next question, so
+  // the values typed so far stay with the object if the input ends halfway.
+  const int slot = registry.lastSlot();
   for (const FillPrompts& question : kCreateQuestions) {
     std::optional<FillAnswers> fill = askFill(console, question);
     if (!fill) return Flow::kStop;
-    registry.editData(*name, fill->indicator, fill->min, fill->max, fill->interval);
+    registry.editDataAt(slot, fill->indicator, fill->min, fill->max, fill->interval);
   }
   return Flow::kContinue;
 }

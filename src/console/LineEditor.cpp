@@ -7,7 +7,9 @@
 #ifdef BREVANE_HAVE_LIBEDIT
 #include <histedit.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #endif
 
 namespace brevane {
@@ -57,9 +59,23 @@ std::optional<std::string> readEdited(LineEditor::State& state, std::string_view
   return answer;
 }
 
+// libedit drops every byte that the character-type locale does not know, and
+// the program starts in the C locale: take the environment's, or UTF-8 when
+// that names C or POSIX, so that "Sønderstrand" arrives byte for byte. The
+// numeric locale stays C: numbers print as they always do.
+void useCharacterTypeOfTheEnvironment() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen == nullptr || std::strcmp(chosen, "C") == 0 || std::strcmp(chosen, "POSIX") == 0) {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr && chosen == nullptr) {
+      std::setlocale(LC_CTYPE, "C");
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out) {
+  useCharacterTypeOfTheEnvironment();
   auto state = std::make_unique<State>();
   state->out = &out;
   state->history = history_init();

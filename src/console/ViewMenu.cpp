@@ -39,21 +39,21 @@ constexpr std::string_view kEditValuesPrompt =
     "Which value do you want to edit?\n\t\t(dv) delta volumes \n\t\t(r1) R1 values \n"
     "\t\t(r2) R2 values \n\t\t(l1) L1 values, \n\t\t(l2) L2 values\n\t\t () to go back\n>> ";
 
-// The object on view is known only by its name, which a rename changes.
+// The object on view is the one in `slot` for as long as the view is open,
+// whatever it or the others are renamed to: nothing inside the view removes
+// or loads objects, so the slot cannot change.
 struct View {
   Console& console;
   Controler& registry;
+  int slot;
   std::string viewedName;
 };
 
 Flow renameObject(View& view) {
   std::optional<std::string> newName = view.console.ask("new name: ");
   if (!newName) return Flow::kStop;
-  if (view.registry.editName(view.viewedName, *newName) == -1) {
-    view.console.out() << "error changing name";
-  } else {
-    view.viewedName = *newName;
-  }
+  view.registry.editNameAt(view.slot, *newName);
+  view.viewedName = *newName;
   return Flow::kContinue;
 }
 
@@ -68,19 +68,19 @@ Flow editValues(View& view) {
   if (prompts == nullptr) return Flow::kContinue;
   std::optional<FillAnswers> fill = askFill(view.console, *prompts);
   if (!fill) return Flow::kStop;
-  view.registry.editData(view.viewedName, fill->indicator, fill->min, fill->max, fill->interval);
+  view.registry.editDataAt(view.slot, fill->indicator, fill->min, fill->max, fill->interval);
   return Flow::kContinue;
 }
 
 Flow printObject(View& view) {
-  view.console.out() << view.registry.printData(view.viewedName) << "\n";
+  view.console.out() << view.registry.printDataAt(view.slot) << "\n";
   return Flow::kContinue;
 }
 
 Flow calculateObject(View& view) {
   std::optional<std::string> fileName = askSearchFileAndStart(view.console);
   if (!fileName) return Flow::kStop;
-  int result = view.registry.calculateData(view.viewedName, *fileName, view.console.out());
+  int result = view.registry.calculateDataAt(view.slot, *fileName, view.console.out());
   view.console.out() << searchRefusalMessage(result, *fileName);
   return Flow::kContinue;
 }
@@ -102,11 +102,12 @@ constexpr Option kOptions[] = {
 Flow runViewMenu(Console& console, Controler& registry) {
   std::optional<std::string> name = console.ask("name of data object you wish to view: ");
   if (!name) return Flow::kStop;
-  if (!registry.doesExist(*name)) {
+  const int slot = registry.slotOf(*name);
+  if (slot < 0) {
     console.out() << *name << " does not exist\n\n";
     return Flow::kContinue;
   }
-  View view{console, registry, *name};
+  View view{console, registry, slot, *name};
   for (;;) {
     console.out() << "\ncurrently viewing: " << view.viewedName << "\n"
                   << "\t(en) Edit Name \n\t(ev) Edit Values \n\t(p) PRINT data \n"

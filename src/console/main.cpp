@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -11,6 +12,9 @@
 #include "registry/Controler.h"
 
 int main() {
+  // Past a file-size limit a write then fails with EFBIG and the program says
+  // so, instead of being killed halfway through a search or a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   brevane::Console console(std::cin, std::cout);
   // A person at a terminal gets line editing; pipes and files get plain lines.
   std::unique_ptr<brevane::LineEditor> editor;

@@ -19,7 +19,8 @@ std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,
   out << prompt << std::flush;
   std::string line;
   if (!std::getline(in, line)) return std::nullopt;
-  dropCarriageReturn(line);
+  // A last line without a line feed keeps a final carriage return.
+  if (!in.eof()) dropCarriageReturn(line);
   return line;
 }
 

@@ -27,8 +27,8 @@ class Console {
   Console(std::istream& in, std::ostream& out);
 
   /// Writes `prompt`, flushes, and reads one line without its line end
-  /// (a carriage return before the line feed included); nullopt when the
-  /// input ended or failed before a byte of the line was read.
+  /// (a carriage return directly before the line feed included); nullopt
+  /// when the input ended or failed before a byte of the line was read.
   std::optional<std::string> ask(std::string_view prompt);
   /// The stream that everything but answers is written to.
   std::ostream& out() { return out_; }

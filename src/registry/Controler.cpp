@@ -9,7 +9,7 @@ Controler::Controler() : items(static_cast<size_t>(capacity)) {}
 void Controler::doubleSpace() {
   capacity *= 2;
   std::vector<AppData> grown(static_cast<size_t>(capacity));
-  for (int slot = 0; slot < count; ++slot) grown[slot] = items[slot];
+  for (int slot = 0; slot < count; ++slot) grown[slot] = std::move(items[slot]);
   items = std::move(grown);
 }
 
@@ -17,12 +17,12 @@ int Controler::newData(std::string name, std::string dir) {
   if (count >= capacity - 1) doubleSpace();
   AppData object(std::move(name));
   int result = object.setDirection(std::move(dir)) == 0 ? -1 : 1;
-  items[static_cast<size_t>(count)] = object;
+  items[static_cast<size_t>(count)] = std::move(object);
   ++count;
   return result;
 }
 
-int Controler::find(const std::string& name) const {
+int Controler::slotOf(const std::string& name) const {
   for (int slot = 0; slot < count; ++slot) {
     if (items[slot].getName() == name) return slot;
   }
@@ -30,25 +30,32 @@ int Controler::find(const std::string& name) const {
 }
 
 int Controler::editName(std::string currName, std::string newName) {
-  int slot = find(currName);
-  if (slot < 0) return -1;
+  return editNameAt(slotOf(currName), std::move(newName));
+}
+
+int Controler::editNameAt(int slot, std::string newName) {
+  if (!holds(slot)) return -1;
   items[slot].setName(std::move(newName));
   return 1;
 }
 
 int Controler::editData(std::string name, int indicator, int32_t min, int32_t max,
                         int32_t interval) {
-  int slot = find(name);
-  if (slot < 0) return -1;
+  return editDataAt(slotOf(name), indicator, min, max, interval);
+}
+
+int Controler::editDataAt(int slot, int indicator, int32_t min, int32_t max, int32_t interval) {
+  if (!holds(slot)) return -1;
   items[slot].setData(indicator, min, max, interval);
   return 1;
 }
 
 int Controler::deleteData(std::string name) {
-  int slot = find(name);
+  int slot = slotOf(name);
   if (slot < 0) return -1;
-  for (int next = slot + 1; next < count; ++next) items[next - 1] = items[next];
+  for (int next = slot + 1; next < count; ++next) items[next - 1] = std::move(items[next]);
   --count;
+  items[static_cast<size_t>(count)] = AppData();
   return 1;
 }
 
@@ -59,20 +66,28 @@ std::string Controler::viewDataList() const {
 }
 
 bool Controler::doesExist(std::string name) const {
-  return find(name) >= 0;
+  return slotOf(name) >= 0;
 }
 
 std::string Controler::printData(std::string name) const {
-  int slot = find(name);
-  return slot < 0 ? "null" : items[slot].printData();
+  return printDataAt(slotOf(name));
 }
 
-void Controler::replaceContents(const std::vector<AppData>& objects) {
-  count = 0;
-  for (const AppData& object : objects) {
-    newData(object.getName(), "r");
-    items[static_cast<size_t>(count - 1)] = object;
-  }
+std::string Controler::printDataAt(int slot) const {
+  return holds(slot) ? items[slot].printData() : "null";
+}
+
+void Controler::replaceContents(std::vector<AppData> objects) {
+  // The storage keeps its capacity and grows as adding the objects one by one
+  // to the emptied registry would grow it.
+  while (static_cast<int64_t>(objects.size()) > capacity - 1) capacity *= 2;
+  count = static_cast<int32_t>(objects.size());
+  // The loaded objects become the storage; the old contents go at once, so
+  // that only one set of objects is held beyond the loaded ones.
+  items.clear();
+  items.shrink_to_fit();
+  objects.resize(static_cast<size_t>(capacity));
+  items = std::move(objects);
 }
 
 }  // namespace brevane

@@ -18,6 +18,11 @@ namespace brevane {
 // texts; only the console turns them into messages. The slot storage starts at
 // 5 slots and doubles whenever an add would fill the last free slot.
 //
+// A dialogue that must stay with one object whatever names come and go (the
+// create dialogue after its add, the view after a rename) holds its slot and
+// uses the operations that take a slot (slotOf, lastSlot, the ...At forms);
+// a slot stays valid until an object is removed or the contents replaced.
+//
 //   Controler registry;
 //   registry.newData("pier", "l");
 //   registry.editData("pier", 1, 100, 1100, 100);
@@ -45,11 +50,24 @@ class Controler {
   /// The value table of the first object named `name`, or "null".
   std::string printData(std::string name) const;
 
+  /// The slot of the first stored object named `name`, or -1.
+  int slotOf(const std::string& name) const;
+  /// The slot of the object added last, or -1 when there is none.
+  int lastSlot() const { return count - 1; }
+  /// Renames the object in `slot`; -1 when no object is stored there.
+  int editNameAt(int slot, std::string newName);
+  /// Calls setData on the object in `slot`; -1 when no object is stored there.
+  int editDataAt(int slot, int indicator, int32_t min, int32_t max, int32_t interval);
+  /// The value table of the object in `slot`, or "null".
+  std::string printDataAt(int slot) const;
+
   // Defined in search/CalculateData.cpp, beside the search.
 
   /// Runs the budget search on the first object named `name`: 0 when there is
   /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
   int calculateData(std::string name, std::string fileName, std::ostream& progress);
+  /// The same for the object in `slot`: 0 when no object is stored there.
+  int calculateDataAt(int slot, std::string fileName, std::ostream& progress);
 
   // Defined in state/SaveLoad.cpp, beside the saved-state file.
 
@@ -61,9 +79,9 @@ class Controler {
   /// is not whole.
   int loadState();
 
-  /// Replaces the registry's contents with `objects`, in order, growing as
-  /// newData does.
-  void replaceContents(const std::vector<AppData>& objects);
+  /// Replaces the registry's contents with `objects`, in order; the storage
+  /// keeps its capacity and grows as adding them one by one would grow it.
+  void replaceContents(std::vector<AppData> objects);
 
   /// The number of stored objects.
   int getCount() const { return count; }
@@ -73,8 +91,7 @@ class Controler {
   AppData copyOf(int slot) const { return items[static_cast<size_t>(slot)]; }
 
  private:
-  /// The slot of the first stored object named `name`, or -1.
-  int find(const std::string& name) const;
+  bool holds(int slot) const { return slot >= 0 && slot < count; }
 
   int32_t capacity = 5;
   std::vector<AppData> items;

@@ -5,8 +5,11 @@
 namespace brevane {
 
 int Controler::calculateData(std::string name, std::string fileName, std::ostream& progress) {
-  int slot = find(name);
-  if (slot < 0) return 0;
+  return calculateDataAt(slotOf(name), std::move(fileName), progress);
+}
+
+int Controler::calculateDataAt(int slot, std::string fileName, std::ostream& progress) {
+  if (!holds(slot)) return 0;
   AppData& object = items[static_cast<size_t>(slot)];
   if (!object.canCalculate()) return -1;
   return object.calculate(std::move(fileName), progress);

@@ -14,6 +14,8 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::open(const std::string& path) {
+  // The platform would cut a name at a NUL byte and open another file.
+  if (path.find('\0') != std::string::npos) return false;
   file_ = std::fopen(path.c_str(), "w");
   if (file_ == nullptr) return false;
   // Blocks are already large; a second buffer in stdio would only copy them.

@@ -35,7 +35,8 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  /// Creates or truncates `path`; false when it cannot be opened for writing.
+  /// Creates or truncates `path`; false when it cannot be opened for writing
+  /// or holds a NUL byte (no file of that name can exist).
   bool open(const std::string& path);
   /// Appends `text` to the file, splitting it across blocks as needed.
   void append(std::string_view text);

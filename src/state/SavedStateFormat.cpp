@@ -1,7 +1,9 @@
 #include "state/SavedStateFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "io/TextRules.h"
 
@@ -12,7 +14,7 @@ namespace {
 constexpr int kSlots = AppData::kSlots;
 
 // Hands out the lines of a text one by one, each without its line end; a last
-// line without a line feed is a line too.
+// line without a line feed is a line too, and keeps a final carriage return.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : rest_(text) {}
@@ -21,9 +23,13 @@ class LineCursor {
   bool next(std::string* line) {
     if (rest_.empty()) return false;
     size_t end = rest_.find('\n');
-    if (end == std::string_view::npos) end = rest_.size();
+    if (end == std::string_view::npos) {
+      line->assign(rest_);
+      rest_ = {};
+      return true;
+    }
     line->assign(rest_.substr(0, end));
-    rest_.remove_prefix(end == rest_.size() ? end : end + 1);
+    rest_.remove_prefix(end + 1);
     dropCarriageReturn(*line);
     return true;
   }
@@ -101,14 +107,20 @@ bool parseSavedState(std::string_view text, std::vector<AppData>* objects) {
   std::string countLine;
   if (!lines.skip(2) || !lines.next(&countLine)) return false;
   const int32_t count = integerFromText(countLine);
-  if (count < 0) return false;
+  if (count < 0 || count > kMaxSavedRecords) return false;
+  // Every record but the last has twenty lines, and the last at least its
+  // first seventeen.
+  constexpr int kRecordLines = 20, kShortestRecordLines = 17;
+  const size_t lineFeeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lineFeeds > 3 + size_t{kRecordLines} * kMaxSavedRecords) return false;
+  objects->reserve(std::min(static_cast<size_t>(count), lineFeeds / kShortestRecordLines + 1));
   for (int32_t r = 0; r < count; ++r) {
     AppData object;
     if (!parseRecord(lines, &object)) {
       objects->clear();
       return false;
     }
-    objects->push_back(object);
+    objects->push_back(std::move(object));
     // The "11", " 200000" and empty lines close a record but carry nothing;
     // after the last record they may be missing.
     lines.skip(3);

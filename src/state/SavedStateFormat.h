@@ -24,7 +24,9 @@
 // The reader is lenient where the file carries nothing (the first two lines,
 // the table header, the three closing lines of a record, the trailer) and
 // reads numbers by the integer-from-text rule, but refuses a file that holds
-// fewer complete records than its count says.
+// fewer complete records than its count says, and one too large to be the
+// registry of a person: over kMaxSavedStateBytes, or declaring or holding
+// more than kMaxSavedRecords records.
 #pragma once
 
 #include <span>
@@ -38,6 +40,10 @@ namespace brevane {
 
 /// The fixed name of the saved-state file, relative to the working directory.
 inline constexpr const char* kSavedStateFileName = "BrevaneSystemSavedState.csv";
+/// The largest saved-state file that is read: 256 MiB.
+inline constexpr size_t kMaxSavedStateBytes = size_t{256} << 20;
+/// The most records that a saved-state file may declare or hold.
+inline constexpr int32_t kMaxSavedRecords = 1000000;
 
 /// The whole saved-state file for `objects`, in order: three header lines,
 /// twenty lines per object and the trailer "4" without a line end.
@@ -46,7 +52,8 @@ std::string formatSavedState(std::span<const AppData> objects);
 /// Reads the objects of a saved-state file's text into `objects`. Answers
 /// false, leaving `objects` empty, when the text is not whole: it is not empty
 /// but ends before its third line, its count is negative, or it holds fewer
-/// complete records than its count. The empty text is whole and holds none.
+/// complete records than its count; or when it is too large (above). The
+/// empty text is whole and holds none.
 bool parseSavedState(std::string_view text, std::vector<AppData>* objects);
 
 }  // namespace brevane

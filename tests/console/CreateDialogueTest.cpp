@@ -76,17 +76,15 @@ TEST(CreateDialogueTest, NumberAnswers) {
   }
 }
 
-TEST(CreateDialogueTest, DuplicateNameSendsTheValuesToTheEarlierObject) {
+TEST(CreateDialogueTest, DuplicateNameKeepsTheEarlierObjectsValues) {
   Controler registry;
-  registry.newData("pier", "r");
-  EXPECT_EQ(runSession(answers("pier", "l", demoValues()), registry), createTranscript(false));
+  registry.newData("demo", "r");
+  registry.editData("demo", kR1, 5, 5, 1);
+  const AppData earlier = registry.copyOf(0);
+  EXPECT_EQ(runSession(answers("demo", "l", demoValues()), registry), createTranscript(false));
   ASSERT_EQ(registry.getCount(), 2);
-  EXPECT_EQ(registry.copyOf(0).getR1()[10], 11);
-  EXPECT_EQ(registry.copyOf(0).getDeltaV1(), 2);
-  EXPECT_EQ(registry.copyOf(0).getDirection(), "r");
-  AppData fresh("pier");
-  fresh.setDirection("l");
-  EXPECT_EQ(registry.copyOf(1), fresh);
+  EXPECT_EQ(registry.copyOf(0), earlier);
+  EXPECT_EQ(registry.copyOf(1), testing::demoObject());
 }
 
 TEST(CreateDialogueTest, EndOfInputInsideTheDialogue) {

@@ -108,14 +108,28 @@ TEST(ViewMenuTest, RenameFollowsTheNewName) {
   EXPECT_EQ(registry.viewDataList(), "harbour\n");
 }
 
-TEST(ViewMenuTest, RenameOntoAnEarlierNameReachesTheEarlierObject) {
+TEST(ViewMenuTest, RenameOntoAnEarlierNameKeepsTheViewedObject) {
+  ScratchDirectory dir;
   Controler registry;
   registry.newData("first", "r");
   registry.newData("second", "r");
-  runSession("v\nsecond\nen\nfirst\nev\nr1\n9\n9\n\nb\nq\n", registry);
-  EXPECT_EQ(registry.viewDataList(), "first\nfirst\n");
-  EXPECT_EQ(registry.copyOf(0).getR1()[0], 9);
-  EXPECT_EQ(registry.copyOf(1).getR1()[0], 0);
+  registry.editData("second", kL2, 1, 5001, 500);
+  const std::string edit =
+      kEditPrompt + "enter low R1 value: enter high R1 value: enter R1 increment value: ";
+  AppData viewed = registry.copyOf(1);
+  viewed.setName("first");
+  viewed.setData(kR1, 1, 11, 1);
+  // Renamed onto "first", the view still edits, prints and searches "second".
+  EXPECT_EQ(runSession("v\nsecond\nen\nfirst\nev\nr1\n1\n11\n\np\nc\nv.csv\n\nb\nq\n", registry),
+            viewTranscript("second", "new name: " + header("first") + edit + header("first") +
+                                         viewed.printData() + "\n" + header("first") +
+                                         kSearchPrompts + fullProgress() + header("first")));
+  EXPECT_EQ(registry.copyOf(0), AppData("first"));
+  AppData searched = registry.copyOf(1);
+  EXPECT_EQ(searched.getName(), "first");
+  EXPECT_EQ(searched.getR1(), viewed.getR1());
+  EXPECT_NE(searched.getDvchk(), 0);
+  EXPECT_EQ(readFile("v.csv").substr(0, 14), "\tv.csv\n\tfirst\n");
 }
 
 TEST(ViewMenuTest, CalculateWithTheDefaultFileAndRefusals) {

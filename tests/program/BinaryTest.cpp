@@ -67,6 +67,8 @@ TEST(BinaryTest, EndOfInputEndsWithStatusZero) {
            kCreatePrompts.substr(0, kCreatePrompts.size() - testing::kValuePrompts.size())},
       {"v\n", kMenuPrompt + "\nname of data object you wish to view: "},
       {"ls\r\nq\r\n", kMenuPrompt + "\n" + kMenuPrompt + "\n"},
+      // Only a carriage return before a line feed belongs to the line end.
+      {"ls\r\nq\r", kMenuPrompt + "\n" + kMenuPrompt + "\ninvalid input\n" + kMenuPrompt},
   };
   for (const Case& c : cases) {
     BinaryRun run = runBinary(c.script);

@@ -29,6 +29,7 @@ class Model {
     }
     return nullptr;
   }
+  AppData* last() { return &objects_.back(); }
   void add(const std::string& name, const std::string& direction) {
     objects_.emplace_back(name);
     objects_.back().setDirection(direction);
@@ -75,7 +76,7 @@ class ScriptWriter {
 
   std::string volumes(AppData* target) {
     int a = pick(-99999, 99999), b = pick(-99999, 99999), c = pick(-99999, 99999);
-    if (target != nullptr) target->setData(5, a, b, c);
+    if (target != nullptr) target->setData(kVolumes, a, b, c);
     return std::to_string(a) + "\n" + std::to_string(b) + "\n" + std::to_string(c) + "\n";
   }
 
@@ -98,10 +99,11 @@ TEST(LongSessionTest, ThousandsOfCommands) {
       std::string direction = directions[writer.pick(0, 3)];
       model.add(name, direction);
       ++created;
-      AppData* first = model.find(name);
+      // The dialogue's answers go to the new object, whatever its name.
+      AppData* added = model.last();
       script += "c\n" + name + "\n" + direction + "\n";
-      for (int indicator = 1; indicator <= 4; ++indicator) script += writer.fill(indicator, first);
-      script += writer.volumes(first);
+      for (int indicator : {kR1, kR2, kL1, kL2}) script += writer.fill(indicator, added);
+      script += writer.volumes(added);
     } else if (kind < 50) {
       std::string name = writer.name();
       std::string newName = writer.name();
@@ -116,9 +118,10 @@ TEST(LongSessionTest, ThousandsOfCommands) {
       if (AppData* object = model.find(name)) {
         int indicator = writer.pick(1, 5);
         const char* choices[] = {"r1", "r2", "l1", "l2", "dv"};
-        script += "ev\n" + std::string(choices[indicator - 1]) + "\n" +
-                  (indicator == 5 ? writer.volumes(object) : writer.fill(indicator, object)) +
-                  "b\n";
+        script +=
+            "ev\n" + std::string(choices[indicator - 1]) + "\n" +
+            (indicator == kVolumes ? writer.volumes(object) : writer.fill(indicator, object)) +
+            "b\n";
       }
     } else if (kind < 82) {
       std::string name = writer.name();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Drives brevane at a pseudo-terminal: an answer corrected with the cursor
-keys, an earlier answer recalled with the up arrow, and Ctrl-D at the main
-prompt ending the program with status 0.
+keys, an earlier answer recalled with the up arrow, a name typed in UTF-8
+arriving byte for byte (the environment names no locale), and Ctrl-D at the
+main prompt ending the program with status 0.
 
 Usage: line_editor_test.py PATH-TO-BREVANE
 """
@@ -14,6 +15,7 @@ import time
 
 LEFT, UP, BACKSPACE, CTRL_D = b"\x1b[D", b"\x1b[A", b"\x7f", b"\x04"
 MAIN_PROMPT = b"\n>> "
+PLACE = "Sønderstrand Île-d'Oléron".encode()
 
 
 class Terminal:
@@ -83,12 +85,24 @@ def main():
         term.send(b"l\r")
         answer_empty(term, VALUE_PROMPTS)
         term.expect(MAIN_PROMPT)
+        term.send(b"c\r")
+        term.expect(b"please name your data object: ")
+        term.send(PLACE, b"\r")
+        term.expect(b"(l) Left: ")
+        term.send(b"r\r")
+        answer_empty(term, VALUE_PROMPTS)
+        term.expect(MAIN_PROMPT)
         term.send(b"ls\r")
         listing = term.expect(MAIN_PROMPT)
         # The editor's echo of "ls", the program's line feed, then the names.
         shown = listing.replace(b"\r\n", b"\n").split(b"\nBREVANE")[0]
-        if shown != b"ls\n\npier\npier two\n":
+        if shown != b"ls\n\npier\npier two\n" + PLACE + b"\n":
             raise AssertionError(f"listed {shown!r}")
+        term.send(b"s\r")
+        term.expect(MAIN_PROMPT)
+        with open(os.path.join(workdir, "BrevaneSystemSavedState.csv"), "rb") as saved:
+            if b"\n" + PLACE + b"\n" not in saved.read():
+                raise AssertionError("the saved file lacks the UTF-8 name")
         term.send(CTRL_D)
         status = term.wait()
         if status != 0:

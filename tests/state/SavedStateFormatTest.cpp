@@ -103,6 +103,9 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
       {"last record without its closing lines",
        kPierFile.substr(0, kPierFile.find("l\n11") + 1),
        {pier()}},
+      {"a last line without a line feed keeps its carriage return",
+       kPierFile.substr(0, kPierFile.find("l\n11") + 1) + "\r",
+       {pierRight}},
       {"numbers beyond 32 bits saturate", withLine(kPierFile, 16, "99999999999"), {[] {
          AppData o = pier();
          o.setData(kVolumes, 7, INT_MAX, -40);
