@@ -1,16 +1,20 @@
-# The two commands a user needs: `make run` and `make test`.
+# The two commands a user needs: `make run` and `make test`. Both first
+# install what the build needs and is missing (scripts/install-deps).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 30
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench fuzz install configure clean
+.PHONY: all run test bench fuzz install deps configure clean
 
-configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-
-# Builds the program, optimised, and starts it in the current directory.
-run: configure
+# Builds the program, optimised.
+all: configure
 	cmake --build $(BUILD) --target brevane -j $(JOBS)
+
+# Builds the program and starts it in the current directory.
+run: all
 	@./$(BUILD)/brevane
 
 # Builds everything and runs every test.
@@ -18,23 +22,30 @@ test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
 # Builds and runs the benchmarks: the budget search, and the registry at scale.
 bench:
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBREVANE_TESTS=OFF -DBREVANE_BENCH=ON >/dev/null
+	@bash scripts/install-deps --bench
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBREVANE_BENCH=ON
 	cmake --build $(BUILD)-bench --target search_bench registry_bench -j $(JOBS)
 	./$(BUILD)-bench/bench/search_bench
 	./$(BUILD)-bench/bench/registry_bench
 
-# Puts brevane on the PATH (PREFIX=/usr/local by default).
-PREFIX ?= /usr/local
-install: configure
-	cmake --build $(BUILD) --target brevane -j $(JOBS)
+# Puts the program built by `make` and its manual page under PREFIX
+# (/usr/local by default); builds nothing, so `sudo make install` leaves no
+# file of root's in the build folder.
+install:
+	@test -x $(BUILD)/brevane || { echo "make install: build it first with 'make'" >&2; exit 1; }
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench
 
-# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 30).
-FUZZ_SECONDS ?= 30
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS.
 fuzz:
 	bash fuzz/run $(FUZZ_SECONDS)

@@ -49,23 +49,29 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(path);
 }
 
-BinaryRun runBinary(const std::string& script, const std::string& limits) {
+ProgramRun runProgram(const std::string& arguments, const std::string& script,
+                      const std::string& limits) {
   writeFile("script.in", script);
   // Standard output goes through a pipe, which a file-size limit of the
   // program's own does not cut.
   const std::string command = "{ ( " + (limits.empty() ? "" : limits + "; ") +
-                              "exec '" BREVANE_BINARY
-                              "' ) < script.in 2> script.err; echo $? > script.status; } | "
+                              "exec '" BREVANE_BINARY "' " + arguments +
+                              " ) < script.in 2> script.err; echo $? > script.status; } | "
                               "cat > script.out";
   int shell = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(shell) && WEXITSTATUS(shell) == 0) << command;
-  std::string output = readFile("script.out");
-  EXPECT_EQ(readFile("script.err"), "");
-  const int status = std::atoi(readFile("script.status").c_str());
+  ProgramRun run{std::atoi(readFile("script.status").c_str()), readFile("script.out"),
+                 readFile("script.err")};
   for (const char* file : {"script.in", "script.out", "script.err", "script.status"}) {
     std::remove(file);
   }
-  return {status, output};
+  return run;
+}
+
+BinaryRun runBinary(const std::string& script, const std::string& limits) {
+  ProgramRun run = runProgram("", script, limits);
+  EXPECT_EQ(run.err, "");
+  return {run.exitStatus, run.out};
 }
 
 std::string runSession(const std::string& input, Controler& registry) {

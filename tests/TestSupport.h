@@ -52,6 +52,17 @@ struct BinaryRun {
 /// which apply to the program alone; expects nothing on standard error.
 BinaryRun runBinary(const std::string& script, const std::string& limits = "");
 
+/// What a run of the built program wrote to both its streams.
+struct ProgramRun {
+  int exitStatus;
+  std::string out;
+  std::string err;
+};
+/// Runs the built brevane with `arguments` (shell words) and `script` on its
+/// standard input, as runBinary does.
+ProgramRun runProgram(const std::string& arguments, const std::string& script,
+                      const std::string& limits = "");
+
 // Sets the umask for one scope.
 class ScopedUmask {
  public:

@@ -5,13 +5,22 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "console/CommandLine.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
 #include "io/Console.h"
 #include "registry/Controler.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Options (--help, --version) answer and end; without arguments the console runs.
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (std::optional<int> status = brevane::runCommandLine(args, std::cout, std::cerr)) {
+    return *status;
+  }
   // Past a file-size limit a write then fails with EFBIG and the program says
   // so, instead of being killed halfway through a search or a save.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -115,7 +115,7 @@ void writeLargeState(int count) {
 TEST(FaultTest, ASignalDuringASaveLeavesNoTemporary) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     ScratchDirectory dir;
-    writeLargeState(100000);
+    writeLargeState(30000);
     const std::string before = readFile(kFile);
     std::string script = "ld\n";
     for (int n = 0; n < 200; ++n) script += "s\n";

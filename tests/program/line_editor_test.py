@@ -4,7 +4,7 @@ keys, an earlier answer recalled with the up arrow, a name typed in UTF-8
 arriving byte for byte (the environment names no locale), and Ctrl-D at the
 main prompt ending the program with status 0.
 
-Usage: line_editor_test.py PATH-TO-BREVANE
+Usage: line_editor_test.py PATH-TO-BREVANE [--built-without-line-editor]
 """
 import os
 import pty
@@ -65,6 +65,10 @@ VALUE_PROMPTS = [b"low R1", b"high R1", b"R1 increment", b"low R2", b"high R2", 
 
 
 def main():
+    if "--built-without-line-editor" in sys.argv[2:]:
+        print("skipped: brevane was built without the line editor "
+              "(libedit not found, or BREVANE_LINE_EDITOR=OFF)")
+        sys.exit(77)
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as workdir:
         term = Terminal(program, workdir)

@@ -1,0 +1,54 @@
+#include "console/CommandLine.h"
+
+#include <ostream>
+
+namespace brevane {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: brevane\n"
+    "       brevane --help | -h\n"
+    "       brevane --version\n"
+    "\n"
+    "Brevane explores the volume budget of a stretch of shoreline. Without\n"
+    "arguments it starts the console: a menu of commands that create, view,\n"
+    "edit, list and remove named data objects, run the exhaustive budget search\n"
+    "over one object's four ranges, and save and load all objects at once.\n"
+    "Answers are read from standard input one line at a time.\n"
+    "\n"
+    "Files, in the working directory:\n"
+    "  BrevaneSystemSavedState.csv  every object; written by \"s\", read by \"ld\"\n"
+    "  app.csv                      the search output when no file name is given\n"
+    "                               (else the name given at the search)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this text and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "The manual: man brevane (in the source tree: man -l doc/brevane.1).\n";
+
+}  // namespace
+
+std::string_view programVersion() {
+  return BREVANE_VERSION;
+}
+
+std::optional<int> runCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                                  std::ostream& err) {
+  if (args.empty()) return std::nullopt;
+  for (std::string_view arg : args) {
+    if (arg != "--help" && arg != "-h" && arg != "--version") {
+      err << "brevane: unknown option '" << arg << "'\nTry 'brevane --help'.\n";
+      return 2;
+    }
+  }
+  if (args.front() == "--version") {
+    out << "brevane " << programVersion() << "\n";
+  } else {
+    out << kUsage;
+  }
+  return 0;
+}
+
+}  // namespace brevane

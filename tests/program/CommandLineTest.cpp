@@ -1,0 +1,56 @@
+// The program's options, run on the built binary.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+
+namespace brevane {
+namespace {
+
+using testing::kMenuPrompt;
+using testing::ScratchDirectory;
+
+TEST(CommandLineTest, OptionsAnswerAndEnd) {
+  ScratchDirectory dir;
+  const std::string usageStart = "Usage: brevane\n";
+  const std::string hint = "Try 'brevane --help'.\n";
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string outStart;  // the start of standard output
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--help", 0, usageStart, ""},
+      {"-h", 0, usageStart, ""},
+      {"--version", 0, "brevane 0.1\n", ""},
+      {"--verbose", 2, "", "brevane: unknown option '--verbose'\n" + hint},
+      {"x", 2, "", "brevane: unknown option 'x'\n" + hint},
+      {"--help extra", 2, "", "brevane: unknown option 'extra'\n" + hint},
+      // Without arguments: the console, byte for byte.
+      {"", 0, kMenuPrompt + "\n" + kMenuPrompt + "\n", ""},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramRun run = testing::runProgram(c.arguments, "ls\nq\n");
+    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
+    EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << c.arguments;
+    if (c.outStart.empty() || c.outStart == kMenuPrompt + "\n" + kMenuPrompt + "\n") {
+      EXPECT_EQ(run.out, c.outStart) << c.arguments;
+    }
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+  }
+}
+
+TEST(CommandLineTest, HelpNamesTheFilesAndTheManual) {
+  ScratchDirectory dir;
+  const std::string help = testing::runProgram("--help", "").out;
+  for (const char* part : {"BrevaneSystemSavedState.csv", "app.csv", "man brevane", "--version",
+                           "Without\narguments it starts the console"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace brevane
