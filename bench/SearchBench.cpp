@@ -1,12 +1,19 @@
-// The budget search's figures: CPU time of a search that accepts nothing, time
-// of a search that accepts everything against `cp` of the same bytes into the
-// same directory, and the peak memory of the program running the large search.
+// The budget search's figures:
+//  - a search that accepts nothing, per kernel, in process (CPU time);
+//  - the same as the program does it: the CPU of a session that runs 20 such
+//    searches less that of a session that runs none, divided by 20, so that
+//    the file's open and close and the progress display are included;
+//  - a search that accepts everything against `cp` of the same bytes, into a
+//    new file and over the previous one;
+//  - the peak memory of the program running that search.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,13 +22,16 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "TestData.h"
 #include "data/AppData.h"
+#include "search/BudgetSearch.h"
 
 namespace {
 
 using brevane::AppData;
+using brevane::search::Kernel;
 using brevane::testing::everythingAccepted;
 using brevane::testing::nothingAccepted;
 
@@ -34,39 +44,68 @@ class NullBuffer : public std::streambuf {
 NullBuffer nullBuffer;
 std::ostream nullStream(&nullBuffer);
 
-std::filesystem::path scratch;
-
 const std::string kBigFile = "big.csv";
 
 void BM_SearchNothingAccepted(benchmark::State& state) {
-  AppData object = nothingAccepted();
-  for (auto _ : state) benchmark::DoNotOptimize(object.calculate("empty.csv", nullStream));
-}
-BENCHMARK(BM_SearchNothingAccepted)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-void BM_SearchEverythingAccepted(benchmark::State& state) {
-  AppData object = everythingAccepted();
+  const Kernel kernel = static_cast<Kernel>(state.range(0));
+  if (!brevane::search::kernelRuns(kernel)) {
+    state.SkipWithError("this processor cannot run the kernel");
+    return;
+  }
+  state.SetLabel(std::string(brevane::search::kernelName(kernel)));
+  const AppData object = nothingAccepted();
   for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove(kBigFile);
-    state.ResumeTiming();
+    benchmark::DoNotOptimize(
+        brevane::search::runBudgetSearch(object, "empty.csv", nullStream, kernel));
+  }
+}
+BENCHMARK(BM_SearchNothingAccepted)
+    ->Arg(static_cast<int>(Kernel::kPlain))
+    ->Arg(static_cast<int>(Kernel::kAvx2))
+    ->Arg(static_cast<int>(Kernel::kAvx512))
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+// The everything-accepted search into `kBigFile`, new or over its own
+// previous content.
+void searchEverything(benchmark::State& state, bool overItsFile) {
+  AppData object = everythingAccepted();
+  object.calculate(kBigFile, nullStream);
+  for (auto _ : state) {
+    if (!overItsFile) {
+      state.PauseTiming();
+      std::filesystem::remove(kBigFile);
+      state.ResumeTiming();
+    }
     benchmark::DoNotOptimize(object.calculate(kBigFile, nullStream));
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(kBigFile));
+}
+
+void BM_SearchEverythingAccepted(benchmark::State& state) {
+  searchEverything(state, false);
 }
 BENCHMARK(BM_SearchEverythingAccepted)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5);
 
-// Runs a program to completion; answers its resource usage.
-rusage runChild(const char* program, char* const argv[], const char* stdinPath) {
+void BM_SearchEverythingAcceptedOverItsFile(benchmark::State& state) {
+  searchEverything(state, true);
+}
+BENCHMARK(BM_SearchEverythingAcceptedOverItsFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
+// Runs a program to completion with standard input from `stdinPath` (when
+// given) and standard output to `stdoutPath`; answers its resource usage.
+rusage runChild(const char* program, char* const argv[], const char* stdinPath,
+                const char* stdoutPath = "/dev/null") {
   pid_t pid = fork();
   if (pid == 0) {
-    if (stdinPath != nullptr) {
-      if (std::freopen(stdinPath, "r", stdin) == nullptr) _exit(126);
-      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-    }
+    if (stdinPath != nullptr && std::freopen(stdinPath, "r", stdin) == nullptr) _exit(126);
+    if (std::freopen(stdoutPath, "w", stdout) == nullptr) _exit(126);
     execvp(program, argv);
     _exit(127);
   }
@@ -80,9 +119,9 @@ rusage runChild(const char* program, char* const argv[], const char* stdinPath) 
   return usage;
 }
 
-void BM_CopyWithCp(benchmark::State& state) {
-  // The same bytes as the everything-accepted search, made here so that this
-  // benchmark runs alone too.
+// `cp` of the everything-accepted search's bytes, into a new file or over
+// the previous copy.
+void copyEverything(benchmark::State& state, bool overItsFile) {
   {
     AppData object = everythingAccepted();
     object.calculate("cp-source.csv", nullStream);
@@ -91,14 +130,26 @@ void BM_CopyWithCp(benchmark::State& state) {
   char source[] = "cp-source.csv";
   char target[] = "big-copy.csv";
   char* argv[] = {cp, source, target, nullptr};
+  runChild("cp", argv, nullptr);
   for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove(target);
-    state.ResumeTiming();
+    if (!overItsFile) {
+      state.PauseTiming();
+      std::filesystem::remove(target);
+      state.ResumeTiming();
+    }
     runChild("cp", argv, nullptr);
   }
 }
+
+void BM_CopyWithCp(benchmark::State& state) {
+  copyEverything(state, false);
+}
 BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_CopyWithCpOverItsFile(benchmark::State& state) {
+  copyEverything(state, true);
+}
+BENCHMARK(BM_CopyWithCpOverItsFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // Keeps the median times of each benchmark for the summary; the machine is
 // shared, so the median of several repetitions is the figure that repeats.
@@ -108,8 +159,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        realMs[run.run_name.function_name] = run.GetAdjustedRealTime();
-        cpuMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        realMs[run.run_name.function_name + run.report_label] = run.GetAdjustedRealTime();
+        cpuMs[run.run_name.function_name + run.report_label] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -117,6 +168,35 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> realMs;
   std::map<std::string, double> cpuMs;
 };
+
+double cpuSeconds(const rusage& usage) {
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+         usage.ru_stime.tv_usec / 1e6;
+}
+
+// The median CPU milliseconds per nothing-accepted search of the program, from
+// sessions of 20 searches and of none, with standard output to `stdoutPath`.
+double programSearchMs(const char* stdoutPath) {
+  const std::string create = "c\nempty\nr\n1\n1\n0\n\n\n\n\n\n\n1\n1\n0\n\n\n\n";
+  {
+    std::ofstream none("none.in");
+    none << create << "q\n";
+    std::ofstream twenty("twenty.in");
+    twenty << create;
+    for (int n = 0; n < 20; ++n) twenty << "cl\nempty\nempty.csv\n\n";
+    twenty << "q\n";
+  }
+  char program[] = BREVANE_BINARY;
+  char* argv[] = {program, nullptr};
+  std::vector<double> perSearch;
+  for (int trial = 0; trial < 15; ++trial) {
+    const double none = cpuSeconds(runChild(program, argv, "none.in", stdoutPath));
+    const double twenty = cpuSeconds(runChild(program, argv, "twenty.in", stdoutPath));
+    perSearch.push_back((twenty - none) / 20 * 1000);
+  }
+  std::sort(perSearch.begin(), perSearch.end());
+  return perSearch[perSearch.size() / 2];
+}
 
 // Peak resident memory, in MiB, of the program running the large search.
 double programPeakMiB() {
@@ -132,7 +212,8 @@ double programPeakMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  scratch = std::filesystem::temp_directory_path() / ("brevane-bench-" + std::to_string(getpid()));
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("brevane-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
 
@@ -140,16 +221,32 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  double nothing = reporter.cpuMs["BM_SearchNothingAccepted"];
+  const std::string fastest(brevane::search::kernelName(brevane::search::fastestKernel()));
+  const double toNull = programSearchMs("/dev/null");
+  // Every progress piece is flushed: to a file that is a write call each.
+  const double toFile = programSearchMs("progress.txt");
   double search = reporter.realMs["BM_SearchEverythingAccepted"];
   double copy = reporter.realMs["BM_CopyWithCp"];
+  double searchOver = reporter.realMs["BM_SearchEverythingAcceptedOverItsFile"];
+  double copyOver = reporter.realMs["BM_CopyWithCpOverItsFile"];
   double peak = programPeakMiB();
   std::uintmax_t bytes = std::filesystem::file_size("program.csv");
-  std::printf("\nmedians of 5 repetitions\n");
-  std::printf("nothing accepted: search %.2f ms of CPU (target under 5 ms)\n", nothing);
+  std::printf("\nmedians of 5 repetitions; the program uses the %s kernel\n", fastest.c_str());
+  for (const char* kernel : {"plain", "avx2", "avx512"}) {
+    auto found = reporter.cpuMs.find(std::string("BM_SearchNothingAccepted") + kernel);
+    if (found == reporter.cpuMs.end()) continue;
+    std::printf("nothing accepted, %s kernel in process: %.2f ms of CPU\n", kernel, found->second);
+  }
   std::printf(
-      "everything accepted: %ju bytes; search %.1f ms, cp %.1f ms, ratio %.2f (target at most 2)\n",
+      "nothing accepted, the program (20 searches less none, /20): %.2f ms of CPU with output to "
+      "/dev/null, %.2f ms to a file (target at most 1.0 ms with AVX-512, 2 ms with AVX2)\n",
+      toNull, toFile);
+  std::printf(
+      "everything accepted: %ju bytes; search %.1f ms, cp %.1f ms, ratio %.2f (target at most "
+      "1.2)\n",
       bytes, search, copy, search / copy);
+  std::printf("everything accepted over its own previous file: search %.1f ms, cp %.1f ms\n",
+              searchOver, copyOver);
   std::printf(
       "peak resident memory of brevane running that search: %.1f MiB (target under 16 MiB)\n",
       peak);

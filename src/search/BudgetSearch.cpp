@@ -1,8 +1,11 @@
 // The budget search: every combination of one value from each of R1, R2, L1,
-// L2 and of the two derived tables is evaluated, and each accepted one becomes
-// a line of the output file.
+// L2 and of the two derived tables is evaluated by a kernel, and each accepted
+// one becomes a line of the output file, while the progress display runs.
 
-#include <array>
+#include "search/BudgetSearch.h"
+
+#include <bit>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -10,114 +13,72 @@
 #include "data/AppData.h"
 #include "search/AcceptedLine.h"
 #include "search/OutputFile.h"
-#include "search/SearchArithmetic.h"
+#include "search/SearchKernel.h"
 
 namespace brevane {
 
+namespace search {
+
 namespace {
 
-using search::AcceptedLines;
-using search::OutputFile;
-
-constexpr int kSlots = AppData::kSlots;
 // The progress display's step: "0", "9.09", ... "90.9" % complete.
 constexpr double kPercentStep = 9.09;
 
-template <typename T>
-using Table = std::array<T, kSlots>;
-
-// The m2 loop's eleven evaluations plus one spare, a whole number of vectors.
-constexpr int kLanes = 12;
-template <typename T>
-using Lanes = std::array<T, kLanes>;
-
-// The scratch results of one evaluation.
-struct ScratchResults {
-  int32_t p1 = 0;
-  int32_t p2 = 0;
-  int32_t dvchk = 0;
+// What the kernel's callbacks write to. The lines' texts are formatted at
+// the first accepted line: most searches accept none.
+struct SearchOutput {
+  const KernelTables& tables;
+  std::optional<AcceptedLines> lines;
+  OutputFile& file;
+  std::ostream& progress;
 };
 
-struct Ranges {
-  const AppData::Range& r1;
-  const AppData::Range& r2;
-  const AppData::Range& l1;
-  const AppData::Range& l2;
-};
+void writeProgressLine(void* context, int i) {
+  std::ostream& progress = static_cast<SearchOutput*>(context)->progress;
+  progress << '\n' << i * kPercentStep << " % complete" << std::flush;
+}
 
-// The two derived tables, built once per search.
-struct DerivedTables {
-  explicit DerivedTables(const Ranges& ranges) {
-    for (int s = 0; s < kSlots; ++s) {
-      m1[s] = search::m1TableValue(ranges.r1[s]);
-      m2[s] = search::m2TableValue(ranges.l2[s]);
-    }
-    m2[kSlots] = m2[kSlots - 1];
-  }
-  Table<double> m1;
-  Lanes<double> m2;  // the eleven values and the spare lane
-};
+void writeProgressDot(void* context, int, int) {
+  static_cast<SearchOutput*>(context)->progress << '.' << std::flush;
+}
 
-// On x86-64 ELF targets the loops are built for several vector widths, and the
-// widest that the processor has is chosen when the program starts.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define BREVANE_WIDEST_VECTORS [[gnu::target_clones("avx512f", "avx2", "default")]]
-#endif
-#endif
-#ifndef BREVANE_WIDEST_VECTORS
-#define BREVANE_WIDEST_VECTORS
-#endif
-
-// The six nested loops; answers the last evaluation's scratch results.
-BREVANE_WIDEST_VECTORS ScratchResults runLoops(const Ranges& ranges, const DerivedTables& tables,
-                                               AcceptedLines& lines, OutputFile& file,
-                                               std::ostream& progress) {
-  ScratchResults last;
-  for (int i = 0; i < kSlots; ++i) {
-    progress << '\n' << i * kPercentStep << " % complete" << std::flush;
-    const int32_t r1 = ranges.r1[i];
-    const double p1Quotient = search::p1Quotient(r1);
-    lines.atR1(i);
-    for (int j = 0; j < kSlots; ++j) {
-      const int32_t r2 = ranges.r2[j];
-      lines.atR2(j);
-      for (int k = 0; k < kSlots; ++k) {
-        const int32_t l1 = ranges.l1[k];
-        lines.atL1(k);
-        for (int l = 0; l < kSlots; ++l) {
-          const int32_t l2 = ranges.l2[l];
-          const double l2Quotient = search::l2Quotient(l2, r1);
-          lines.atL2(l);
-          for (int a = 0; a < kSlots; ++a) {
-            const double m1 = tables.m1[a];
-            const int32_t p2 = search::budgetP2(r1, m1, l1, l2);
-            // The eleven evaluations of the m2 loop, kept free of branches so
-            // the compiler can run them side by side in vector lanes; one spare
-            // lane rounds them up to whole vectors and its results are unused.
-            Lanes<int32_t> p1;
-            Lanes<int32_t> dvchk;
-            for (int b = 0; b < kLanes; ++b) {
-              p1[b] = search::budgetP1(m1, tables.m2[b], p2, l2Quotient, p1Quotient);
-              dvchk[b] = search::budgetDvchk(tables.m2[b], l2, r1, p1[b], r2);
-            }
-            // p2 is the same for all eleven; when it fails, so do they all.
-            if (search::p2Passes(p2)) {
-              for (int b = 0; b < kSlots; ++b) {
-                if (search::accepted(p1[b], p2, dvchk[b])) lines.write(file, a, b, dvchk[b]);
-              }
-            }
-            last = {p1[kSlots - 1], p2, dvchk[kSlots - 1]};
-          }
-        }
-      }
-      progress << '.' << std::flush;
+// The rarely taken path: the accepted lanes of one block, in lane order,
+// which is the order of the m1 and m2 loops.
+[[gnu::noinline]] void writeAcceptedLines(void* context, int i, int j, int k, int l,
+                                          const double* products, const uint64_t lanes[2]) {
+  SearchOutput& out = *static_cast<SearchOutput*>(context);
+  const KernelTables& t = out.tables;
+  if (!out.lines) out.lines.emplace(t.r1, t.r2, t.l1, t.l2, t.m1, t.m2);
+  AcceptedLines& lines = *out.lines;
+  lines.atR1(i);
+  lines.atR2(j);
+  lines.atL1(k);
+  lines.atL2(l);
+  for (int word = 0; word < 2; ++word) {
+    for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
+      const int lane = word * 64 + std::countr_zero(bits);
+      const int32_t dvchk = laneDvchk(t, j, l, lane, products[lane]);
+      lines.write(out.file, lane / AppData::kSlots, lane % AppData::kSlots, dvchk);
     }
   }
-  return last;
 }
 
 }  // namespace
+
+SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
+                             std::ostream& progress, Kernel kernel) {
+  OutputFile file;
+  if (!file.open(outputPathFor(fileName))) return {kOutputFileFailed, false, {}};
+  file.append("\t" + fileName + "\n\t" + object.getName() + "\n\n");
+
+  const KernelTables tables(object);
+  SearchOutput out{tables, std::nullopt, file, progress};
+  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
+  const LastEvaluation last = runKernel(kernel, tables, callbacks);
+  return {file.close() ? 1 : kOutputFileFailed, true, last};
+}
+
+}  // namespace search
 
 bool AppData::canCalculate() const {
   for (int s = 0; s < kSlots; ++s) {
@@ -127,19 +88,13 @@ bool AppData::canCalculate() const {
 }
 
 int AppData::calculate(std::string fileName, std::ostream& progress) {
-  OutputFile file;
-  if (!file.open(search::outputPathFor(fileName))) return kOutputFileFailed;
-  file.append("\t" + fileName + "\n\t" + name + "\n\n");
-
-  const Ranges ranges{R1, R2, L1, L2};
-  const DerivedTables tables(ranges);
-  AcceptedLines lines(R1, R2, L1, L2, tables.m1,
-                      std::span<const double, kSlots>(tables.m2.data(), kSlots));
-  const ScratchResults last = runLoops(ranges, tables, lines, file, progress);
-  p1 = last.p1;
-  p2 = last.p2;
-  dvchk = last.dvchk;
-  return file.close() ? 1 : kOutputFileFailed;
+  const search::SearchResult result =
+      search::runBudgetSearch(*this, fileName, progress, search::fastestKernel());
+  if (!result.searched) return kOutputFileFailed;
+  p1 = result.last.p1;
+  p2 = result.last.p2;
+  dvchk = result.last.dvchk;
+  return result.status;
 }
 
 }  // namespace brevane

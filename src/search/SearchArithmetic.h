@@ -1,5 +1,6 @@
-// The arithmetic of one evaluation of the budget search, kept apart so that the
-// search loops read as the formula and the tests can check single evaluations.
+// The arithmetic of one evaluation of the budget search: its constants and
+// steps, one evaluation at a time. The kernels (SearchKernel.h) compute the
+// same steps in vector lanes; the tests check single evaluations here.
 //
 // Every step is defined for every input: a double that does not fit a signed
 // 32-bit integer truncates to INT32_MIN, the product r1 x p1 wraps in two's

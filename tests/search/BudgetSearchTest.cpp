@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "data/AppData.h"
 #include "registry/Controler.h"
+#include "search/BudgetSearch.h"
 
 namespace brevane {
 namespace {
@@ -306,9 +308,9 @@ PlainResult plainSearch(const AppData& object) {
   return result;
 }
 
-TEST(BudgetSearchTest, MatchesThePlainSearch) {
-  ScratchDirectory dir;
-  std::mt19937 random(20261220);
+// The objects every kernel must match the plain search on: the demo, values
+// at the ends of the 32-bit range, and random objects of three kinds.
+std::vector<AppData> comparisonObjects() {
   std::vector<AppData> objects = {demoObject()};
   AppData extremes("extremes");
   setSlots(extremes, kR1, {INT_MIN, INT_MAX, -1, 1, -2, 2, 98824, -98825, 7, -7, 3});
@@ -316,27 +318,89 @@ TEST(BudgetSearchTest, MatchesThePlainSearch) {
   setSlots(extremes, kL1, {INT_MIN, INT_MAX, 0, 450000});
   setSlots(extremes, kL2, {INT_MIN, INT_MAX, -1, 1, -179266, 179267, 4501, 3, -3, 100000, 2});
   objects.push_back(extremes);
-  for (int n = 0; n < 3; ++n) {
-    // Small values near the demo's, so that some combinations pass.
-    AppData object("random" + std::to_string(n));
-    std::uniform_int_distribution<int32_t> r1(1, 12), r2(-10000, 700000), l1(430000, 470000),
-        l2(1, 6000);
-    for (int s = 0; s < 11; ++s) {
-      object.getData(kR1)[s] = r1(random) * (s % 3 == 0 ? -1 : 1);
-      object.getData(kR2)[s] = r2(random);
-      object.getData(kL1)[s] = l1(random);
-      object.getData(kL2)[s] = l2(random);
+  // dvchk at and beyond both ends of its window, p2 at and beyond both ends
+  // of its, and one accepted pair for every other slot.
+  AppData window = demoRanges("dvchk window");
+  setSlots(window, kR2, {244836, 244837, 644835, 644836});
+  setSlots(window, kL1, {450000});
+  AppData p2Bounds = demoRanges("p2 bounds");
+  setSlots(p2Bounds, kR2, {300000});
+  setSlots(p2Bounds, kL1, {449208, 449209, 453709, 453710});
+  AppData pairs = everythingAccepted();
+  setSlots(pairs, kR2, {400000});
+  setSlots(pairs, kL1, {50000});
+  objects.insert(objects.end(), {window, p2Bounds, pairs});
+  // INT32_MIN, INT32_MAX, -1, 0 and 1 in every range (no 0 in the divisors R1
+  // and L2), each range starting at another of them.
+  const int32_t ends[] = {INT_MIN, INT_MAX, -1, 0, 1};
+  for (int shift = 0; shift < 5; ++shift) {
+    AppData object("ends" + std::to_string(shift));
+    for (int indicator : {kR1, kR2, kL1, kL2}) {
+      for (int s = 0; s < 11; ++s) {
+        int32_t value = ends[(s + shift + indicator) % 5];
+        if (value == 0 && (indicator == kR1 || indicator == kL2)) value = s % 2 == 0 ? 1 : -1;
+        object.getData(indicator)[s] = value;
+      }
     }
     objects.push_back(object);
   }
-  for (AppData& object : objects) {
-    PlainResult expected = plainSearch(object);
-    search(object, "fast.csv");
-    EXPECT_EQ(readFile("fast.csv"), heading("fast.csv", object.getName()) + expected.lines)
-        << object.getName();
-    EXPECT_EQ(object.getP1(), expected.p1) << object.getName();
-    EXPECT_EQ(object.getP2(), expected.p2) << object.getName();
-    EXPECT_EQ(object.getDvchk(), expected.dvchk) << object.getName();
+  std::mt19937 random(20261220);
+  for (int n = 0; n < 200; ++n) {
+    AppData object("random" + std::to_string(n));
+    for (int s = 0; s < 11; ++s) {
+      int32_t* r1 = object.getData(kR1) + s;
+      int32_t* r2 = object.getData(kR2) + s;
+      int32_t* l1 = object.getData(kL1) + s;
+      int32_t* l2 = object.getData(kL2) + s;
+      if (n % 3 == 0) {
+        // Small values near the demo's, so that some combinations pass.
+        *r1 = std::uniform_int_distribution<int32_t>(1, 12)(random) * (s % 3 == 0 ? -1 : 1);
+        *r2 = std::uniform_int_distribution<int32_t>(-10000, 700000)(random);
+        *l1 = std::uniform_int_distribution<int32_t>(430000, 470000)(random);
+        *l2 = std::uniform_int_distribution<int32_t>(1, 6000)(random);
+      } else if (n % 3 == 1) {
+        // Anywhere in the 32-bit range.
+        std::uniform_int_distribution<int32_t> any(INT_MIN, INT_MAX);
+        for (int32_t* value : {r1, r2, l1, l2}) *value = any(random);
+      } else {
+        // Small of either sign, where the quotients and tables vary most.
+        std::uniform_int_distribution<int32_t> small(-200000, 200000);
+        for (int32_t* value : {r1, r2, l1, l2}) *value = small(random);
+      }
+      if (*r1 == 0) *r1 = 1;
+      if (*l2 == 0) *l2 = -1;
+    }
+    objects.push_back(object);
+  }
+  return objects;
+}
+
+TEST(BudgetSearchTest, EveryKernelMatchesThePlainSearch) {
+  ScratchDirectory dir;
+  const std::vector<AppData> objects = comparisonObjects();
+  std::vector<PlainResult> expected;
+  for (const AppData& object : objects) expected.push_back(plainSearch(object));
+  for (search::Kernel kernel :
+       {search::Kernel::kPlain, search::Kernel::kAvx2, search::Kernel::kAvx512}) {
+    if (!search::kernelRuns(kernel)) {
+      std::printf("kernel %s: this processor cannot run it\n",
+                  std::string(search::kernelName(kernel)).c_str());
+      continue;
+    }
+    SCOPED_TRACE(std::string("kernel ") + std::string(search::kernelName(kernel)));
+    for (size_t n = 0; n < objects.size(); ++n) {
+      const AppData& object = objects[n];
+      std::ostringstream progress;
+      const search::SearchResult result =
+          search::runBudgetSearch(object, "fast.csv", progress, kernel);
+      ASSERT_EQ(result.status, 1);
+      EXPECT_EQ(progress.str(), fullProgress());
+      EXPECT_EQ(readFile("fast.csv"), heading("fast.csv", object.getName()) + expected[n].lines)
+          << object.getName();
+      EXPECT_EQ(result.last.p1, expected[n].p1) << object.getName();
+      EXPECT_EQ(result.last.p2, expected[n].p2) << object.getName();
+      EXPECT_EQ(result.last.dvchk, expected[n].dvchk) << object.getName();
+    }
   }
 }
 

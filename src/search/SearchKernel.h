@@ -1,0 +1,83 @@
+// The evaluation kernels of the budget search: the six loops over one
+// object's ranges and derived tables, in vector lanes where the processor has
+// them.
+//
+// Every evaluation gets its three results; the kernels only choose where each
+// is computed. p2 does not depend on r2 or m2, and p1 does not depend on r2,
+// so for every R1 value both are computed once per (l1, l2, m1, m2) and kept
+// for the eleven R2 values; dvchk and the acceptance test then run per
+// evaluation, 121 of them (m1 x m2) side by side in the lanes of one block.
+//
+// The results are those of the formula evaluated step by step, bit for bit:
+// the x86 conversion from double to int32 gives INT32_MIN for every value
+// outside the int32 range, which is the formula's truncation rule, and
+// dvchk = (m2 x l2 - r2) + r1 x p1 is exact because every term is an integer
+// below 2^53.
+//
+//   KernelTables tables(object);
+//   KernelCallbacks callbacks{&context, onR1, onR2Done, onAccepted};
+//   LastEvaluation last = runKernel(fastestKernel(), tables, callbacks);
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "data/AppData.h"
+
+namespace brevane::search {
+
+/// The kernels, from the one that runs everywhere to the widest.
+enum class Kernel { kPlain, kAvx2, kAvx512 };
+
+/// True when this processor can run `kernel`.
+bool kernelRuns(Kernel kernel);
+/// The widest kernel that this processor can run.
+Kernel fastestKernel();
+/// The kernel's name: "plain", "avx2" or "avx512".
+std::string_view kernelName(Kernel kernel);
+
+/// The m1 x m2 evaluations of one (r1, r2, l1, l2), at lane a x 11 + b,
+/// padded to a whole number of the widest vectors.
+inline constexpr int kBlockLanes = 128;
+
+// The ranges and the derived tables of one search, laid out for the lanes.
+struct KernelTables {
+  explicit KernelTables(const AppData& object);
+
+  AppData::Range r1, r2, l1, l2;
+  std::array<double, AppData::kSlots> m1, m2;
+  alignas(64) double onePlusM1[kBlockLanes];  // 1 + m1 at every lane, 0 in the padding
+  alignas(64) double onePlusM2[kBlockLanes];  // 1 + m2
+  alignas(64) double m2TimesL2[AppData::kSlots][kBlockLanes];  // m2 x l2 for each L2 slot
+};
+
+// What the kernel tells its caller as it goes; `context` is passed back.
+struct KernelCallbacks {
+  void* context;
+  /// The R1 loop begins its pass i.
+  void (*r1Started)(void* context, int i);
+  /// The R2 loop has finished its pass j of R1 pass i.
+  void (*r2Done)(void* context, int i, int j);
+  /// Some evaluations of block (i, j, k, l) were accepted: the lanes whose
+  /// bits are set in `lanes` (bit n of word n / 64), with the block's r1 x p1.
+  void (*accepted)(void* context, int i, int j, int k, int l, const double* products,
+                   const uint64_t lanes[2]);
+};
+
+/// The results of the last evaluation.
+struct LastEvaluation {
+  int32_t p1 = 0;
+  int32_t p2 = 0;
+  int32_t dvchk = 0;
+};
+
+/// Runs all 1,771,561 evaluations with `kernel`, which this processor must
+/// be able to run, in the loops' order.
+LastEvaluation runKernel(Kernel kernel, const KernelTables& tables,
+                         const KernelCallbacks& callbacks);
+
+/// dvchk of one lane of block (j, l), from its r1 x p1, as the kernels compute it.
+int32_t laneDvchk(const KernelTables& tables, int j, int l, int lane, double product);
+
+}  // namespace brevane::search
