@@ -39,6 +39,8 @@ int main() {
   if (pid == 0) {
     if (std::freopen("script.in", "r", stdin) == nullptr) _exit(126);
     if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    // Notes go to standard error only when it is a terminal; a piped script has none.
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
     execl(BREVANE_BINARY, BREVANE_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }

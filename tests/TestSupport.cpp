@@ -82,6 +82,24 @@ std::string runSession(const std::string& input, Controler& registry) {
   return out.str();
 }
 
+std::string runSessionAtATerminal(const std::string& input, Controler& registry,
+                                  std::string* notes) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream noteStream;
+  Console console(in, out);
+  console.setInteractive(true);
+  console.useNotes(&noteStream);
+  console.useLineReader([&](std::string_view prompt) -> Console::Reading {
+    std::optional<std::string> line = readPlainLine(in, out, prompt);
+    if (line && *line == "^C") return {std::nullopt, true};
+    return {line, false};
+  });
+  EXPECT_EQ(runMainMenu(console, registry), 0);
+  *notes = noteStream.str();
+  return out.str();
+}
+
 std::string runSession(const std::string& input) {
   Controler registry;
   return runSession(input, registry);

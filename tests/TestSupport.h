@@ -41,6 +41,10 @@ bool exists(const std::string& path);
 std::string runSession(const std::string& input, Controler& registry);
 /// The same with a fresh registry.
 std::string runSession(const std::string& input);
+/// Runs the main menu as a person at a terminal: an input line "^C" stands
+/// for Ctrl-C; the notes go to `notes`. Answers what went to the output.
+std::string runSessionAtATerminal(const std::string& input, Controler& registry,
+                                  std::string* notes);
 
 /// What a run of the built program gave.
 struct BinaryRun {

@@ -24,20 +24,27 @@ constexpr FillPrompts kCreateQuestions[] = {
 
 Flow runCreateDialogue(Console& console, Controler& registry) {
   std::optional<std::string> name = console.ask("please name your data object: ");
-  if (!name) return Flow::kStop;
+  if (!name) return console.abandon();
   std::optional<std::string> direction =
       console.ask("Is the right or left shoreline downdrift? (r) Right OR (l) Left: ");
-  if (!direction) return Flow::kStop;
+  if (!direction) return console.abandon();
   if (registry.newData(*name, *direction) == -1) {
     console.out() << "invalid direction input.  direction has been set to default value (right).\n";
+  }
+  const int slot = registry.lastSlot();
+  if (console.takesNotes() && registry.slotOf(*name) != slot) {
+    console.note("note: another object is named " + *name + "; v, r and cl reach the first one");
   }
   // The answers go to the object just stored, even when an earlier object
   // has the same name. Each answer set is stored before the next question, so
   // the values typed so far stay with the object if the input ends halfway.
-  const int slot = registry.lastSlot();
   for (const FillPrompts& question : kCreateQuestions) {
     std::optional<FillAnswers> fill = askFill(console, question);
-    if (!fill) return Flow::kStop;
+    if (!fill) {
+      // A cancelled dialogue leaves the registry as it was before "c".
+      if (console.abandon() == Flow::kCancelled) registry.cancelAdd();
+      return console.abandon();
+    }
     registry.editDataAt(slot, fill->indicator, fill->min, fill->max, fill->interval);
   }
   return Flow::kContinue;

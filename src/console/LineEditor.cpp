@@ -1,12 +1,17 @@
 #include "console/LineEditor.h"
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #ifdef BREVANE_HAVE_LIBEDIT
+#include <fcntl.h>
 #include <histedit.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +19,25 @@
 
 namespace brevane {
 
+std::string historyFilePath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/brevane/history";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.local/state/brevane/history";
+}
+
 #ifdef BREVANE_HAVE_LIBEDIT
 
 struct LineEditor::State {
   std::ostream* out = nullptr;
   EditLine* editLine = nullptr;
   History* history = nullptr;
-  std::string prompt;  // the line before the cursor, shown by the editor
+  Completer completer;
+  std::string historyFile;
+  std::string fullPrompt;  // the whole prompt of the answer being read
+  std::string prompt;      // its last line, shown by the editor
+  bool cancelled = false;
 
   ~State() {
     if (editLine != nullptr) el_end(editLine);
@@ -30,25 +47,68 @@ struct LineEditor::State {
 
 namespace {
 
-char* currentPrompt(EditLine* editLine) {
+constexpr int kHistorySize = 1000;
+
+LineEditor::State& stateOf(EditLine* editLine) {
   void* data = nullptr;
   el_get(editLine, EL_CLIENTDATA, &data);
-  return static_cast<LineEditor::State*>(data)->prompt.data();
+  return *static_cast<LineEditor::State*>(data);
 }
 
-std::optional<std::string> readEdited(LineEditor::State& state, std::string_view prompt) {
+char* currentPrompt(EditLine* editLine) {
+  return stateOf(editLine).prompt.data();
+}
+
+// Ctrl-C: the line is dropped and the read answers "cancelled".
+unsigned char cancelLine(EditLine* editLine, int) {
+  stateOf(editLine).cancelled = true;
+  return CC_EOF;
+}
+
+// Tab: completes the answer up to the cursor; several matches extend it to
+// what they share, and are listed when that adds nothing.
+unsigned char completeAnswer(EditLine* editLine, int) {
+  LineEditor::State& state = stateOf(editLine);
+  if (!state.completer) return CC_ERROR;
+  const LineInfo* line = el_line(editLine);
+  const std::string typed(line->buffer, static_cast<size_t>(line->cursor - line->buffer));
+  const std::vector<std::string> matches = state.completer(state.fullPrompt, typed);
+  if (matches.empty()) return CC_REFRESH_BEEP;
+  std::string shared = matches.front();
+  for (const std::string& match : matches) {
+    size_t n = 0;
+    while (n < shared.size() && n < match.size() && shared[n] == match[n]) ++n;
+    shared.resize(n);
+  }
+  if (shared.size() > typed.size()) {
+    el_insertstr(editLine, shared.substr(typed.size()).c_str());
+    return CC_REFRESH;
+  }
+  if (matches.size() == 1) return CC_REFRESH;
+  std::string listing = "\n";
+  for (const std::string& match : matches) listing += match + "  ";
+  listing += "\n";
+  std::fwrite(listing.data(), 1, listing.size(), stdout);
+  std::fflush(stdout);
+  return CC_REDISPLAY;
+}
+
+Console::Reading readEdited(LineEditor::State& state, std::string_view prompt) {
   // Lines before the last go out as plain text; the last is the editor's.
   size_t lastLine = prompt.rfind('\n');
   lastLine = lastLine == std::string_view::npos ? 0 : lastLine + 1;
   *state.out << prompt.substr(0, lastLine) << std::flush;
+  state.fullPrompt.assign(prompt);
   state.prompt.assign(prompt.substr(lastLine));
+  state.cancelled = false;
 
   int count = 0;
   const char* line = el_gets(state.editLine, &count);
   if (line == nullptr || count <= 0) {
-    // End of input: leave the cursor on a fresh line for the shell.
-    *state.out << "\n" << std::flush;
-    return std::nullopt;
+    // At the end of input the cursor goes to a fresh line; a cancelled line
+    // stays as typed, as a shell leaves it.
+    if (!state.cancelled) *state.out << "\n" << std::flush;
+    return {std::nullopt, state.cancelled};
   }
   std::string answer(line, static_cast<size_t>(count));
   if (!answer.empty() && answer.back() == '\n') answer.pop_back();
@@ -56,7 +116,7 @@ std::optional<std::string> readEdited(LineEditor::State& state, std::string_view
     HistEvent event;
     history(state.history, &event, H_ENTER, answer.c_str());
   }
-  return answer;
+  return {std::move(answer), false};
 }
 
 // libedit drops every byte that the character-type locale does not know, and
@@ -72,24 +132,59 @@ void useCharacterTypeOfTheEnvironment() {
   }
 }
 
+// Creates the folders of `file` that are missing, each private to the user.
+void makeFoldersOf(const std::string& file) {
+  for (size_t slash = file.find('/', 1); slash != std::string::npos;
+       slash = file.find('/', slash + 1)) {
+    mkdir(file.substr(0, slash).c_str(), 0700);
+  }
+}
+
+void saveHistory(const LineEditor::State& state) {
+  if (state.historyFile.empty()) return;
+  makeFoldersOf(state.historyFile);
+  int fd = open(state.historyFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  fchmod(fd, 0600);
+  std::FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    close(fd);
+    return;
+  }
+  HistEvent event;
+  history(state.history, &event, H_SAVE_FP, file);
+  std::fclose(file);
+}
+
 }  // namespace
 
-std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out) {
+std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out, Completer completer,
+                                             std::string historyFile) {
   useCharacterTypeOfTheEnvironment();
   auto state = std::make_unique<State>();
   state->out = &out;
+  state->completer = std::move(completer);
+  state->historyFile = std::move(historyFile);
   state->history = history_init();
   state->editLine = el_init("brevane", stdin, stdout, stderr);
   if (state->history == nullptr || state->editLine == nullptr) return nullptr;
   HistEvent event;
-  history(state->history, &event, H_SETSIZE, 1000);
+  history(state->history, &event, H_SETSIZE, kHistorySize);
   history(state->history, &event, H_SETUNIQUE, 1);
+  if (!state->historyFile.empty())
+    history(state->history, &event, H_LOAD, state->historyFile.c_str());
   EditLine* editLine = state->editLine;
   el_set(editLine, EL_CLIENTDATA, state.get());
   el_set(editLine, EL_EDITOR, "emacs");
   el_set(editLine, EL_SIGNAL, 1);
   el_set(editLine, EL_PROMPT, currentPrompt);
   el_set(editLine, EL_HIST, history, state->history);
+  // Ctrl-C reaches the editor as a key while it reads, and cancels.
+  el_set(editLine, EL_SETTY, "-d", "-isig", nullptr);
+  el_set(editLine, EL_ADDFN, "brevane-cancel", "Cancel the answer", cancelLine);
+  el_set(editLine, EL_BIND, "^C", "brevane-cancel", nullptr);
+  el_set(editLine, EL_ADDFN, "brevane-complete", "Complete the answer", completeAnswer);
+  el_set(editLine, EL_BIND, "^I", "brevane-complete", nullptr);
   // Word deletion and the Home/End sequences that terminals send.
   el_set(editLine, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
   el_set(editLine, EL_BIND, "\\e[H", "ed-move-to-beg", nullptr);
@@ -106,11 +201,15 @@ Console::LineReader LineEditor::reader() {
   return [state](std::string_view prompt) { return readEdited(*state, prompt); };
 }
 
+LineEditor::~LineEditor() {
+  if (state_) saveHistory(*state_);
+}
+
 #else  // built without libedit: the plain reader stays
 
 struct LineEditor::State {};
 
-std::unique_ptr<LineEditor> LineEditor::open(std::ostream&) {
+std::unique_ptr<LineEditor> LineEditor::open(std::ostream&, Completer, std::string) {
   return nullptr;
 }
 
@@ -118,10 +217,10 @@ Console::LineReader LineEditor::reader() {
   return nullptr;
 }
 
+LineEditor::~LineEditor() = default;
+
 #endif
 
 LineEditor::LineEditor(std::unique_ptr<State> state) : state_(std::move(state)) {}
-
-LineEditor::~LineEditor() = default;
 
 }  // namespace brevane

@@ -43,13 +43,43 @@ void writeBannerAndMenu(std::ostream& out) {
   for (const Command& command : kCommands) out << command.menuLine;
 }
 
+// "N objects", "1 object".
+std::string objectCount(int count) {
+  return std::to_string(count) + (count == 1 ? " object" : " objects");
+}
+
+// At a terminal, "q" and "ld" with unsaved changes only warn, once: the same
+// command given as the very next one goes ahead.
+bool warnedBeforeLosingChanges(Console& console, const Controler& registry,
+                               std::string_view command, std::string_view* warned) {
+  if (!console.interactive() || !registry.hasUnsavedChanges() || *warned == command) {
+    return false;
+  }
+  *warned = command;
+  const std::string count = objectCount(registry.getCount());
+  if (command == "q") {
+    console.note("There are unsaved changes (" + count +
+                 "). Type s to save them, or q again to quit without saving.");
+  } else {
+    console.note("Loading replaces the " + count +
+                 " here, which have unsaved changes. Type ld again to load anyway.");
+  }
+  return true;
+}
+
 }  // namespace
 
 int runMainMenu(Console& console, Controler& registry) {
+  std::string_view warned;  // the command that the last pass warned about
   for (;;) {
     writeBannerAndMenu(console.out());
     std::optional<std::string> line = console.ask("\n>> ");
-    if (!line) return 0;
+    // Ctrl-C at a terminal drops the typed text and asks again.
+    while (!line && console.cancelled()) line = console.ask("\n>> ");
+    if (!line) {
+      if (warnedBeforeLosingChanges(console, registry, "q", &warned)) continue;
+      return 0;
+    }
     console.out() << "\n";
     const Command* chosen = nullptr;
     for (const Command& command : kCommands) {
@@ -57,15 +87,25 @@ int runMainMenu(Console& console, Controler& registry) {
     }
     if (chosen == nullptr) {
       console.out() << "invalid input\n";
-    } else if (chosen->run(console, registry) == Flow::kStop) {
-      return 0;
+      warned = {};
+      continue;
     }
+    if ((chosen->text == "q" || chosen->text == "ld") &&
+        warnedBeforeLosingChanges(console, registry, chosen->text, &warned)) {
+      continue;
+    }
+    warned = {};
+    const Flow flow = chosen->run(console, registry);
+    if (flow == Flow::kStop) return 0;
+    // After Ctrl-C the cursor still stands after the dropped text.
+    if (flow == Flow::kCancelled)
+      console.note(console.cancelled() ? "\n(cancelled)" : "(cancelled)");
   }
 }
 
 Flow runRemoveCommand(Console& console, Controler& registry) {
   std::optional<std::string> name = console.ask("name of data object you wish to remove: ");
-  if (!name) return Flow::kStop;
+  if (!name) return console.abandon();
   if (registry.deleteData(*name) == -1) {
     console.out() << "could not find a data object named " << *name << "\n";
   }

@@ -51,7 +51,7 @@ struct View {
 
 Flow renameObject(View& view) {
   std::optional<std::string> newName = view.console.ask("new name: ");
-  if (!newName) return Flow::kStop;
+  if (!newName) return view.console.abandon();
   view.registry.editNameAt(view.slot, *newName);
   view.viewedName = *newName;
   return Flow::kContinue;
@@ -59,7 +59,7 @@ Flow renameObject(View& view) {
 
 Flow editValues(View& view) {
   std::optional<std::string> subChoice = view.console.ask(kEditValuesPrompt);
-  if (!subChoice) return Flow::kStop;
+  if (!subChoice) return view.console.abandon();
   const FillPrompts* prompts = nullptr;
   if (*subChoice == "dv") prompts = &kVolumeQuestions;
   for (const RangeChoice& choice : kRangeChoices) {
@@ -67,7 +67,7 @@ Flow editValues(View& view) {
   }
   if (prompts == nullptr) return Flow::kContinue;
   std::optional<FillAnswers> fill = askFill(view.console, *prompts);
-  if (!fill) return Flow::kStop;
+  if (!fill) return view.console.abandon();
   view.registry.editDataAt(view.slot, fill->indicator, fill->min, fill->max, fill->interval);
   return Flow::kContinue;
 }
@@ -79,10 +79,8 @@ Flow printObject(View& view) {
 
 Flow calculateObject(View& view) {
   std::optional<std::string> fileName = askSearchFileAndStart(view.console);
-  if (!fileName) return Flow::kStop;
-  int result = view.registry.calculateDataAt(view.slot, *fileName, view.console.out());
-  view.console.out() << searchRefusalMessage(result, *fileName);
-  return Flow::kContinue;
+  if (!fileName) return view.console.abandon();
+  return calculateAndReport(view.console, view.registry, view.slot, *fileName);
 }
 
 struct Option {
@@ -101,7 +99,7 @@ constexpr Option kOptions[] = {
 
 Flow runViewMenu(Console& console, Controler& registry) {
   std::optional<std::string> name = console.ask("name of data object you wish to view: ");
-  if (!name) return Flow::kStop;
+  if (!name) return console.abandon();
   const int slot = registry.slotOf(*name);
   if (slot < 0) {
     console.out() << *name << " does not exist\n\n";
@@ -113,7 +111,7 @@ Flow runViewMenu(Console& console, Controler& registry) {
                   << "\t(en) Edit Name \n\t(ev) Edit Values \n\t(p) PRINT data \n"
                      "\t(c) CALCULATE budget data \n\t(b) go BACK, done viewing\n";
     std::optional<std::string> option = console.ask(">> ");
-    if (!option) return Flow::kStop;
+    if (!option) return console.abandon();
     if (*option == "b") return Flow::kContinue;
     const Option* chosen = nullptr;
     for (const Option& candidate : kOptions) {
@@ -121,8 +119,8 @@ Flow runViewMenu(Console& console, Controler& registry) {
     }
     if (chosen == nullptr) {
       console.out() << "invalid input \n\n";
-    } else if (chosen->run(view) == Flow::kStop) {
-      return Flow::kStop;
+    } else if (Flow flow = chosen->run(view); flow != Flow::kContinue) {
+      return flow;
     }
   }
 }

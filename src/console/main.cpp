@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/CommandLine.h"
+#include "console/Completion.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
 #include "io/Console.h"
@@ -25,10 +26,21 @@ int main(int argc, char** argv) {
   // so, instead of being killed halfway through a search or a save.
   std::signal(SIGXFSZ, SIG_IGN);
   brevane::Console console(std::cin, std::cout);
-  // A person at a terminal gets line editing; pipes and files get plain lines.
-  std::unique_ptr<brevane::LineEditor> editor;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) editor = brevane::LineEditor::open(std::cout);
-  if (editor) console.useLineReader(editor->reader());
   brevane::Controler registry;
+  // A person at a terminal gets line editing, cancelling, completion and the
+  // guards of unsaved work; pipes and files get plain lines, as always.
+  std::unique_ptr<brevane::LineEditor> editor;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    console.setInteractive(true);
+    editor = brevane::LineEditor::open(
+        std::cout,
+        [&registry](std::string_view prompt, std::string_view typed) {
+          return brevane::completionsFor(prompt, typed, registry);
+        },
+        brevane::historyFilePath());
+  }
+  if (editor) console.useLineReader(editor->reader());
+  // Notes for a person go to standard error, when it is a terminal.
+  if (isatty(STDERR_FILENO)) console.useNotes(&std::cerr);
   return brevane::runMainMenu(console, registry);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "data/SearchSummary.h"
+
 namespace brevane {
 
 /// calculate's answer when its output file could not be opened or fully written.
@@ -80,9 +82,10 @@ class AppData {
   /// True when no slot of R1 and no slot of L2 holds 0: the search's divisors.
   bool canCalculate() const;
   /// Runs the budget search, writing accepted lines to `fileName` ("app.csv"
-  /// when empty) and the progress display to `progress`. Answers 1, or
-  /// kOutputFileFailed (with no search run when the file did not open).
-  int calculate(std::string fileName, std::ostream& progress);
+  /// when empty) and the progress display to `progress`, and what it accepted
+  /// to `summary` when given. Answers 1, or kOutputFileFailed (with no search
+  /// run when the file did not open).
+  int calculate(std::string fileName, std::ostream& progress, SearchSummary* summary = nullptr);
 
   // Read access for the registry's callers and the tests.
   const std::string& getDirection() const { return direction; }

@@ -10,8 +10,19 @@ namespace brevane {
 Console::Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
 std::optional<std::string> Console::ask(std::string_view prompt) {
-  if (reader_) return reader_(prompt);
-  return readPlainLine(in_, out_, prompt);
+  if (!reader_) {
+    cancelled_ = false;
+    return readPlainLine(in_, out_, prompt);
+  }
+  Reading reading = reader_(prompt);
+  cancelled_ = reading.cancelled;
+  return std::move(reading.answer);
+}
+
+void Console::note(std::string_view text) {
+  if (notes_ == nullptr) return;
+  out_ << std::flush;
+  *notes_ << text << '\n' << std::flush;
 }
 
 std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,

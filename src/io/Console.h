@@ -8,20 +8,38 @@
 
 namespace brevane {
 
+/// What a command handler tells the loop that called it.
+enum class Flow {
+  kContinue,   ///< show the menu again
+  kStop,       ///< end the program: "q", or the input has ended
+  kCancelled,  ///< the person cancelled the command: say so, show the menu again
+};
+
 // Console is the one seam through which every dialogue talks to the user: it
 // writes text, and it asks, that is writes a prompt and reads the answer line.
 //
 // Every answer goes through ask(), so a line editor for terminals replaces the
 // reader there without touching a dialogue. ask() answers nothing (nullopt) at
-// end of input; the dialogues then return Flow::kStop and the program ends.
+// end of input, or when a person at a terminal cancels; a dialogue then
+// returns abandon(): off a terminal the program ends, at one the command is
+// cancelled and the main menu comes back.
+//
+// Messages for a person (notes) go to a stream of their own, standard error
+// when it is a terminal, and nowhere otherwise.
 //
 //   Console console(std::cin, std::cout);
 //   std::optional<std::string> name = console.ask("name: ");
-//   if (!name) return Flow::kStop;
+//   if (!name) return console.abandon();
 class Console {
  public:
-  /// Reads one answer after showing `prompt`; nullopt at end of input.
-  using LineReader = std::function<std::optional<std::string>(std::string_view prompt)>;
+  /// What one read gives: the answer, or none because the input ended or,
+  /// at a terminal, the person cancelled (Ctrl-C).
+  struct Reading {
+    std::optional<std::string> answer;
+    bool cancelled = false;
+  };
+  /// Reads one answer after showing `prompt`.
+  using LineReader = std::function<Reading(std::string_view prompt)>;
 
   /// A console reading plain lines from `in` and writing to `out`.
   Console(std::istream& in, std::ostream& out);
@@ -30,15 +48,34 @@ class Console {
   /// (a carriage return directly before the line feed included); nullopt
   /// when the input ended or failed before a byte of the line was read.
   std::optional<std::string> ask(std::string_view prompt);
-  /// The stream that everything but answers is written to.
+  /// True when the last ask() found no answer because the person cancelled.
+  bool cancelled() const { return cancelled_; }
+  /// The stream that everything but answers and notes is written to.
   std::ostream& out() { return out_; }
   /// Replaces the plain line reader, for instance with a line editor.
   void useLineReader(LineReader reader) { reader_ = std::move(reader); }
+
+  /// A person is at a terminal: a dialogue without its answer is cancelled,
+  /// and unsaved work is guarded.
+  void setInteractive(bool interactive) { interactive_ = interactive; }
+  bool interactive() const { return interactive_; }
+  /// What a dialogue whose answer did not come answers to the loop.
+  Flow abandon() const;
+
+  /// Sends notes to `notes`; nullptr (the start) drops them.
+  void useNotes(std::ostream* notes) { notes_ = notes; }
+  /// True when notes reach a person.
+  bool takesNotes() const { return notes_ != nullptr; }
+  /// Flushes the output, then writes `text` and a line feed as a note.
+  void note(std::string_view text);
 
  private:
   std::istream& in_;
   std::ostream& out_;
   LineReader reader_;
+  bool cancelled_ = false;
+  bool interactive_ = false;
+  std::ostream* notes_ = nullptr;
 };
 
 /// The plain reader: writes `prompt` to `out`, flushes, and reads one line of
@@ -46,10 +83,8 @@ class Console {
 std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,
                                          std::string_view prompt);
 
-/// What a command handler tells the loop that called it.
-enum class Flow {
-  kContinue,  ///< show the menu again
-  kStop,      ///< end the program: "q", or the input has ended
-};
+inline Flow Console::abandon() const {
+  return interactive_ ? Flow::kCancelled : Flow::kStop;
+}
 
 }  // namespace brevane

@@ -35,6 +35,27 @@ int32_t integerFromText(std::string_view text) {
                              : static_cast<int32_t>(magnitude);
 }
 
+bool isCleanInteger(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  if (digits.empty()) return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  // Saturation shows a value beyond the range, unless the text is that end.
+  const int32_t value = integerFromText(text);
+  if (value != std::numeric_limits<int32_t>::max() &&
+      value != std::numeric_limits<int32_t>::min()) {
+    return true;
+  }
+  size_t first = digits.find_first_not_of('0');
+  std::string_view significant = first == std::string_view::npos ? "0" : digits.substr(first);
+  return significant == (value > 0 ? "2147483647" : "2147483648");
+}
+
 void dropCarriageReturn(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }

@@ -13,6 +13,10 @@ namespace brevane {
 /// the first other character ends the number, and a text without digits gives 0.
 int32_t integerFromText(std::string_view text);
 
+/// True when `text` is an integer written plainly: blanks, an optional sign,
+/// digits and blanks, nothing else, inside the signed 32-bit range.
+bool isCleanInteger(std::string_view text);
+
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);
 

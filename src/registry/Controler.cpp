@@ -15,6 +15,7 @@ void Controler::doubleSpace() {
 
 int Controler::newData(std::string name, std::string dir) {
   if (count >= capacity - 1) doubleSpace();
+  revisionBeforeAdd_ = revision_++;
   AppData object(std::move(name));
   int result = object.setDirection(std::move(dir)) == 0 ? -1 : 1;
   items[static_cast<size_t>(count)] = std::move(object);
@@ -36,6 +37,7 @@ int Controler::editName(std::string currName, std::string newName) {
 int Controler::editNameAt(int slot, std::string newName) {
   if (!holds(slot)) return -1;
   items[slot].setName(std::move(newName));
+  ++revision_;
   return 1;
 }
 
@@ -47,6 +49,7 @@ int Controler::editData(std::string name, int indicator, int32_t min, int32_t ma
 int Controler::editDataAt(int slot, int indicator, int32_t min, int32_t max, int32_t interval) {
   if (!holds(slot)) return -1;
   items[slot].setData(indicator, min, max, interval);
+  ++revision_;
   return 1;
 }
 
@@ -56,7 +59,15 @@ int Controler::deleteData(std::string name) {
   for (int next = slot + 1; next < count; ++next) items[next - 1] = std::move(items[next]);
   --count;
   items[static_cast<size_t>(count)] = AppData();
+  ++revision_;
   return 1;
+}
+
+void Controler::cancelAdd() {
+  if (count == 0) return;
+  --count;
+  items[static_cast<size_t>(count)] = AppData();
+  revision_ = revisionBeforeAdd_;
 }
 
 std::string Controler::viewDataList() const {
@@ -82,6 +93,7 @@ void Controler::replaceContents(std::vector<AppData> objects) {
   // to the emptied registry would grow it.
   while (static_cast<int64_t>(objects.size()) > capacity - 1) capacity *= 2;
   count = static_cast<int32_t>(objects.size());
+  ++revision_;
   // The loaded objects become the storage; the old contents go at once, so
   // that only one set of objects is held beyond the loaded ones.
   items.clear();

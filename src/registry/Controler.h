@@ -65,9 +65,12 @@ class Controler {
 
   /// Runs the budget search on the first object named `name`: 0 when there is
   /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
-  int calculateData(std::string name, std::string fileName, std::ostream& progress);
+  /// What it accepted goes to `summary` when given.
+  int calculateData(std::string name, std::string fileName, std::ostream& progress,
+                    SearchSummary* summary = nullptr);
   /// The same for the object in `slot`: 0 when no object is stored there.
-  int calculateDataAt(int slot, std::string fileName, std::ostream& progress);
+  int calculateDataAt(int slot, std::string fileName, std::ostream& progress,
+                      SearchSummary* summary = nullptr);
 
   // Defined in state/SaveLoad.cpp, beside the saved-state file.
 
@@ -83,6 +86,13 @@ class Controler {
   /// keeps its capacity and grows as adding them one by one would grow it.
   void replaceContents(std::vector<AppData> objects);
 
+  /// True when objects were added, removed, renamed or edited since the
+  /// start or the last successful save or load.
+  bool hasUnsavedChanges() const { return revision_ != savedRevision_; }
+  /// Removes the object that newData added last and forgets the change, so
+  /// that the registry is as it was before (a cancelled create dialogue).
+  void cancelAdd();
+
   /// The number of stored objects.
   int getCount() const { return count; }
   /// The number of slots in the storage.
@@ -96,6 +106,10 @@ class Controler {
   int32_t capacity = 5;
   std::vector<AppData> items;
   int32_t count = 0;
+  // Counts the changes; savedRevision_ is the count at the last save or load.
+  uint64_t revision_ = 0;
+  uint64_t savedRevision_ = 0;
+  uint64_t revisionBeforeAdd_ = 0;
 };
 
 }  // namespace brevane

@@ -31,6 +31,7 @@ struct SearchOutput {
   std::optional<AcceptedLines> lines;
   OutputFile& file;
   std::ostream& progress;
+  SearchSummary summary;
 };
 
 void writeProgressLine(void* context, int i) {
@@ -58,7 +59,9 @@ void writeProgressDot(void* context, int, int) {
     for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
       const int lane = word * 64 + std::countr_zero(bits);
       const int32_t dvchk = laneDvchk(t, j, l, lane, products[lane]);
-      lines.write(out.file, lane / AppData::kSlots, lane % AppData::kSlots, dvchk);
+      const int a = lane / AppData::kSlots, b = lane % AppData::kSlots;
+      lines.write(out.file, a, b, dvchk);
+      out.summary.add(t.r1[i], t.r2[j], t.l1[k], t.l2[l], dvchk, t.m1[a], t.m2[b]);
     }
   }
 }
@@ -72,10 +75,10 @@ SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
   file.append("\t" + fileName + "\n\t" + object.getName() + "\n\n");
 
   const KernelTables tables(object);
-  SearchOutput out{tables, std::nullopt, file, progress};
+  SearchOutput out{tables, std::nullopt, file, progress, {}};
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   const LastEvaluation last = runKernel(kernel, tables, callbacks);
-  return {file.close() ? 1 : kOutputFileFailed, true, last};
+  return {file.close() ? 1 : kOutputFileFailed, true, last, out.summary};
 }
 
 }  // namespace search
@@ -87,10 +90,11 @@ bool AppData::canCalculate() const {
   return true;
 }
 
-int AppData::calculate(std::string fileName, std::ostream& progress) {
+int AppData::calculate(std::string fileName, std::ostream& progress, SearchSummary* summary) {
   const search::SearchResult result =
       search::runBudgetSearch(*this, fileName, progress, search::fastestKernel());
   if (!result.searched) return kOutputFileFailed;
+  if (summary != nullptr) *summary = result.summary;
   p1 = result.last.p1;
   p2 = result.last.p2;
   dvchk = result.last.dvchk;

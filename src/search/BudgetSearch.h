@@ -13,9 +13,10 @@ namespace brevane::search {
 
 /// What one search gave.
 struct SearchResult {
-  int status;           ///< 1, or kOutputFileFailed
-  bool searched;        ///< false when the output file did not open
-  LastEvaluation last;  ///< the last evaluation's results, when searched
+  int status;             ///< 1, or kOutputFileFailed
+  bool searched;          ///< false when the output file did not open
+  LastEvaluation last;    ///< the last evaluation's results, when searched
+  SearchSummary summary;  ///< what it accepted
 };
 
 /// Writes the output heading and every accepted line of `object`'s search to

@@ -20,4 +20,13 @@ std::optional<std::string> askSearchFileAndStart(Console& console);
 /// a zero divisor (-1) or an output file that could not be written; else "".
 std::string searchRefusalMessage(int result, const std::string& fileName);
 
+/// The note that tells a person what a search that wrote `fileName` found:
+/// the count, and the envelope of the accepted lines when there were any.
+std::string searchSummaryNote(const SearchSummary& summary, const std::string& fileName);
+
+/// Runs the search of the object in `slot` into `fileName` and reports it:
+/// the refusal messages, and at a terminal the summary note.
+Flow calculateAndReport(Console& console, Controler& registry, int slot,
+                        const std::string& fileName);
+
 }  // namespace brevane

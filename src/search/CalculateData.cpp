@@ -4,15 +4,17 @@
 
 namespace brevane {
 
-int Controler::calculateData(std::string name, std::string fileName, std::ostream& progress) {
-  return calculateDataAt(slotOf(name), std::move(fileName), progress);
+int Controler::calculateData(std::string name, std::string fileName, std::ostream& progress,
+                             SearchSummary* summary) {
+  return calculateDataAt(slotOf(name), std::move(fileName), progress, summary);
 }
 
-int Controler::calculateDataAt(int slot, std::string fileName, std::ostream& progress) {
+int Controler::calculateDataAt(int slot, std::string fileName, std::ostream& progress,
+                               SearchSummary* summary) {
   if (!holds(slot)) return 0;
   AppData& object = items[static_cast<size_t>(slot)];
   if (!object.canCalculate()) return -1;
-  return object.calculate(std::move(fileName), progress);
+  return object.calculate(std::move(fileName), progress, summary);
 }
 
 }  // namespace brevane

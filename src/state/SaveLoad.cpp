@@ -53,7 +53,9 @@ bool readWholeFile(const char* path, std::string* contents) {
 
 int Controler::saveState() {
   std::span<const AppData> stored(items.data(), static_cast<size_t>(count));
-  return replaceFileAtomically(kSavedStateFileName, formatSavedState(stored)) ? 1 : -1;
+  if (!replaceFileAtomically(kSavedStateFileName, formatSavedState(stored))) return -1;
+  savedRevision_ = revision_;
+  return 1;
 }
 
 int Controler::loadState() {
@@ -63,6 +65,7 @@ int Controler::loadState() {
     if (!readWholeFile(kSavedStateFileName, &text) || !parseSavedState(text, &objects)) return -1;
   }
   replaceContents(std::move(objects));
+  savedRevision_ = revision_;
   return 1;
 }
 

@@ -53,6 +53,22 @@ TEST(BinaryTest, SavedObjectsComeBackInTheNextRun) {
   EXPECT_EQ(readFile("BrevaneSystemSavedState.csv"), saved);
 }
 
+TEST(BinaryTest, OffATerminalNothingOfTheTerminalsApplies) {
+  ScratchDirectory dir;
+  // "1,000", a second object of the same name, a search, and "q" with
+  // unsaved objects: standard output as always, and nothing on standard error.
+  const std::string second = "c\ndemo\nr\n1,000\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+  BinaryRun run = runBinary(kDemoAnswers + second + "cl\ndemo\nout.txt\n\nq\n");
+  const std::string m = kMenuPrompt + "\n";
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, m + kCreatePrompts + m + kCreatePrompts + m +
+                            "enter the name of the data object that you wish to run calculations: "
+                            "enter desired file name (leave blank for default): "
+                            "Operation may take several minutes.  Please hit enter to start." +
+                            fullProgress() + m);
+  EXPECT_EQ(readFile("out.txt"), testing::searchHeading("out.txt", "demo") + kDemoLines);
+}
+
 TEST(BinaryTest, EndOfInputEndsWithStatusZero) {
   ScratchDirectory dir;
   struct Case {

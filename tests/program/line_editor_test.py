@@ -19,11 +19,15 @@ PLACE = "Sønderstrand Île-d'Oléron".encode()
 
 
 class Terminal:
-    def __init__(self, program, workdir):
+    """The program at a pseudo-terminal, with no environment but TERM, PATH
+    and `env`."""
+
+    def __init__(self, program, workdir, env=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(workdir)
-            os.execve(program, [program], {"TERM": "xterm", "PATH": "/usr/bin:/bin"})
+            os.execve(program, [program],
+                      {"TERM": "xterm", "PATH": "/usr/bin:/bin", **(env or {})})
         self.seen = b""
 
     def expect(self, text, timeout=10):

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Drives brevane at a pseudo-terminal through what only a person at a
+terminal gets: the summary after a search, Ctrl-C cancelling, the guards of
+unsaved work, Tab completion, the history kept between runs, and the notes.
+
+Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
+"""
+import os
+import stat
+import sys
+import tempfile
+
+from line_editor_test import CTRL_D, MAIN_PROMPT, UP, VALUE_PROMPTS, Terminal
+
+CTRL_C, TAB = b"\x03", b"\t"
+DEMO = [b"1", b"11", b"1", b"300000", b"400000", b"100000", b"450000", b"451000", b"1000",
+        b"1", b"5001", b"500", b"1", b"2", b"3"]
+# R1 and L2 all 1, the rest 0: a search that accepts nothing.
+NOTHING = [b"1", b"1", b"0", b"", b"", b"", b"", b"", b"", b"1", b"1", b"0", b"", b"", b""]
+DEMO_SUMMARY = (b"4 of 1,771,561 combinations accepted, written to out.txt\r\n"
+                b"  accepted ranges: r1 11..11, r2 300000..400000, L1 450000..451000, "
+                b"L2 4501..4501, dvchk -134430..-34430, m1 49412..49412, m2 59..59\r\n")
+
+
+def check(what, condition):
+    if not condition:
+        raise AssertionError(what)
+
+
+def create(term, name, values, direction=b"r"):
+    term.send(b"c\r")
+    term.expect(b"please name your data object: ")
+    term.send(name + b"\r")
+    term.expect(b"(l) Left: ")
+    term.send(direction + b"\r")
+    for prompt, value in zip(VALUE_PROMPTS, values):
+        term.expect(prompt)
+        term.send(value + b"\r")
+    term.expect(MAIN_PROMPT)
+
+
+def search(term, name, file_name):
+    term.send(b"cl\r")
+    term.expect(b"run calculations: ")
+    term.send(name + b"\r")
+    term.expect(b"(leave blank for default): ")
+    term.send(file_name + b"\r")
+    term.expect(b"Please hit enter to start.")
+    term.send(b"\r")
+    return term.expect(MAIN_PROMPT)
+
+
+def listed(term):
+    term.send(b"ls\r")
+    return term.expect(MAIN_PROMPT).replace(b"\r\n", b"\n").split(b"\nBREVANE")[0]
+
+
+def summaries_and_cancelling(program, workdir):
+    term = Terminal(program, workdir)
+    term.expect(MAIN_PROMPT)
+    create(term, b"demo", DEMO, b"l")
+    create(term, b"empty", NOTHING)
+    shown = search(term, b"demo", b"out.txt")
+    check(f"the demo's summary, on a fresh line: {shown[-400:]!r}",
+          b"...........\r\n" + DEMO_SUMMARY + b"\r\nBREVANE" in shown)
+    shown = search(term, b"empty", b"")
+    check(f"nothing accepted: the count alone: {shown[-300:]!r}",
+          b"0 of 1,771,561 combinations accepted, written to app.csv\r\n\r\nBREVANE" in shown)
+    shown = search(term, b"demo", b"no/such/x.csv")
+    check(f"an unwritable file: its message, no summary: {shown[-300:]!r}",
+          b"could not write output file no/such/x.csv" in shown
+          and b"combinations accepted" not in shown)
+
+    # Ctrl-C at the main menu drops the typed text and asks again.
+    term.send(b"xyz", CTRL_C)
+    term.expect(b"xyz\r\n>> ")
+    check("the main menu after Ctrl-C", listed(term) == b"ls\n\ndemo\nempty\n")
+
+    # Ctrl-C inside the create dialogue: the new object goes again.
+    term.send(b"c\r")
+    term.expect(b"please name your data object: ")
+    term.send(b"half\r")
+    term.expect(b"(l) Left: ")
+    term.send(b"r\r")
+    term.expect(b"low R1 value: ")
+    term.send(b"5\r")
+    term.expect(b"high R1 valut: ")
+    term.send(b"9", CTRL_C)
+    term.expect(b"9\r\n(cancelled)\r\n")
+    term.expect(MAIN_PROMPT)
+    check("the registry after a cancelled create", listed(term) == b"ls\n\ndemo\nempty\n")
+
+    # Ctrl-C inside "ev" changes nothing; Ctrl-D there cancels too.
+    term.send(b"v\r")
+    term.expect(b"you wish to view: ")
+    term.send(b"demo\r")
+    term.expect(b">> ")
+    term.send(b"ev\r")
+    term.expect(b"() to go back\r\n>> ")
+    term.send(b"r1\r")
+    term.expect(b"enter low R1 value: ")
+    term.send(b"70\r")
+    term.expect(b"enter high R1 value: ")
+    term.send(CTRL_C)
+    term.expect(b"(cancelled)\r\n")
+    term.expect(MAIN_PROMPT)
+    term.send(b"v\r")
+    term.expect(b"you wish to view: ")
+    term.send(b"demo\r")
+    term.expect(b">> ")
+    term.send(b"p\r")
+    table = term.expect(b">> ")
+    check(f"R1 kept after the cancelled edit: {table!r}", b"\r\n1 ; 300000 ; 450000 ; 1\r\n" in table)
+    term.send(b"en\r")
+    term.expect(b"new name: ")
+    term.send(CTRL_D)
+    term.expect(b"(cancelled)\r\n")
+    term.expect(MAIN_PROMPT)
+
+    # The guards: "q" and "ld" warn once while changes are unsaved.
+    term.send(b"q\r")
+    term.expect(b"There are unsaved changes (2 objects). Type s to save them, or q again to "
+                b"quit without saving.\r\n")
+    term.expect(MAIN_PROMPT)
+    term.send(b"ld\r")
+    term.expect(b"Loading replaces the 2 objects here, which have unsaved changes. "
+                b"Type ld again to load anyway.\r\n")
+    term.expect(MAIN_PROMPT)
+    term.send(b"s\r")
+    term.expect(MAIN_PROMPT)
+    term.send(b"ld\r")
+    shown = term.expect(MAIN_PROMPT)
+    check(f"no guard after a save: {shown!r}",
+          b"previous envioronment state has been loaded." in shown and b"unsaved" not in shown)
+    term.send(b"q\r")
+    check("quits at once after a save", term.wait() == 0)
+
+    # "q" given again quits without saving.
+    term = Terminal(program, workdir)
+    term.expect(MAIN_PROMPT)
+    create(term, b"one", NOTHING)
+    term.send(b"q\r")
+    term.expect(b"There are unsaved changes (1 object).")
+    term.expect(MAIN_PROMPT)
+    term.send(b"q\r")
+    check("the second q quits", term.wait() == 0)
+
+
+def completion_history_and_notes(program, workdir, home):
+    env = {"HOME": home}
+    open(os.path.join(workdir, "results-2026.txt"), "w").close()
+    term = Terminal(program, workdir, env)
+    term.expect(MAIN_PROMPT)
+    # Commands: "l" could be "ld" or "ls", which are listed.
+    term.send(b"l", TAB)
+    term.expect(b"ld  ls")
+    term.send(b"s\r")
+    term.expect(MAIN_PROMPT)
+    # The notes: a duplicate name, and a number that is not written plainly.
+    create(term, b"harbour", NOTHING)
+    term.send(b"c\r")
+    term.expect(b"please name your data object: ")
+    term.send(b"harbour\r")
+    term.expect(b"(l) Left: ")
+    term.send(b"r\r")
+    term.expect(b"note: another object is named harbour; v, r and cl reach the first one\r\n")
+    term.expect(b"low R1 value: ")
+    term.send(b"1,000\r")
+    term.expect(b'note: read "1,000" as 1\r\n')
+    for prompt, value in zip(VALUE_PROMPTS[1:], NOTHING[1:]):
+        term.expect(prompt)
+        term.send(value + b"\r")
+    term.expect(MAIN_PROMPT)
+    # An object's name, then a file's name, each completed by Tab.
+    term.send(b"cl\r")
+    term.expect(b"run calculations: ")
+    term.send(b"har", TAB, b"\r")
+    term.expect(b"(leave blank for default): ")
+    term.send(b"res", TAB, b"\r")
+    term.expect(b"Please hit enter to start.")
+    term.send(b"\r")
+    shown = term.expect(MAIN_PROMPT)
+    check(f"completed names: {shown[-200:]!r}", b"written to results-2026.txt" in shown)
+    term.send(b"s\r")
+    term.expect(MAIN_PROMPT)
+    term.send(CTRL_D)
+    check("Ctrl-D quits after a save", term.wait() == 0)
+
+    history = os.path.join(home, ".local", "state", "brevane", "history")
+    check("the history file is private", stat.S_IMODE(os.stat(history).st_mode) == 0o600)
+    check("its folder too", stat.S_IMODE(os.stat(os.path.dirname(history)).st_mode) == 0o700)
+
+    # A second run recalls the first one's answers after its own: "harbour"
+    # and "cl" of this run, then "s" and the file name of the first.
+    term = Terminal(program, workdir, env)
+    term.expect(MAIN_PROMPT)
+    term.send(b"cl\r")
+    term.expect(b"run calculations: ")
+    term.send(b"harbour\r")
+    term.expect(b"(leave blank for default): ")
+    term.send(UP, UP, UP, UP, b"\r")
+    shown = term.expect(b"Please hit enter to start.")
+    check(f"Up recalls the last run's answers: {shown[-120:]!r}", b"results-2026.txt" in shown)
+    term.send(b"\r")
+    term.expect(MAIN_PROMPT)
+    term.send(b"q\r")
+    check("ends", term.wait() == 0)
+
+
+def main():
+    if "--built-without-line-editor" in sys.argv[2:]:
+        print("skipped: brevane was built without the line editor "
+              "(libedit not found, or BREVANE_LINE_EDITOR=OFF)")
+        sys.exit(77)
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as workdir:
+        summaries_and_cancelling(program, workdir)
+    with tempfile.TemporaryDirectory() as workdir, tempfile.TemporaryDirectory() as home:
+        completion_history_and_notes(program, workdir, home)
+    print("terminal: all cases passed")
+
+
+if __name__ == "__main__":
+    main()
