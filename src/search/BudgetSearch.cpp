@@ -71,7 +71,7 @@ void writeProgressDot(void* context, int, int) {
 SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
                              std::ostream& progress, Kernel kernel) {
   OutputFile file;
-  if (!file.open(outputPathFor(fileName))) return {kOutputFileFailed, false, {}};
+  if (!file.open(outputPathFor(fileName))) return {kOutputFileFailed, false, {}, {}};
   file.append("\t" + fileName + "\n\t" + object.getName() + "\n\n");
 
   const KernelTables tables(object);

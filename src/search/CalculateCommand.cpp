@@ -11,9 +11,13 @@ namespace {
 
 // 1771561 as "1,771,561".
 std::string withThousands(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
+    grouped += digits[at];
+  }
+  return grouped;
 }
 
 // "label lowest..highest", integers plainly and table values as %g.
@@ -38,14 +42,16 @@ void reportSearch(Console& console, int result, const SearchSummary& summary,
 
 std::string searchSummaryNote(const SearchSummary& summary, const std::string& fileName) {
   // The progress display ends on its last dot: start on a fresh line.
-  std::string note = "\n" + withThousands(summary.accepted) +
-                     " of 1,771,561 combinations accepted, " + "written to " +
-                     search::outputPathFor(fileName);
+  std::string note = "\n";
+  note += withThousands(summary.accepted);
+  note += " of 1,771,561 combinations accepted, written to ";
+  note += search::outputPathFor(fileName);
   if (summary.accepted > 0) {
-    note += "\n  accepted ranges: " + spanText("r1", summary.r1, false) + ", " +
-            spanText("r2", summary.r2, false) + ", " + spanText("L1", summary.l1, false) + ", " +
-            spanText("L2", summary.l2, false) + ", " + spanText("dvchk", summary.dvchk, false) +
-            ", " + spanText("m1", summary.m1, true) + ", " + spanText("m2", summary.m2, true);
+    note += "\n  accepted ranges: ";
+    note += spanText("r1", summary.r1, false) + ", " + spanText("r2", summary.r2, false) + ", " +
+            spanText("L1", summary.l1, false) + ", " + spanText("L2", summary.l2, false) + ", " +
+            spanText("dvchk", summary.dvchk, false) + ", " + spanText("m1", summary.m1, true) +
+            ", " + spanText("m2", summary.m2, true);
   }
   return note;
 }
