@@ -2,12 +2,17 @@
 
 #include <ostream>
 
+#include "console/BatchCommands.h"
+
 namespace brevane {
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: brevane\n"
+    "       brevane list [-s FILE]\n"
+    "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
+    "       brevane csv [IN] [-o OUT]\n"
     "       brevane --help | -h\n"
     "       brevane --version\n"
     "\n"
@@ -21,6 +26,16 @@ constexpr std::string_view kUsage =
     "  BrevaneSystemSavedState.csv  every object; written by \"s\", read by \"ld\"\n"
     "  app.csv                      the search output when no file name is given\n"
     "                               (else the name given at the search)\n"
+    "\n"
+    "Commands, without the console:\n"
+    "  list           the names of the objects in the saved-state file, one a line\n"
+    "  search NAME    the budget search of the first object named NAME in the\n"
+    "                 saved-state file, written as \"cl\" writes it (to app.csv\n"
+    "                 unless -o says otherwise), or as CSV with --csv\n"
+    "  csv [IN]       a search output file (standard input without IN, or for\n"
+    "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
+    "  -s FILE        the saved-state file to read (BrevaneSystemSavedState.csv)\n"
+    "  -o OUT         the file to write; \"-\" for standard output\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this text and exit\n"
@@ -37,6 +52,10 @@ std::string_view programVersion() {
 std::optional<int> runCommandLine(std::span<const std::string_view> args, std::ostream& out,
                                   std::ostream& err) {
   if (args.empty()) return std::nullopt;
+  const std::string_view command = args.front();
+  if (command == "list") return runListCommandLine(args.subspan(1), out, err);
+  if (command == "search") return runSearchCommandLine(args.subspan(1), err);
+  if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
   for (std::string_view arg : args) {
     if (arg != "--help" && arg != "-h" && arg != "--version") {
       err << "brevane: unknown option '" << arg << "'\nTry 'brevane --help'.\n";

@@ -11,7 +11,8 @@ namespace brevane {
 std::string_view programVersion();
 
 /// Handles the command line's arguments (those after the program's name).
-/// Without arguments it answers nullopt: the console runs. Otherwise it
+/// Without arguments it answers nullopt: the console runs. The commands
+/// list, search and csv run and answer their exit status. Otherwise it
 /// writes the usage text (--help, -h) or the version (--version) to `out`
 /// and answers 0, or, for any other argument, writes an error and a hint to
 /// `err` and answers 2.

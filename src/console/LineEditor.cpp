@@ -179,11 +179,13 @@ std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out, Completer comple
   el_set(editLine, EL_SIGNAL, 1);
   el_set(editLine, EL_PROMPT, currentPrompt);
   el_set(editLine, EL_HIST, history, state->history);
-  // Ctrl-C reaches the editor as a key while it reads, and cancels.
+  // Ctrl-C reaches the editor as a key while it reads, and cancels. The wide
+  // form keeps the functions' names as given (the narrow one copies them and
+  // never frees the copies).
   el_set(editLine, EL_SETTY, "-d", "-isig", nullptr);
-  el_set(editLine, EL_ADDFN, "brevane-cancel", "Cancel the answer", cancelLine);
+  el_wset(editLine, EL_ADDFN, L"brevane-cancel", L"Cancel the answer", cancelLine);
   el_set(editLine, EL_BIND, "^C", "brevane-cancel", nullptr);
-  el_set(editLine, EL_ADDFN, "brevane-complete", "Complete the answer", completeAnswer);
+  el_wset(editLine, EL_ADDFN, L"brevane-complete", L"Complete the answer", completeAnswer);
   el_set(editLine, EL_BIND, "^I", "brevane-complete", nullptr);
   // Word deletion and the Home/End sequences that terminals send.
   el_set(editLine, EL_BIND, "^W", "ed-delete-prev-word", nullptr);

@@ -28,16 +28,29 @@ AcceptedLines::Piece::Piece(const std::string& text) : size(std::min(text.size()
   std::memcpy(bytes.data(), text.data(), size);
 }
 
+namespace {
+
+// What stands before each field, in each form.
+struct Labels {
+  const char *r1, *r2, *l1, *l2, *ones, *m1, *m2;
+};
+constexpr Labels kTextLabels = {"r1 ",   ", r2 ", ", L1 ", ", L2 ", ", p1 1, p1 1, dvchk ",
+                                ", m1 ", ", m2 "};
+constexpr Labels kCsvLabels = {"", ",", ",", ",", ",1,1,", ",", ","};
+
+}  // namespace
+
 AcceptedLines::AcceptedLines(const Range& r1, const Range& r2, const Range& l1, const Range& l2,
-                             TableValues m1, TableValues m2)
-    : r1Piece_(labelled("r1 ", r1, "")),
-      r2Piece_(labelled(", r2 ", r2, "")),
-      l1Piece_(labelled(", L1 ", l1, "")),
-      l2Piece_(labelled(", L2 ", l2, ", p1 1, p1 1, dvchk ")) {
+                             TableValues m1, TableValues m2, LineForm form) {
+  const Labels& labels = form == LineForm::kText ? kTextLabels : kCsvLabels;
+  r1Piece_ = labelled(labels.r1, r1, "");
+  r2Piece_ = labelled(labels.r2, r2, "");
+  l1Piece_ = labelled(labels.l1, l1, "");
+  l2Piece_ = labelled(labels.l2, l2, labels.ones);
   for (int a = 0; a < kSlots; ++a) {
-    const std::string m1Text = ", m1 " + formatDouble(m1[a]);
+    const std::string m1Text = labels.m1 + formatDouble(m1[a]);
     for (int b = 0; b < kSlots; ++b) {
-      tablesPiece_[a][b] = Piece(m1Text + ", m2 " + formatDouble(m2[b]) + "\n");
+      tablesPiece_[a][b] = Piece(m1Text + labels.m2 + formatDouble(m2[b]) + "\n");
     }
   }
 }

@@ -4,8 +4,12 @@
 //
 //   r1 R1, r2 R2, L1 L1, L2 L2, p1 1, p1 1, dvchk D, m1 M1, m2 M2\n
 //
-// (its sixth field carries the label "p1 " and holds p2). Every accepted line
-// has p1 = p2 = 1, so all of its text but dvchk is known before the loops run:
+// (its sixth field carries the label "p1 " and holds p2), or in CSV form
+//
+//   R1,R2,L1,L2,1,1,D,M1,M2\n
+//
+// Every accepted line has p1 = p2 = 1, so all of its text but dvchk is known
+// before the loops run:
 // the text of every range value and table value is formatted once per search,
 // and a line is then three fixed-size copies and one integer conversion.
 #pragma once
@@ -17,11 +21,18 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "data/AppData.h"
 #include "search/OutputFile.h"
 
 namespace brevane::search {
+
+/// The two forms of an accepted line: the search output file's, and CSV.
+enum class LineForm { kText, kCsv };
+
+/// The CSV form's header row.
+inline constexpr std::string_view kCsvHeader = "r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n";
 
 // AcceptedLines formats the lines of one search. The loops tell it, level by
 // level, which range values the current combination holds (atR1 ... atL2,
@@ -47,7 +58,7 @@ class AcceptedLines {
 
   /// Formats the pieces of every line for these ranges and derived tables.
   AcceptedLines(const Range& r1, const Range& r2, const Range& l1, const Range& l2, TableValues m1,
-                TableValues m2);
+                TableValues m2, LineForm form = LineForm::kText);
 
   /// The current combination holds slot i of R1 (and so on for the others).
   void atR1(int i) { afterR1_ = place(0, r1Piece_[i]); }

@@ -26,8 +26,9 @@ constexpr double kPercentStep = 9.09;
 
 // What the kernel's callbacks write to. The lines' texts are formatted at
 // the first accepted line: most searches accept none.
-struct SearchOutput {
+struct Writing {
   const KernelTables& tables;
+  LineForm form;
   std::optional<AcceptedLines> lines;
   OutputFile& file;
   std::ostream& progress;
@@ -35,21 +36,21 @@ struct SearchOutput {
 };
 
 void writeProgressLine(void* context, int i) {
-  std::ostream& progress = static_cast<SearchOutput*>(context)->progress;
+  std::ostream& progress = static_cast<Writing*>(context)->progress;
   progress << '\n' << i * kPercentStep << " % complete" << std::flush;
 }
 
 void writeProgressDot(void* context, int, int) {
-  static_cast<SearchOutput*>(context)->progress << '.' << std::flush;
+  static_cast<Writing*>(context)->progress << '.' << std::flush;
 }
 
 // The rarely taken path: the accepted lanes of one block, in lane order,
 // which is the order of the m1 and m2 loops.
 [[gnu::noinline]] void writeAcceptedLines(void* context, int i, int j, int k, int l,
                                           const double* products, const uint64_t lanes[2]) {
-  SearchOutput& out = *static_cast<SearchOutput*>(context);
+  Writing& out = *static_cast<Writing*>(context);
   const KernelTables& t = out.tables;
-  if (!out.lines) out.lines.emplace(t.r1, t.r2, t.l1, t.l2, t.m1, t.m2);
+  if (!out.lines) out.lines.emplace(t.r1, t.r2, t.l1, t.l2, t.m1, t.m2, out.form);
   AcceptedLines& lines = *out.lines;
   lines.atR1(i);
   lines.atR2(j);
@@ -69,13 +70,28 @@ void writeProgressDot(void* context, int, int) {
 }  // namespace
 
 SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
-                             std::ostream& progress, Kernel kernel) {
+                             std::ostream& progress, Kernel kernel, const SearchOutput& output) {
   OutputFile file;
-  if (!file.open(outputPathFor(fileName))) return {kOutputFileFailed, false, {}, {}};
-  file.append("\t" + fileName + "\n\t" + object.getName() + "\n\n");
+  const std::string path = outputPathFor(fileName);
+  switch (output.target) {
+    case SearchOutput::Target::kFile:
+      if (!file.open(path)) return {kOutputFileFailed, false, {}, {}};
+      break;
+    case SearchOutput::Target::kFileWhenComplete:
+      if (!file.openReplacing(path)) return {kOutputFileFailed, false, {}, {}};
+      break;
+    case SearchOutput::Target::kStandardOutput:
+      file.openStandardOutput();
+      break;
+  }
+  if (output.form == LineForm::kCsv) {
+    file.append(kCsvHeader);
+  } else {
+    file.append("\t" + fileName + "\n\t" + object.getName() + "\n\n");
+  }
 
   const KernelTables tables(object);
-  SearchOutput out{tables, std::nullopt, file, progress, {}};
+  Writing out{tables, output.form, std::nullopt, file, progress, {}};
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   const LastEvaluation last = runKernel(kernel, tables, callbacks);
   return {file.close() ? 1 : kOutputFileFailed, true, last, out.summary};

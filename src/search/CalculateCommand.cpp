@@ -40,12 +40,17 @@ void reportSearch(Console& console, int result, const SearchSummary& summary,
 
 }  // namespace
 
+std::string searchCountLine(const SearchSummary& summary, const std::string& where) {
+  std::string line = withThousands(summary.accepted);
+  line += " of 1,771,561 combinations accepted, written to ";
+  line += where;
+  return line;
+}
+
 std::string searchSummaryNote(const SearchSummary& summary, const std::string& fileName) {
   // The progress display ends on its last dot: start on a fresh line.
   std::string note = "\n";
-  note += withThousands(summary.accepted);
-  note += " of 1,771,561 combinations accepted, written to ";
-  note += search::outputPathFor(fileName);
+  note += searchCountLine(summary, search::outputPathFor(fileName));
   if (summary.accepted > 0) {
     note += "\n  accepted ranges: ";
     note += spanText("r1", summary.r1, false) + ", " + spanText("r2", summary.r2, false) + ", " +

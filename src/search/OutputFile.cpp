@@ -1,6 +1,11 @@
 #include "search/OutputFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace brevane::search {
@@ -10,19 +15,42 @@ OutputFile::OutputFile(size_t blockSize)
       buffer_(std::make_unique_for_overwrite<char[]>(blockSize_)) {}
 
 OutputFile::~OutputFile() {
-  if (file_ != nullptr) close();
+  if (fd_ >= 0) close();
 }
 
 bool OutputFile::open(const std::string& path) {
   // The platform would cut a name at a NUL byte and open another file.
   if (path.find('\0') != std::string::npos) return false;
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) return false;
-  // Blocks are already large; a second buffer in stdio would only copy them.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  ownsFd_ = true;
+  used_ = 0;
+  failed_ = false;
+  return fd_ >= 0;
+}
+
+bool OutputFile::openReplacing(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0 || errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    temporary_.clear();
+    return false;
+  }
+  target_ = path;
+  ownsFd_ = true;
   used_ = 0;
   failed_ = false;
   return true;
+}
+
+void OutputFile::openStandardOutput() {
+  fd_ = STDOUT_FILENO;
+  ownsFd_ = false;
+  used_ = 0;
+  failed_ = false;
 }
 
 void OutputFile::append(std::string_view text) {
@@ -40,17 +68,33 @@ void OutputFile::append(std::string_view text) {
 }
 
 void OutputFile::flush() {
-  if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
-    failed_ = true;
+  const char* rest = buffer_.get();
+  size_t left = failed_ ? 0 : used_;
+  while (left > 0) {
+    ssize_t written = ::write(fd_, rest, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      break;
+    }
+    rest += written;
+    left -= static_cast<size_t>(written);
   }
   used_ = 0;
 }
 
 bool OutputFile::close() {
-  if (file_ == nullptr) return false;
+  if (fd_ < 0) return false;
   flush();
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  if (ownsFd_ && ::close(fd_) != 0) failed_ = true;
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    if (failed_ || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      failed_ = true;
+      ::unlink(temporary_.c_str());
+    }
+    temporary_.clear();
+  }
   return !failed_;
 }
 

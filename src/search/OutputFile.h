@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +37,12 @@ class OutputFile {
   /// Creates or truncates `path`; false when it cannot be opened for writing
   /// or holds a NUL byte (no file of that name can exist).
   bool open(const std::string& path);
+  /// Writes to a temporary file beside `path`, which close() renames to
+  /// `path` only when every write succeeded, and removes otherwise: `path`
+  /// never holds a part of the output. False when it cannot be created.
+  bool openReplacing(const std::string& path);
+  /// Writes to the process's standard output, which close() leaves open.
+  void openStandardOutput();
   /// Appends `text` to the file, splitting it across blocks as needed.
   void append(std::string_view text);
   /// Room for `bytes` (at most kMinBlockSize) at the end of the buffer.
@@ -47,13 +52,18 @@ class OutputFile {
   }
   /// Takes the bytes written after the last reserve, up to `end`.
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+  /// Marks the output as failed: openReplacing's file is then not renamed.
+  void abandon() { failed_ = true; }
   /// Writes what is buffered and closes; true when every write succeeded.
   bool close();
 
  private:
   void flush();
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool ownsFd_ = false;
+  std::string temporary_;  // with openReplacing: the file written, and the
+  std::string target_;     // name it is renamed to
   size_t blockSize_;
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;

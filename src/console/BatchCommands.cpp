@@ -1,0 +1,196 @@
+#include "console/BatchCommands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "search/BudgetSearch.h"
+#include "search/CalculateCommand.h"
+#include "search/CsvConversion.h"
+#include "search/OutputFile.h"
+#include "state/SavedStateFile.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+// The options and the words of one command's arguments.
+struct Arguments {
+  std::string stateFile = kSavedStateFileName;
+  std::optional<std::string> output;  // -o
+  bool csv = false;                   // --csv
+  std::vector<std::string> words;
+};
+
+int usageError(std::ostream& err, const std::string& message) {
+  err << "brevane: " << message << "\nTry 'brevane --help'.\n";
+  return kUsageError;
+}
+
+// Parses `args` for the options in `allowed` ("s", "o", "csv"); nullopt, with
+// the usage error written, when they are not right.
+std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
+                               size_t maxWords, std::ostream& err) {
+  Arguments parsed;
+  for (size_t n = 0; n < args.size(); ++n) {
+    const std::string_view arg = args[n];
+    const bool takesFile = (arg == "-s" && allowed.find('s') != std::string_view::npos) ||
+                           (arg == "-o" && allowed.find('o') != std::string_view::npos);
+    if (takesFile) {
+      if (n + 1 == args.size()) {
+        usageError(err, "option '" + std::string(arg) + "' needs a file name");
+        return std::nullopt;
+      }
+      (arg == "-s" ? parsed.stateFile : parsed.output.emplace()) = args[++n];
+    } else if (arg == "--csv" && allowed.find('c') != std::string_view::npos) {
+      parsed.csv = true;
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      usageError(err, "unknown option '" + std::string(arg) + "'");
+      return std::nullopt;
+    } else if (parsed.words.size() == maxWords) {
+      usageError(err, "unexpected argument '" + std::string(arg) + "'");
+      return std::nullopt;
+    } else {
+      parsed.words.emplace_back(arg);
+    }
+  }
+  return parsed;
+}
+
+// Loads the saved-state file, or says why it cannot.
+std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err) {
+  std::vector<AppData> objects;
+  std::string reason;
+  if (!readSavedStateFile(file, &objects, &reason)) {
+    err << "brevane: cannot load " << file << ": " << reason << "\n";
+    return std::nullopt;
+  }
+  return objects;
+}
+
+// A stream that drops everything: the batch search shows no progress.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+}  // namespace
+
+int runListCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err) {
+  const std::optional<Arguments> parsed = parse(args, "s", 0, err);
+  if (!parsed) return kUsageError;
+  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
+  if (!objects) return kFailed;
+  for (const AppData& object : *objects) out << object.getName() << "\n";
+  out << std::flush;
+  return 0;
+}
+
+int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
+  const std::optional<Arguments> parsed = parse(args, "soc", 1, err);
+  if (!parsed) return kUsageError;
+  if (parsed->words.empty()) return usageError(err, "search needs the name of an object");
+  const std::string& name = parsed->words.front();
+  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
+  if (!objects) return kFailed;
+  const AppData* object = nullptr;
+  for (const AppData& candidate : *objects) {
+    if (candidate.getName() == name) {
+      object = &candidate;
+      break;
+    }
+  }
+  if (object == nullptr) {
+    err << "brevane: no object named " << name << " in " << parsed->stateFile << "\n";
+    return kFailed;
+  }
+  if (!object->canCalculate()) {
+    err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
+    return kFailed;
+  }
+  // The heading names the file as given: empty for the default and for "-".
+  const bool toStandardOutput = parsed->output == "-";
+  const std::string fileName = toStandardOutput ? "" : parsed->output.value_or("");
+  search::SearchOutput output;
+  output.target = toStandardOutput ? search::SearchOutput::Target::kStandardOutput
+                                   : search::SearchOutput::Target::kFileWhenComplete;
+  output.form = parsed->csv ? search::LineForm::kCsv : search::LineForm::kText;
+  NullBuffer noProgress;
+  std::ostream progress(&noProgress);
+  const search::SearchResult result =
+      search::runBudgetSearch(*object, fileName, progress, search::fastestKernel(), output);
+  const std::string where = toStandardOutput ? "standard output" : search::outputPathFor(fileName);
+  if (result.status != 1) {
+    err << "brevane: could not write output file " << where << "\n";
+    return kFailed;
+  }
+  err << searchCountLine(result.summary, where) << "\n";
+  return 0;
+}
+
+int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err) {
+  const std::optional<Arguments> parsed = parse(args, "o", 1, err);
+  if (!parsed) return kUsageError;
+  const std::string in = parsed->words.empty() ? "-" : parsed->words.front();
+  int fd = STDIN_FILENO;
+  if (in != "-") {
+    fd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      err << "brevane: cannot read " << in << ": " << std::strerror(errno) << "\n";
+      return kFailed;
+    }
+  }
+  search::OutputFile out;
+  const bool toFile = parsed->output && *parsed->output != "-";
+  if (toFile && !out.openReplacing(*parsed->output)) {
+    err << "brevane: could not write output file " << *parsed->output << "\n";
+    if (fd != STDIN_FILENO) close(fd);
+    return kFailed;
+  }
+  if (!toFile) out.openStandardOutput();
+  search::CsvConverter converter(out);
+  bool converted = true;
+  int readError = 0;
+  auto block = std::make_unique_for_overwrite<char[]>(search::OutputFile::kDefaultBlockSize);
+  for (;;) {
+    ssize_t got = read(fd, block.get(), search::OutputFile::kDefaultBlockSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readError = errno;
+    if (got <= 0) break;
+    converted = converter.feed(std::string_view(block.get(), static_cast<size_t>(got)));
+    if (!converted) break;
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  if (converted && readError == 0) converted = converter.finish();
+  if (!converted || readError != 0) out.abandon();
+  const bool written = out.close();
+  if (readError != 0) {
+    err << "brevane: cannot read " << in << ": " << std::strerror(readError) << "\n";
+    return kFailed;
+  }
+  if (!converted) {
+    err << "brevane: " << in << ":" << converter.badLine() << ": not a search output line\n";
+    return kFailed;
+  }
+  if (!written) {
+    err << "brevane: could not write output file " << (toFile ? *parsed->output : "standard output")
+        << "\n";
+    return kFailed;
+  }
+  return 0;
+}
+
+}  // namespace brevane

@@ -1,0 +1,29 @@
+// The commands of the command line that work without the console:
+//
+//   brevane list [-s FILE]
+//   brevane search NAME [-s FILE] [-o OUT] [--csv]
+//   brevane csv [IN] [-o OUT]
+//
+// Each writes its results to standard output or OUT, and its messages (one
+// line, "brevane: ...") to standard error, and answers the exit status: 0, 1
+// when it failed, 2 for a usage error.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace brevane {
+
+/// `brevane list`: the names of the saved-state file's objects, in order.
+int runListCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err);
+
+/// `brevane search`: the budget search of the first object of that name in the
+/// saved-state file, in the text form that "cl" writes or in CSV.
+int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err);
+
+/// `brevane csv`: a search output file converted to CSV.
+int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err);
+
+}  // namespace brevane
