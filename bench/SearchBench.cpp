@@ -27,6 +27,7 @@
 #include "TestData.h"
 #include "data/AppData.h"
 #include "search/BudgetSearch.h"
+#include "state/SavedStateFormat.h"
 
 namespace {
 
@@ -119,12 +120,15 @@ rusage runChild(const char* program, char* const argv[], const char* stdinPath,
   return usage;
 }
 
-// `cp` of the everything-accepted search's bytes, into a new file or over
-// the previous copy.
-void copyEverything(benchmark::State& state, bool overItsFile) {
+// `cp` of the everything-accepted search's bytes (text, or CSV), into a new
+// file or over the previous copy.
+void copyEverything(benchmark::State& state, bool overItsFile,
+                    brevane::search::LineForm form = brevane::search::LineForm::kText) {
   {
-    AppData object = everythingAccepted();
-    object.calculate("cp-source.csv", nullStream);
+    brevane::search::SearchOutput output;
+    output.form = form;
+    brevane::search::runBudgetSearch(everythingAccepted(), "cp-source.csv", nullStream,
+                                     brevane::search::fastestKernel(), output);
   }
   char cp[] = "cp";
   char source[] = "cp-source.csv";
@@ -146,10 +150,52 @@ void BM_CopyWithCp(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+void BM_CopyCsvWithCp(benchmark::State& state) {
+  copyEverything(state, false, brevane::search::LineForm::kCsv);
+}
+BENCHMARK(BM_CopyCsvWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
 void BM_CopyWithCpOverItsFile(benchmark::State& state) {
   copyEverything(state, true);
 }
 BENCHMARK(BM_CopyWithCpOverItsFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The program's own commands on the everything-accepted object: `brevane
+// search` into a new file, as text or CSV, and `brevane csv` of the text.
+void runBrevane(benchmark::State& state, std::vector<std::string> arguments) {
+  {
+    std::vector<AppData> objects = {everythingAccepted()};
+    std::ofstream("batch-state.csv") << brevane::formatSavedState(objects);
+    AppData object = everythingAccepted();
+    object.calculate("batch-in.txt", nullStream);
+  }
+  char program[] = BREVANE_BINARY;
+  std::vector<char*> argv = {program};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove("batch-out");
+    state.ResumeTiming();
+    runChild(program, argv.data(), nullptr);
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("batch-out"));
+}
+
+void BM_BatchSearchText(benchmark::State& state) {
+  runBrevane(state, {"search", "big", "-s", "batch-state.csv", "-o", "batch-out"});
+}
+BENCHMARK(BM_BatchSearchText)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_BatchSearchCsv(benchmark::State& state) {
+  runBrevane(state, {"search", "big", "-s", "batch-state.csv", "--csv", "-o", "batch-out"});
+}
+BENCHMARK(BM_BatchSearchCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_CsvOfTheText(benchmark::State& state) {
+  runBrevane(state, {"csv", "batch-in.txt", "-o", "batch-out"});
+}
+BENCHMARK(BM_CsvOfTheText)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // Keeps the median times of each benchmark for the summary; the machine is
 // shared, so the median of several repetitions is the figure that repeats.
@@ -250,6 +296,16 @@ int main(int argc, char** argv) {
   std::printf(
       "peak resident memory of brevane running that search: %.1f MiB (target under 16 MiB)\n",
       peak);
+  const double text = reporter.realMs["BM_BatchSearchText"];
+  const double csv = reporter.realMs["BM_BatchSearchCsv"];
+  const double copyCsv = reporter.realMs["BM_CopyCsvWithCp"];
+  const double convert = reporter.realMs["BM_CsvOfTheText"];
+  std::printf(
+      "brevane search of that object: text %.1f ms (ratio to cp of its bytes %.2f), csv %.1f ms "
+      "(cp of its bytes %.1f ms, ratio %.2f); target at most 1.2\n",
+      text, text / copy, csv, copyCsv, csv / copyCsv);
+  std::printf("brevane csv of its %ju-byte text: %.1f ms, %.0f MB/s (target at least 500)\n", bytes,
+              convert, bytes / (convert / 1000) / 1e6);
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);

@@ -2,6 +2,8 @@
 // benchmark share. Nothing here needs GoogleTest.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "data/AppData.h"
@@ -25,6 +27,12 @@ AppData everythingAccepted();
 extern const std::string kEverythingAcceptedLine;
 /// The create dialogue's answers for everythingAccepted(), "c" and the name included.
 extern const std::string kEverythingAcceptedAnswers;
+
+/// A random name of the kinds users type (blanks, semicolons, carriage
+/// returns, header-like text), never with a line feed.
+std::string randomName(std::mt19937& random);
+/// A random value, often at or next to the ends of the 32-bit range.
+int32_t randomValue(std::mt19937& random);
 
 /// The heading of a search output file.
 std::string searchHeading(const std::string& fileName, const std::string& name);

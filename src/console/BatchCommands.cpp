@@ -1,6 +1,8 @@
 #include "console/BatchCommands.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,14 +166,27 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   search::CsvConverter converter(out);
   bool converted = true;
   int readError = 0;
-  auto block = std::make_unique_for_overwrite<char[]>(search::OutputFile::kDefaultBlockSize);
-  for (;;) {
-    ssize_t got = read(fd, block.get(), search::OutputFile::kDefaultBlockSize);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) readError = errno;
-    if (got <= 0) break;
-    converted = converter.feed(std::string_view(block.get(), static_cast<size_t>(got)));
-    if (!converted) break;
+  // A regular file is mapped, which spares copying it; anything else is read.
+  struct stat info {};
+  void* mapped = MAP_FAILED;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  if (mapped != MAP_FAILED) {
+    madvise(mapped, static_cast<size_t>(info.st_size), MADV_SEQUENTIAL);
+    converted = converter.feed(
+        std::string_view(static_cast<const char*>(mapped), static_cast<size_t>(info.st_size)));
+    munmap(mapped, static_cast<size_t>(info.st_size));
+  } else {
+    auto block = std::make_unique_for_overwrite<char[]>(search::OutputFile::kDefaultBlockSize);
+    for (;;) {
+      ssize_t got = read(fd, block.get(), search::OutputFile::kDefaultBlockSize);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) readError = errno;
+      if (got <= 0) break;
+      converted = converter.feed(std::string_view(block.get(), static_cast<size_t>(got)));
+      if (!converted) break;
+    }
   }
   if (fd != STDIN_FILENO) close(fd);
   if (converted && readError == 0) converted = converter.finish();

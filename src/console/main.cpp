@@ -17,14 +17,14 @@
 #include "registry/Controler.h"
 
 int main(int argc, char** argv) {
-  // Options (--help, --version) answer and end; without arguments the console runs.
+  // Past a file-size limit a write then fails with EFBIG and the program says
+  // so, instead of being killed halfway through a search or a save.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Options and commands answer and end; without arguments the console runs.
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (std::optional<int> status = brevane::runCommandLine(args, std::cout, std::cerr)) {
     return *status;
   }
-  // Past a file-size limit a write then fails with EFBIG and the program says
-  // so, instead of being killed halfway through a search or a save.
-  std::signal(SIGXFSZ, SIG_IGN);
   brevane::Console console(std::cin, std::cout);
   brevane::Controler registry;
   // A person at a terminal gets line editing, cancelling, completion and the

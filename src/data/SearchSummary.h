@@ -19,19 +19,6 @@ struct SearchSummary {
     }
   };
 
-  /// Counts one accepted line with these fields.
-  void add(int32_t r1Value, int32_t r2Value, int32_t l1Value, int32_t l2Value, int32_t dvchkValue,
-           double m1Value, double m2Value) {
-    ++accepted;
-    r1.add(r1Value);
-    r2.add(r2Value);
-    l1.add(l1Value);
-    l2.add(l2Value);
-    dvchk.add(dvchkValue);
-    m1.add(m1Value);
-    m2.add(m2Value);
-  }
-
   uint64_t accepted = 0;
   Span r1, r2, l1, l2, dvchk, m1, m2;
 };

@@ -4,7 +4,9 @@
 
 #include "search/BudgetSearch.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -32,8 +34,25 @@ struct Writing {
   std::optional<AcceptedLines> lines;
   OutputFile& file;
   std::ostream& progress;
+  // The envelope of the accepted lines, gathered cheaply: the range values
+  // once per block, dvchk per line, the table slots that lines used as bits.
   SearchSummary summary;
+  int32_t lowestDvchk = INT32_MAX, highestDvchk = INT32_MIN;
+  uint32_t m1Slots = 0, m2Slots = 0;
 };
+
+// The summary with its dvchk and table values filled in.
+SearchSummary summaryOf(const Writing& out) {
+  SearchSummary summary = out.summary;
+  if (summary.accepted == 0) return summary;
+  summary.dvchk.add(out.lowestDvchk);
+  summary.dvchk.add(out.highestDvchk);
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    if (out.m1Slots & (1u << s)) summary.m1.add(out.tables.m1[s]);
+    if (out.m2Slots & (1u << s)) summary.m2.add(out.tables.m2[s]);
+  }
+  return summary;
+}
 
 void writeProgressLine(void* context, int i) {
   std::ostream& progress = static_cast<Writing*>(context)->progress;
@@ -56,13 +75,26 @@ void writeProgressDot(void* context, int, int) {
   lines.atR2(j);
   lines.atL1(k);
   lines.atL2(l);
+  SearchSummary& summary = out.summary;
+  summary.accepted += static_cast<uint64_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
+  summary.r1.add(t.r1[i]);
+  summary.r2.add(t.r2[j]);
+  summary.l1.add(t.l1[k]);
+  summary.l2.add(t.l2[l]);
+  // An accepted dvchk lies in its window, well inside the int32 range, and is
+  // an integer held exactly: the conversion needs no range check.
+  const double* m2TimesL2 = t.m2TimesL2[l];
+  const double r2 = t.r2[j];
   for (int word = 0; word < 2; ++word) {
     for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
       const int lane = word * 64 + std::countr_zero(bits);
-      const int32_t dvchk = laneDvchk(t, j, l, lane, products[lane]);
+      const int32_t dvchk = static_cast<int32_t>((m2TimesL2[lane] - r2) + products[lane]);
       const int a = lane / AppData::kSlots, b = lane % AppData::kSlots;
       lines.write(out.file, a, b, dvchk);
-      out.summary.add(t.r1[i], t.r2[j], t.l1[k], t.l2[l], dvchk, t.m1[a], t.m2[b]);
+      out.lowestDvchk = std::min(out.lowestDvchk, dvchk);
+      out.highestDvchk = std::max(out.highestDvchk, dvchk);
+      out.m1Slots |= 1u << a;
+      out.m2Slots |= 1u << b;
     }
   }
 }
@@ -94,7 +126,7 @@ SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
   Writing out{tables, output.form, std::nullopt, file, progress, {}};
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   const LastEvaluation last = runKernel(kernel, tables, callbacks);
-  return {file.close() ? 1 : kOutputFileFailed, true, last, out.summary};
+  return {file.close() ? 1 : kOutputFileFailed, true, last, summaryOf(out)};
 }
 
 }  // namespace search

@@ -8,27 +8,38 @@ namespace brevane::search {
 
 namespace {
 
-// The labels of an accepted line, each followed by its number; the last
-// two numbers are table values, printed as %g.
-constexpr std::string_view kLabels[] = {"r1 ",   ", r2 ",    ", L1 ", ", L2 ", ", p1 ",
-                                        ", p1 ", ", dvchk ", ", m1 ", ", m2 "};
-constexpr int kTableFields = 2;
-
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The end of the number that starts at `at`: an integer, or for a table
-// value the characters of %g; `at` itself when there is none.
-const char* numberEnd(const char* at, const char* end, bool tableValue) {
-  const char* p = at;
-  if (p < end && *p == '-') ++p;
+// Steps over `label` at `p`; false when the text does not hold it there. The
+// label's length is known here, so the comparison needs no library call.
+template <size_t N>
+bool skipLabel(const char*& p, const char* end, const char (&label)[N]) {
+  constexpr size_t kLength = N - 1;
+  if (static_cast<size_t>(end - p) < kLength) return false;
+  bool same = true;
+  for (size_t n = 0; n < kLength; ++n) same &= p[n] == label[n];
+  p += kLength;
+  return same;
+}
+
+// Copies the integer at `p` to `out`; false when there is none.
+bool copyInteger(const char*& p, const char* end, char*& out) {
+  if (p < end && *p == '-') *out++ = *p++;
   const char* digits = p;
-  while (p < end && (isDigit(*p) || (tableValue && (*p == '.' || *p == 'e' || *p == '+' ||
-                                                    (*p == '-' && p[-1] == 'e'))))) {
-    ++p;
+  while (p < end && isDigit(*p)) *out++ = *p++;
+  return p != digits;
+}
+
+// Copies the table value at `p`, printed as %g, to `out`; false when there is none.
+bool copyTableValue(const char*& p, const char* end, char*& out) {
+  const char* start = p;
+  while (p < end && (isDigit(*p) || *p == '.' || *p == 'e' || *p == '+' ||
+                     (*p == '-' && (p == start || p[-1] == 'e')))) {
+    *out++ = *p++;
   }
-  return p == digits ? at : p;
+  return p != start;
 }
 
 }  // namespace
@@ -37,22 +48,17 @@ char* csvRowOf(std::string_view line, char* row) {
   const char* p = line.data();
   const char* end = p + line.size();
   char* out = row;
-  constexpr int kFields = static_cast<int>(std::size(kLabels));
-  for (int field = 0; field < kFields; ++field) {
-    const std::string_view label = kLabels[field];
-    if (static_cast<size_t>(end - p) < label.size() ||
-        std::memcmp(p, label.data(), label.size()) != 0) {
-      return nullptr;
-    }
-    p += label.size();
-    const char* numberStop = numberEnd(p, end, field >= kFields - kTableFields);
-    if (numberStop == p) return nullptr;
-    if (field > 0) *out++ = ',';
-    std::memcpy(out, p, static_cast<size_t>(numberStop - p));
-    out += numberStop - p;
-    p = numberStop;
-  }
-  if (p != end) return nullptr;
+  const bool fine = skipLabel(p, end, "r1 ") && copyInteger(p, end, out) &&
+                    skipLabel(p, end, ", r2 ") && (*out++ = ',', copyInteger(p, end, out)) &&
+                    skipLabel(p, end, ", L1 ") && (*out++ = ',', copyInteger(p, end, out)) &&
+                    skipLabel(p, end, ", L2 ") && (*out++ = ',', copyInteger(p, end, out)) &&
+                    skipLabel(p, end, ", p1 ") && (*out++ = ',', copyInteger(p, end, out)) &&
+                    skipLabel(p, end, ", p1 ") && (*out++ = ',', copyInteger(p, end, out)) &&
+                    skipLabel(p, end, ", dvchk ") && (*out++ = ',', copyInteger(p, end, out)) &&
+                    skipLabel(p, end, ", m1 ") && (*out++ = ',', copyTableValue(p, end, out)) &&
+                    skipLabel(p, end, ", m2 ") && (*out++ = ',', copyTableValue(p, end, out)) &&
+                    p == end;
+  if (!fine) return nullptr;
   *out++ = '\n';
   return out;
 }

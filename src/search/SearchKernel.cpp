@@ -28,10 +28,6 @@ KernelTables::KernelTables(const AppData& object)
   }
 }
 
-int32_t laneDvchk(const KernelTables& tables, int j, int l, int lane, double product) {
-  return truncToInt32((tables.m2TimesL2[l][lane] - tables.r2[j]) + product);
-}
-
 namespace plain {
 
 #define KERNEL_TARGET

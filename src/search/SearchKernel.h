@@ -77,7 +77,4 @@ struct LastEvaluation {
 LastEvaluation runKernel(Kernel kernel, const KernelTables& tables,
                          const KernelCallbacks& callbacks);
 
-/// dvchk of one lane of block (j, l), from its r1 x p1, as the kernels compute it.
-int32_t laneDvchk(const KernelTables& tables, int j, int l, int lane, double product);
-
 }  // namespace brevane::search

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <random>
 #include <string>
 
@@ -12,31 +11,9 @@
 namespace brevane {
 namespace {
 
+using testing::randomName;
+using testing::randomValue;
 using testing::ScratchDirectory;
-
-// A name of the kinds users type: empty, blanks at either end, semicolons,
-// header-like text, stray carriage returns (a name ending in one was once
-// lost on the way, found by fuzzing); never a line feed.
-std::string randomName(std::mt19937& random) {
-  static const char* const kPieces[] = {
-      "",   " ",  "pier", ";",    "a b",           " R1    ;  R2    ", "\r",         "\t",    "é",
-      "11", "-4", "null", "\r\r", "  both ends  ", "a;b;;c",           "\rmid\rdle", "pier\r"};
-  std::uniform_int_distribution<int> count(0, 4);
-  std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
-  std::string name;
-  for (int n = count(random); n > 0; --n) name += kPieces[piece(random)];
-  return name;
-}
-
-// Mostly anywhere in the 32-bit range, often at or next to its ends.
-int32_t randomValue(std::mt19937& random) {
-  static const int32_t kEdges[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, INT_MAX - 1, INT_MAX};
-  std::uniform_int_distribution<int> kind(0, 3);
-  if (kind(random) == 0) {
-    return kEdges[std::uniform_int_distribution<size_t>(0, std::size(kEdges) - 1)(random)];
-  }
-  return std::uniform_int_distribution<int32_t>(INT_MIN, INT_MAX)(random);
-}
 
 TEST(RoundTripPropertyTest, RandomRegistriesComeBackIdentical) {
   ScratchDirectory dir;
