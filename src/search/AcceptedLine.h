@@ -68,12 +68,26 @@ class AcceptedLines {
 
   /// Appends the current combination's line with table slots a and b to `file`.
   void write(OutputFile& file, int a, int b, int32_t dvchk) const {
+    file.commit(writeAt(file.reserve(kReserveBytes), a, b, dvchk));
+  }
+
+  /// Room that `lines` lines written one after another by writeAt need.
+  static constexpr size_t roomFor(size_t lines) { return lines * kMaxLineBytes + kReserveBytes; }
+  /// Writes the line at `out`, which has room for kReserveBytes more bytes
+  /// than the line's own; answers where the line ends.
+  char* writeAt(char* out, int a, int b, int32_t dvchk) const {
     const Piece& tail = tablesPiece_[a][b];
-    char* out = file.reserve(kReserveBytes);
-    std::memcpy(out, prefix_.data(), kPrefixCopyBytes);
+    // The shortest whole copy that holds the prefix.
+    if (prefixBytes_ <= 32) {
+      std::memcpy(out, prefix_.data(), 32);
+    } else if (prefixBytes_ <= 64) {
+      std::memcpy(out, prefix_.data(), 64);
+    } else {
+      std::memcpy(out, prefix_.data(), kPrefixCopyBytes);
+    }
     out = std::to_chars(out + prefixBytes_, out + kReserveBytes, dvchk).ptr;
     std::memcpy(out, tail.bytes.data(), tail.bytes.size());
-    file.commit(out + tail.size);
+    return out + tail.size;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include "search/BudgetSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -63,6 +64,18 @@ void writeProgressDot(void* context, int, int) {
   static_cast<Writing*>(context)->progress << '.' << std::flush;
 }
 
+// The table slots of each lane: lane = a x 11 + b.
+constexpr auto kSlotA = [] {
+  std::array<uint8_t, kBlockLanes> slots{};
+  for (int lane = 0; lane < kBlockLanes; ++lane) slots[lane] = lane / AppData::kSlots;
+  return slots;
+}();
+constexpr auto kSlotB = [] {
+  std::array<uint8_t, kBlockLanes> slots{};
+  for (int lane = 0; lane < kBlockLanes; ++lane) slots[lane] = lane % AppData::kSlots;
+  return slots;
+}();
+
 // The rarely taken path: the accepted lanes of one block, in lane order,
 // which is the order of the m1 and m2 loops.
 [[gnu::noinline]] void writeAcceptedLines(void* context, int i, int j, int k, int l,
@@ -76,27 +89,43 @@ void writeProgressDot(void* context, int, int) {
   lines.atL1(k);
   lines.atL2(l);
   SearchSummary& summary = out.summary;
-  summary.accepted += static_cast<uint64_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
   summary.r1.add(t.r1[i]);
   summary.r2.add(t.r2[j]);
   summary.l1.add(t.l1[k]);
   summary.l2.add(t.l2[l]);
+  // The block's lines go into the buffer as one piece when it has the room
+  // for them, line by line otherwise.
+  const size_t count = static_cast<size_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
+  const bool asOnePiece = AcceptedLines::roomFor(count) <= out.file.blockSize();
+  char* cursor = asOnePiece ? out.file.reserve(AcceptedLines::roomFor(count)) : nullptr;
   // An accepted dvchk lies in its window, well inside the int32 range, and is
   // an integer held exactly: the conversion needs no range check.
   const double* m2TimesL2 = t.m2TimesL2[l];
   const double r2 = t.r2[j];
+  int32_t lowest = out.lowestDvchk, highest = out.highestDvchk;
+  uint32_t m1Slots = out.m1Slots, m2Slots = out.m2Slots;
   for (int word = 0; word < 2; ++word) {
     for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
       const int lane = word * 64 + std::countr_zero(bits);
       const int32_t dvchk = static_cast<int32_t>((m2TimesL2[lane] - r2) + products[lane]);
-      const int a = lane / AppData::kSlots, b = lane % AppData::kSlots;
-      lines.write(out.file, a, b, dvchk);
-      out.lowestDvchk = std::min(out.lowestDvchk, dvchk);
-      out.highestDvchk = std::max(out.highestDvchk, dvchk);
-      out.m1Slots |= 1u << a;
-      out.m2Slots |= 1u << b;
+      const int a = kSlotA[lane], b = kSlotB[lane];
+      if (asOnePiece) {
+        cursor = lines.writeAt(cursor, a, b, dvchk);
+      } else {
+        lines.write(out.file, a, b, dvchk);
+      }
+      lowest = std::min(lowest, dvchk);
+      highest = std::max(highest, dvchk);
+      m1Slots |= 1u << a;
+      m2Slots |= 1u << b;
     }
   }
+  if (asOnePiece) out.file.commit(cursor);
+  summary.accepted += count;
+  out.lowestDvchk = lowest;
+  out.highestDvchk = highest;
+  out.m1Slots = m1Slots;
+  out.m2Slots = m2Slots;
 }
 
 }  // namespace

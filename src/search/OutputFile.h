@@ -24,7 +24,7 @@ inline std::string outputPathFor(const std::string& fileName) {
 class OutputFile {
  public:
   static constexpr size_t kDefaultBlockSize = size_t{1} << 20;
-  /// The smallest block, and so the most that one reserve() may ask for.
+  /// The smallest block.
   static constexpr size_t kMinBlockSize = 256;
 
   /// A closed file whose writes go out in blocks of `blockSize` bytes
@@ -45,7 +45,9 @@ class OutputFile {
   void openStandardOutput();
   /// Appends `text` to the file, splitting it across blocks as needed.
   void append(std::string_view text);
-  /// Room for `bytes` (at most kMinBlockSize) at the end of the buffer.
+  /// The size of the blocks written, and so the most that one reserve() may ask for.
+  size_t blockSize() const { return blockSize_; }
+  /// Room for `bytes` (at most blockSize()) at the end of the buffer.
   char* reserve(size_t bytes) {
     if (blockSize_ - used_ < bytes) flush();
     return buffer_.get() + used_;

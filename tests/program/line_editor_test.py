@@ -68,12 +68,18 @@ VALUE_PROMPTS = [b"low R1", b"high R1", b"R1 increment", b"low R2", b"high R2", 
                  b"?Vleft: ", b"?Vright: ", b"?Vgross: "]
 
 
-def main():
+def program_or_skip():
+    """The program named on the command line; a build without the line
+    editor ends the test as skipped (status 77, which CTest reads so)."""
     if "--built-without-line-editor" in sys.argv[2:]:
         print("skipped: brevane was built without the line editor "
               "(libedit not found, or BREVANE_LINE_EDITOR=OFF)")
         sys.exit(77)
-    program = os.path.abspath(sys.argv[1])
+    return os.path.abspath(sys.argv[1])
+
+
+def main():
+    program = program_or_skip()
     with tempfile.TemporaryDirectory() as workdir:
         term = Terminal(program, workdir)
         term.expect(MAIN_PROMPT)

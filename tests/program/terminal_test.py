@@ -7,10 +7,9 @@ Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
 """
 import os
 import stat
-import sys
 import tempfile
 
-from line_editor_test import CTRL_D, MAIN_PROMPT, UP, VALUE_PROMPTS, Terminal
+from line_editor_test import CTRL_D, MAIN_PROMPT, UP, VALUE_PROMPTS, Terminal, program_or_skip
 
 CTRL_C, TAB = b"\x03", b"\t"
 DEMO = [b"1", b"11", b"1", b"300000", b"400000", b"100000", b"450000", b"451000", b"1000",
@@ -208,11 +207,7 @@ def completion_history_and_notes(program, workdir, home):
 
 
 def main():
-    if "--built-without-line-editor" in sys.argv[2:]:
-        print("skipped: brevane was built without the line editor "
-              "(libedit not found, or BREVANE_LINE_EDITOR=OFF)")
-        sys.exit(77)
-    program = os.path.abspath(sys.argv[1])
+    program = program_or_skip()
     with tempfile.TemporaryDirectory() as workdir:
         summaries_and_cancelling(program, workdir)
     with tempfile.TemporaryDirectory() as workdir, tempfile.TemporaryDirectory() as home:
