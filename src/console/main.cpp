@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<brevane::LineEditor> editor;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     console.setInteractive(true);
+    // Ctrl-C while an answer is read reaches the editor as a key and cancels;
+    // at any other moment (a search, a save) it must not end the program.
+    std::signal(SIGINT, SIG_IGN);
     editor = brevane::LineEditor::open(
         std::cout,
         [&registry](std::string_view prompt, std::string_view typed) {

@@ -8,6 +8,7 @@ Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
 import os
 import stat
 import tempfile
+import time
 
 from line_editor_test import CTRL_D, MAIN_PROMPT, UP, VALUE_PROMPTS, Terminal, program_or_skip
 
@@ -16,6 +17,9 @@ DEMO = [b"1", b"11", b"1", b"300000", b"400000", b"100000", b"450000", b"451000"
         b"1", b"5001", b"500", b"1", b"2", b"3"]
 # R1 and L2 all 1, the rest 0: a search that accepts nothing.
 NOTHING = [b"1", b"1", b"0", b"", b"", b"", b"", b"", b"", b"1", b"1", b"0", b"", b"", b""]
+# Every combination accepted: a search of a few tens of milliseconds.
+EVERYTHING = [b"300000", b"300000", b"0", b"400000", b"400000", b"0", b"50000", b"50000", b"0",
+              b"100000", b"100000", b"0", b"", b"", b""]
 DEMO_SUMMARY = (b"4 of 1,771,561 combinations accepted, written to out.txt\r\n"
                 b"  accepted ranges: r1 11..11, r2 300000..400000, L1 450000..451000, "
                 b"L2 4501..4501, dvchk -134430..-34430, m1 49412..49412, m2 59..59\r\n")
@@ -69,6 +73,26 @@ def summaries_and_cancelling(program, workdir):
     check(f"an unwritable file: its message, no summary: {shown[-300:]!r}",
           b"could not write output file no/such/x.csv" in shown
           and b"combinations accepted" not in shown)
+
+    # Ctrl-C while a search runs does not end the program.
+    create(term, b"big", EVERYTHING)
+    term.send(b"cl\r")
+    term.expect(b"run calculations: ")
+    term.send(b"big\r")
+    term.expect(b"(leave blank for default): ")
+    term.send(b"big.txt\r")
+    term.expect(b"Please hit enter to start.")
+    # Enter starts it; Ctrl-C comes while it writes its 132 MB (or, on a
+    # fast machine, at the next prompt, which is handled as well).
+    term.send(b"\r")
+    time.sleep(0.02)
+    term.send(CTRL_C)
+    term.expect(b"1,771,561 of 1,771,561 combinations accepted, written to big.txt")
+    term.expect(MAIN_PROMPT)
+    term.send(b"r\r")
+    term.expect(b"you wish to remove: ")
+    term.send(b"big\r")
+    term.expect(MAIN_PROMPT)
 
     # Ctrl-C at the main menu drops the typed text and asks again.
     term.send(b"xyz", CTRL_C)
