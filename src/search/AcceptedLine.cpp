@@ -50,7 +50,7 @@ AcceptedLines::AcceptedLines(const Range& r1, const Range& r2, const Range& l1, 
   for (int a = 0; a < kSlots; ++a) {
     const std::string m1Text = labels.m1 + formatDouble(m1[a]);
     for (int b = 0; b < kSlots; ++b) {
-      tablesPiece_[a][b] = Piece(m1Text + labels.m2 + formatDouble(m2[b]) + "\n");
+      tails_[a * kSlots + b] = Piece(m1Text + labels.m2 + formatDouble(m2[b]) + "\n");
     }
   }
 }

@@ -76,19 +76,38 @@ class AcceptedLines {
   /// Writes the line at `out`, which has room for kReserveBytes more bytes
   /// than the line's own; answers where the line ends.
   char* writeAt(char* out, int a, int b, int32_t dvchk) const {
-    const Piece& tail = tablesPiece_[a][b];
-    // The shortest whole copy that holds the prefix.
-    if (prefixBytes_ <= 32) {
-      std::memcpy(out, prefix_.data(), 32);
-    } else if (prefixBytes_ <= 64) {
-      std::memcpy(out, prefix_.data(), 64);
-    } else {
-      std::memcpy(out, prefix_.data(), kPrefixCopyBytes);
-    }
-    out = std::to_chars(out + prefixBytes_, out + kReserveBytes, dvchk).ptr;
-    std::memcpy(out, tail.bytes.data(), tail.bytes.size());
-    return out + tail.size;
+    return writer().write(out, a * kSlots + b, dvchk);
   }
+
+ private:
+  struct Piece;
+
+ public:
+  // The fixed parts of the current combination's lines, held apart from the
+  // object so that a loop writing many lines keeps them in registers.
+  struct Writer {
+    const char* prefix;
+    size_t prefixBytes;
+    const Piece* tails;  // by lane: a x 11 + b
+
+    /// writeAt for the line of table slots lane / 11 and lane % 11.
+    char* write(char* out, int lane, int32_t dvchk) const {
+      // The shortest whole copy that holds the prefix.
+      if (prefixBytes <= 32) {
+        std::memcpy(out, prefix, 32);
+      } else if (prefixBytes <= 64) {
+        std::memcpy(out, prefix, 64);
+      } else {
+        std::memcpy(out, prefix, kPrefixCopyBytes);
+      }
+      out = std::to_chars(out + prefixBytes, out + kReserveBytes, dvchk).ptr;
+      const Piece& tail = tails[lane];
+      std::memcpy(out, tail.bytes.data(), tail.bytes.size());
+      return out + tail.size;
+    }
+  };
+  /// The writer of the current combination's lines; valid until the next at...().
+  Writer writer() const { return {prefix_.data(), prefixBytes_, tails_.data()}; }
 
  private:
   // A piece of text in a block of fixed size: copying the whole block is a
@@ -115,7 +134,7 @@ class AcceptedLines {
   }
 
   Table<std::string> r1Piece_, r2Piece_, l1Piece_, l2Piece_;
-  Table<Table<Piece>> tablesPiece_;  // ", m1 .., m2 ..\n" for every pair of slots
+  std::array<Piece, kSlots * kSlots> tails_;  // ", m1 .., m2 ..\n" for every pair of slots
   std::array<char, kReserveBytes> prefix_{};
   size_t afterR1_ = 0, afterR2_ = 0, afterL1_ = 0, prefixBytes_ = 0;
 };

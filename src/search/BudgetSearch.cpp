@@ -39,7 +39,7 @@ struct Writing {
   // once per block, dvchk per line, the table slots that lines used as bits.
   SearchSummary summary;
   int32_t lowestDvchk = INT32_MAX, highestDvchk = INT32_MIN;
-  uint32_t m1Slots = 0, m2Slots = 0;
+  uint64_t usedLanes[2] = {0, 0};
 };
 
 // The summary with its dvchk and table values filled in.
@@ -48,9 +48,11 @@ SearchSummary summaryOf(const Writing& out) {
   if (summary.accepted == 0) return summary;
   summary.dvchk.add(out.lowestDvchk);
   summary.dvchk.add(out.highestDvchk);
-  for (int s = 0; s < AppData::kSlots; ++s) {
-    if (out.m1Slots & (1u << s)) summary.m1.add(out.tables.m1[s]);
-    if (out.m2Slots & (1u << s)) summary.m2.add(out.tables.m2[s]);
+  for (int lane = 0; lane < kBlockLanes; ++lane) {
+    if ((out.usedLanes[lane / 64] >> (lane % 64)) & 1) {
+      summary.m1.add(out.tables.m1[lane / AppData::kSlots]);
+      summary.m2.add(out.tables.m2[lane % AppData::kSlots]);
+    }
   }
   return summary;
 }
@@ -76,6 +78,27 @@ constexpr auto kSlotB = [] {
   return slots;
 }();
 
+// Hands each accepted lane of a block, in order, with its dvchk to `write`,
+// and keeps the smallest and largest dvchk.
+template <typename Write>
+void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, const double* products,
+                Writing& out, Write write) {
+  int32_t lowest = out.lowestDvchk, highest = out.highestDvchk;
+  for (int word = 0; word < 2; ++word) {
+    for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
+      const int lane = word * 64 + std::countr_zero(bits);
+      // An accepted dvchk lies in its window, well inside the int32 range,
+      // and is an integer held exactly: the conversion needs no range check.
+      const int32_t dvchk = static_cast<int32_t>((m2TimesL2[lane] - r2) + products[lane]);
+      write(lane, dvchk);
+      lowest = std::min(lowest, dvchk);
+      highest = std::max(highest, dvchk);
+    }
+  }
+  out.lowestDvchk = lowest;
+  out.highestDvchk = highest;
+}
+
 // The rarely taken path: the accepted lanes of one block, in lane order,
 // which is the order of the m1 and m2 loops.
 [[gnu::noinline]] void writeAcceptedLines(void* context, int i, int j, int k, int l,
@@ -96,36 +119,20 @@ constexpr auto kSlotB = [] {
   // The block's lines go into the buffer as one piece when it has the room
   // for them, line by line otherwise.
   const size_t count = static_cast<size_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
-  const bool asOnePiece = AcceptedLines::roomFor(count) <= out.file.blockSize();
-  char* cursor = asOnePiece ? out.file.reserve(AcceptedLines::roomFor(count)) : nullptr;
-  // An accepted dvchk lies in its window, well inside the int32 range, and is
-  // an integer held exactly: the conversion needs no range check.
-  const double* m2TimesL2 = t.m2TimesL2[l];
-  const double r2 = t.r2[j];
-  int32_t lowest = out.lowestDvchk, highest = out.highestDvchk;
-  uint32_t m1Slots = out.m1Slots, m2Slots = out.m2Slots;
-  for (int word = 0; word < 2; ++word) {
-    for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
-      const int lane = word * 64 + std::countr_zero(bits);
-      const int32_t dvchk = static_cast<int32_t>((m2TimesL2[lane] - r2) + products[lane]);
-      const int a = kSlotA[lane], b = kSlotB[lane];
-      if (asOnePiece) {
-        cursor = lines.writeAt(cursor, a, b, dvchk);
-      } else {
-        lines.write(out.file, a, b, dvchk);
-      }
-      lowest = std::min(lowest, dvchk);
-      highest = std::max(highest, dvchk);
-      m1Slots |= 1u << a;
-      m2Slots |= 1u << b;
-    }
+  if (AcceptedLines::roomFor(count) <= out.file.blockSize()) {
+    char* cursor = out.file.reserve(AcceptedLines::roomFor(count));
+    const AcceptedLines::Writer writer = lines.writer();
+    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
+               [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
+    out.file.commit(cursor);
+  } else {
+    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out, [&](int lane, int32_t dvchk) {
+      lines.write(out.file, kSlotA[lane], kSlotB[lane], dvchk);
+    });
   }
-  if (asOnePiece) out.file.commit(cursor);
   summary.accepted += count;
-  out.lowestDvchk = lowest;
-  out.highestDvchk = highest;
-  out.m1Slots = m1Slots;
-  out.m2Slots = m2Slots;
+  out.usedLanes[0] |= lanes[0];
+  out.usedLanes[1] |= lanes[1];
 }
 
 }  // namespace
