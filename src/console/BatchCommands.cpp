@@ -41,8 +41,9 @@ int usageError(std::ostream& err, const std::string& message) {
   return kUsageError;
 }
 
-// Parses `args` for the options in `allowed` ("s", "o", "csv"); nullopt, with
-// the usage error written, when they are not right.
+// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for -o,
+// 'c' for --csv) and at most `maxWords` other words; nullopt, with the usage
+// error written, when they are not right.
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
                                size_t maxWords, std::ostream& err) {
   Arguments parsed;

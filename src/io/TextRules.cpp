@@ -1,5 +1,6 @@
 #include "io/TextRules.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace brevane {
@@ -33,6 +34,12 @@ int32_t integerFromText(std::string_view text) {
   }
   return magnitude >= kLimit ? std::numeric_limits<int32_t>::max()
                              : static_cast<int32_t>(magnitude);
+}
+
+std::string textOfDouble(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
 }
 
 bool isCleanInteger(std::string_view text) {

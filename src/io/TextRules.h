@@ -13,6 +13,9 @@ namespace brevane {
 /// the first other character ends the number, and a text without digits gives 0.
 int32_t integerFromText(std::string_view text);
 
+/// The number-to-text rule for doubles: printf's "%g".
+std::string textOfDouble(double value);
+
 /// True when `text` is an integer written plainly: blanks, an optional sign,
 /// digits and blanks, nothing else, inside the signed 32-bit range.
 bool isCleanInteger(std::string_view text);

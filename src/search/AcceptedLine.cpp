@@ -1,18 +1,12 @@
 #include "search/AcceptedLine.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "io/TextRules.h"
 
 namespace brevane::search {
 
 namespace {
-
-// The number-to-text rule for doubles: printf's %g.
-std::string formatDouble(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
 
 // Each value of `values` behind `label`, and `tail` after it.
 std::array<std::string, AppData::kSlots> labelled(const char* label, const AppData::Range& values,
@@ -48,9 +42,9 @@ AcceptedLines::AcceptedLines(const Range& r1, const Range& r2, const Range& l1, 
   l1Piece_ = labelled(labels.l1, l1, "");
   l2Piece_ = labelled(labels.l2, l2, labels.ones);
   for (int a = 0; a < kSlots; ++a) {
-    const std::string m1Text = labels.m1 + formatDouble(m1[a]);
+    const std::string m1Text = labels.m1 + textOfDouble(m1[a]);
     for (int b = 0; b < kSlots; ++b) {
-      tails_[a * kSlots + b] = Piece(m1Text + labels.m2 + formatDouble(m2[b]) + "\n");
+      tails_[a * kSlots + b] = Piece(m1Text + labels.m2 + textOfDouble(m2[b]) + "\n");
     }
   }
 }

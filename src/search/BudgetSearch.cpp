@@ -5,7 +5,6 @@
 #include "search/BudgetSearch.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -66,17 +65,8 @@ void writeProgressDot(void* context, int, int) {
   static_cast<Writing*>(context)->progress << '.' << std::flush;
 }
 
-// The table slots of each lane: lane = a x 11 + b.
-constexpr auto kSlotA = [] {
-  std::array<uint8_t, kBlockLanes> slots{};
-  for (int lane = 0; lane < kBlockLanes; ++lane) slots[lane] = lane / AppData::kSlots;
-  return slots;
-}();
-constexpr auto kSlotB = [] {
-  std::array<uint8_t, kBlockLanes> slots{};
-  for (int lane = 0; lane < kBlockLanes; ++lane) slots[lane] = lane % AppData::kSlots;
-  return slots;
-}();
+// A whole block's lines always fit in one buffer of the search's output.
+static_assert(AcceptedLines::roomFor(kBlockLanes) <= OutputFile::kDefaultBlockSize);
 
 // Hands each accepted lane of a block, in order, with its dvchk to `write`,
 // and keeps the smallest and largest dvchk.
@@ -116,20 +106,13 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
   summary.r2.add(t.r2[j]);
   summary.l1.add(t.l1[k]);
   summary.l2.add(t.l2[l]);
-  // The block's lines go into the buffer as one piece when it has the room
-  // for them, line by line otherwise.
+  // The block's lines go into the buffer as one piece.
   const size_t count = static_cast<size_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
-  if (AcceptedLines::roomFor(count) <= out.file.blockSize()) {
-    char* cursor = out.file.reserve(AcceptedLines::roomFor(count));
-    const AcceptedLines::Writer writer = lines.writer();
-    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
-               [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
-    out.file.commit(cursor);
-  } else {
-    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out, [&](int lane, int32_t dvchk) {
-      lines.write(out.file, kSlotA[lane], kSlotB[lane], dvchk);
-    });
-  }
+  char* cursor = out.file.reserve(AcceptedLines::roomFor(count));
+  const AcceptedLines::Writer writer = lines.writer();
+  writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
+             [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
+  out.file.commit(cursor);
   summary.accepted += count;
   out.usedLanes[0] |= lanes[0];
   out.usedLanes[1] |= lanes[1];

@@ -1,8 +1,8 @@
 #include "search/CalculateCommand.h"
 
-#include <cstdio>
 #include <ostream>
 
+#include "io/TextRules.h"
 #include "search/OutputFile.h"
 
 namespace brevane {
@@ -23,10 +23,7 @@ std::string withThousands(uint64_t number) {
 // "label lowest..highest", integers plainly and table values as %g.
 std::string spanText(const char* label, const SearchSummary::Span& span, bool tableValue) {
   auto text = [tableValue](double value) {
-    if (!tableValue) return std::to_string(static_cast<int64_t>(value));
-    char printed[32];
-    std::snprintf(printed, sizeof printed, "%g", value);
-    return std::string(printed);
+    return tableValue ? textOfDouble(value) : std::to_string(static_cast<int64_t>(value));
   };
   return std::string(label) + " " + text(span.lowest) + ".." + text(span.highest);
 }

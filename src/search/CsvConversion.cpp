@@ -42,8 +42,9 @@ bool copyTableValue(const char*& p, const char* end, char*& out) {
   return p != start;
 }
 
-}  // namespace
-
+// The CSV row of one accepted line of the text form (without its line end),
+// written to `row`; answers the row's end, or nullptr when `line` is not an
+// accepted line. `row` has room for line.size() + 1 bytes.
 char* csvRowOf(std::string_view line, char* row) {
   const char* p = line.data();
   const char* end = p + line.size();
@@ -62,6 +63,8 @@ char* csvRowOf(std::string_view line, char* row) {
   *out++ = '\n';
   return out;
 }
+
+}  // namespace
 
 CsvConverter::CsvConverter(OutputFile& out) : out_(out) {
   out_.append(kCsvHeader);

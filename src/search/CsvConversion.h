@@ -39,9 +39,4 @@ class CsvConverter {
   uint64_t badLine_ = 0;
 };
 
-/// The CSV row of one accepted line of the text form (without its line end),
-/// written to `row`; answers the row's end, or nullptr when `line` is not an
-/// accepted line. `row` has room for line.size() + 1 bytes.
-char* csvRowOf(std::string_view line, char* row);
-
 }  // namespace brevane::search

@@ -45,9 +45,7 @@ class OutputFile {
   void openStandardOutput();
   /// Appends `text` to the file, splitting it across blocks as needed.
   void append(std::string_view text);
-  /// The size of the blocks written, and so the most that one reserve() may ask for.
-  size_t blockSize() const { return blockSize_; }
-  /// Room for `bytes` (at most blockSize()) at the end of the buffer.
+  /// Room for `bytes` (at most the block size) at the end of the buffer.
   char* reserve(size_t bytes) {
     if (blockSize_ - used_ < bytes) flush();
     return buffer_.get() + used_;
