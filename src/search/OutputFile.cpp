@@ -1,6 +1,7 @@
 #include "search/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,10 +22,7 @@ OutputFile::~OutputFile() {
 bool OutputFile::open(const std::string& path) {
   // The platform would cut a name at a NUL byte and open another file.
   if (path.find('\0') != std::string::npos) return false;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  ownsFd_ = true;
-  used_ = 0;
-  failed_ = false;
+  start(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), true);
   return fd_ >= 0;
 }
 
@@ -40,15 +38,20 @@ bool OutputFile::openReplacing(const std::string& path) {
     return false;
   }
   target_ = path;
-  ownsFd_ = true;
-  used_ = 0;
-  failed_ = false;
+  start(fd_, true);
   return true;
 }
 
 void OutputFile::openStandardOutput() {
-  fd_ = STDOUT_FILENO;
-  ownsFd_ = false;
+  start(STDOUT_FILENO, false);
+}
+
+void OutputFile::start(int fd, bool ownsFd) {
+  fd_ = fd;
+  ownsFd_ = ownsFd;
+  mayReserveSpace_ = ownsFd;
+  written_ = 0;
+  reservedUpTo_ = 0;
   used_ = 0;
   failed_ = false;
 }
@@ -57,7 +60,7 @@ void OutputFile::append(std::string_view text) {
   while (!text.empty()) {
     size_t room = blockSize_ - used_;
     if (room == 0) {
-      flush();
+      flushFullBlock();
       continue;
     }
     size_t piece = text.size() < room ? text.size() : room;
@@ -79,13 +82,46 @@ void OutputFile::flush() {
     }
     rest += written;
     left -= static_cast<size_t>(written);
+    written_ += written;
   }
   used_ = 0;
+}
+
+void OutputFile::flushFullBlock() {
+  if (mayReserveSpace_ && !failed_ && written_ + static_cast<off_t>(used_) > reservedUpTo_) {
+    reserveSpaceAhead();
+  }
+  flush();
+}
+
+// Reserving is only a hint: where the file system cannot, the writes go on
+// as they would without it.
+void OutputFile::reserveSpaceAhead() {
+#ifdef FALLOC_FL_KEEP_SIZE
+  struct stat status;
+  if (reservedUpTo_ == 0 && (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
+    mayReserveSpace_ = false;
+    return;
+  }
+  const off_t from = std::max(written_, reservedUpTo_);
+  const off_t bytes = static_cast<off_t>(std::max(used_, kReserveAheadBytes));
+  // KEEP_SIZE: the file's length stays that of what was written.
+  if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, bytes) != 0) {
+    mayReserveSpace_ = false;
+    return;
+  }
+  reservedUpTo_ = from + bytes;
+#else
+  mayReserveSpace_ = false;
+#endif
 }
 
 bool OutputFile::close() {
   if (fd_ < 0) return false;
   flush();
+  // Gives back the space reserved beyond the end. Where that fails, only
+  // unused space is left: the content is whole, so it is no failure.
+  if (reservedUpTo_ > written_ && ::ftruncate(fd_, written_) != 0) reservedUpTo_ = written_;
   if (ownsFd_ && ::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!temporary_.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -14,6 +16,9 @@ inline std::string outputPathFor(const std::string& fileName) {
 
 // OutputFile writes one text file in large blocks and remembers whether every
 // write reached the file, so that a search can tell its caller the truth.
+// Once a file grows past one block, its space is reserved some blocks ahead
+// of the writes, which then cost the file system far less; close() gives back
+// what was reserved beyond the end.
 //
 //   OutputFile file;
 //   if (!file.open(path)) ... nothing was created ...
@@ -26,6 +31,8 @@ class OutputFile {
   static constexpr size_t kDefaultBlockSize = size_t{1} << 20;
   /// The smallest block.
   static constexpr size_t kMinBlockSize = 256;
+  /// How far ahead of the writes a growing file's space is reserved.
+  static constexpr size_t kReserveAheadBytes = size_t{4} << 20;
 
   /// A closed file whose writes go out in blocks of `blockSize` bytes
   /// (at least kMinBlockSize).
@@ -47,7 +54,7 @@ class OutputFile {
   void append(std::string_view text);
   /// Room for `bytes` (at most the block size) at the end of the buffer.
   char* reserve(size_t bytes) {
-    if (blockSize_ - used_ < bytes) flush();
+    if (blockSize_ - used_ < bytes) flushFullBlock();
     return buffer_.get() + used_;
   }
   /// Takes the bytes written after the last reserve, up to `end`.
@@ -58,12 +65,23 @@ class OutputFile {
   bool close();
 
  private:
+  // Starts writing to `fd`, an empty file unless it is standard output.
+  void start(int fd, bool ownsFd);
   void flush();
+  // Flushes a block after which more will follow, reserving space first.
+  void flushFullBlock();
+  // Reserves the file's space from the end of what was reserved or written.
+  void reserveSpaceAhead();
 
   int fd_ = -1;
   bool ownsFd_ = false;
-  std::string temporary_;  // with openReplacing: the file written, and the
-  std::string target_;     // name it is renamed to
+  // Space is reserved only in a regular file of our own; never in standard
+  // output, which may be appended to or shared.
+  bool mayReserveSpace_ = false;
+  off_t written_ = 0;       // bytes that reached the file
+  off_t reservedUpTo_ = 0;  // the end of the space reserved so far
+  std::string temporary_;   // with openReplacing: the file written, and the
+  std::string target_;      // name it is renamed to
   size_t blockSize_;
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;

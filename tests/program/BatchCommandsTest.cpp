@@ -166,6 +166,16 @@ TEST(BatchCommandsTest, ABrokenPipeEndsQuietly) {
   }
 }
 
+TEST(BatchCommandsTest, StandardOutputInAFileIsOnlyAppendedTo) {
+  ScratchDirectory dir;
+  writeState(kSavedStateFileName, {testing::everythingAccepted()});
+  ASSERT_EQ(runProgram("search big --csv -o big.csv", "").exitStatus, 0);
+  writeFile("appended.csv", "kept\n");
+  // Many blocks of lines after what the file held.
+  ASSERT_EQ(runProgram("search big --csv -o - >> appended.csv", "").exitStatus, 0);
+  EXPECT_TRUE(readFile("appended.csv") == "kept\n" + readFile("big.csv"));
+}
+
 TEST(BatchCommandsTest, CsvOfTheTextSearchIsTheCsvSearch) {
   ScratchDirectory dir;
   std::mt19937 random(4711);

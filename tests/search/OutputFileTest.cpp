@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -46,6 +47,31 @@ TEST(OutputFileTest, TextCrossesBlockBoundariesWhole) {
     }
     EXPECT_EQ(readFile("out.txt"), expected) << blockSize;
   }
+}
+
+// Bytes of disk that `path` takes.
+off_t allocatedBytes(const char* path) {
+  struct stat status;
+  EXPECT_EQ(stat(path, &status), 0) << path;
+  return static_cast<off_t>(status.st_blocks) * 512;
+}
+
+TEST(OutputFileTest, AGrowingFileEndsWithNoSpaceReservedBeyondIt) {
+  ScratchDirectory dir;
+  const std::string line = "r1 11, r2 300000, L1 450000, dvchk -34430, m1 49412, m2 59\n";
+  std::string expected;
+  OutputFile file(OutputFile::kMinBlockSize);
+  ASSERT_TRUE(file.open("out.txt"));
+  for (int n = 0; n < 2000; ++n) {
+    reserveAndCommit(file, line);
+    expected += line;
+  }
+  // Shown on failure: the space taken before close() gave back the reserve.
+  const off_t whileWriting = allocatedBytes("out.txt");
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(readFile("out.txt"), expected);
+  EXPECT_LT(allocatedBytes("out.txt"), static_cast<off_t>(expected.size() + (64 << 10)))
+      << "while writing: " << whileWriting;
 }
 
 TEST(OutputFileTest, FailuresAreReported) {
