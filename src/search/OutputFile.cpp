@@ -105,11 +105,9 @@ void OutputFile::reserveSpaceAhead() {
   }
   const off_t from = std::max(written_, reservedUpTo_);
   const off_t bytes = static_cast<off_t>(std::max(used_, kReserveAheadBytes));
-  // KEEP_SIZE: the file's length stays that of what was written.
-  if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, bytes) != 0) {
-    mayReserveSpace_ = false;
-    return;
-  }
+  // KEEP_SIZE: the file's length stays that of what was written. A failed
+  // call may still have reserved a part, which close() gives back as well.
+  if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, bytes) != 0) mayReserveSpace_ = false;
   reservedUpTo_ = from + bytes;
 #else
   mayReserveSpace_ = false;
