@@ -117,9 +117,11 @@ void OutputFile::reserveSpaceAhead() {
 bool OutputFile::close() {
   if (fd_ < 0) return false;
   flush();
-  // Gives back the space reserved beyond the end. Where that fails, only
-  // unused space is left: the content is whole, so it is no failure.
-  if (reservedUpTo_ > written_ && ::ftruncate(fd_, written_) != 0) reservedUpTo_ = written_;
+  if (reservedUpTo_ > written_) {
+    // Gives back the space reserved beyond the end. Where that fails, only
+    // unused space is left: the content is whole, so it is no failure.
+    [[maybe_unused]] const int ignored = ::ftruncate(fd_, written_);
+  }
   if (ownsFd_ && ::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!temporary_.empty()) {
