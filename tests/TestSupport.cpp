@@ -90,7 +90,7 @@ std::string runSessionAtATerminal(const std::string& input, Controler& registry,
   Console console(in, out);
   console.setInteractive(true);
   console.useNotes(&noteStream);
-  console.useLineReader([&](std::string_view prompt) -> Console::Reading {
+  console.useLineReader([&](std::string_view prompt, const AnswerKind&) -> Console::Reading {
     std::optional<std::string> line = readPlainLine(in, out, prompt);
     if (line && *line == "^C") return {std::nullopt, true};
     return {line, false};

@@ -24,10 +24,10 @@ constexpr FillPrompts kCreateQuestions[] = {
 
 Flow runCreateDialogue(Console& console, Controler& registry) {
   std::optional<std::string> name = console.ask("please name your data object: ");
-  if (!name) return console.abandon();
+  if (!name) return abandon(console);
   std::optional<std::string> direction =
       console.ask("Is the right or left shoreline downdrift? (r) Right OR (l) Left: ");
-  if (!direction) return console.abandon();
+  if (!direction) return abandon(console);
   if (registry.newData(*name, *direction) == -1) {
     console.out() << "invalid direction input.  direction has been set to default value (right).\n";
   }
@@ -42,8 +42,8 @@ Flow runCreateDialogue(Console& console, Controler& registry) {
     std::optional<FillAnswers> fill = askFill(console, question);
     if (!fill) {
       // A cancelled dialogue leaves the registry as it was before "c".
-      if (console.abandon() == Flow::kCancelled) registry.cancelAdd();
-      return console.abandon();
+      if (abandon(console) == Flow::kCancelled) registry.cancelAdd();
+      return abandon(console);
     }
     registry.editDataAt(slot, fill->indicator, fill->min, fill->max, fill->interval);
   }

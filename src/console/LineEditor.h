@@ -24,12 +24,13 @@ namespace brevane {
 //   std::unique_ptr<LineEditor> editor = LineEditor::open(std::cout, completer, historyFile);
 //   if (editor) console.useLineReader(editor->reader());   // else plain lines
 //
-// Built without libedit, open() always answers nullptr.
+// Built without libedit (LineEditorNone.cpp instead of LineEditorLibedit.cpp),
+// open() always answers nullptr.
 class LineEditor {
  public:
-  /// The full answers that could complete `typed` at `prompt`.
+  /// The full answers of a kind that could complete `typed`.
   using Completer =
-      std::function<std::vector<std::string>(std::string_view prompt, std::string_view typed)>;
+      std::function<std::vector<std::string>(const AnswerKind& kind, std::string_view typed)>;
 
   /// An editor on the process's standard input and output, writing the
   /// leading prompt lines to `out`; nullptr when it cannot be set up. The

@@ -1,14 +1,15 @@
 #include "console/MainMenu.h"
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "console/CalculateCommand.h"
 #include "console/CreateDialogue.h"
+#include "console/StateCommands.h"
 #include "console/ViewMenu.h"
-#include "search/CalculateCommand.h"
-#include "state/StateCommands.h"
 
 namespace brevane {
 
@@ -36,6 +37,11 @@ constexpr Command kCommands[] = {
     {"ld", "(ld) to LOAD previous saved state\n", runLoadCommand},
     {"q", "(q)  to QUIT applicaion\n", runQuitCommand},
 };
+
+// The commands, for completing a command line.
+constexpr std::string_view kCommandWords[] = {"c", "v", "r", "ls", "cl", "s", "ld", "q"};
+static_assert(std::size(kCommandWords) == std::size(kCommands));
+constexpr AnswerKind kCommandLine = {AnswerKind::kWords, kCommandWords};
 
 void writeBannerAndMenu(std::ostream& out) {
   out << "\nBREVANE: CONSOLE VERSION " << 0.1 << "\n\n"
@@ -73,9 +79,9 @@ int runMainMenu(Console& console, Controler& registry) {
   std::string_view warned;  // the command that the last pass warned about
   for (;;) {
     writeBannerAndMenu(console.out());
-    std::optional<std::string> line = console.ask("\n>> ");
+    std::optional<std::string> line = console.ask("\n>> ", kCommandLine);
     // Ctrl-C at a terminal drops the typed text and asks again.
-    while (!line && console.cancelled()) line = console.ask("\n>> ");
+    while (!line && console.cancelled()) line = console.ask("\n>> ", kCommandLine);
     if (!line) {
       if (warnedBeforeLosingChanges(console, registry, "q", &warned)) continue;
       return 0;
@@ -104,8 +110,9 @@ int runMainMenu(Console& console, Controler& registry) {
 }
 
 Flow runRemoveCommand(Console& console, Controler& registry) {
-  std::optional<std::string> name = console.ask("name of data object you wish to remove: ");
-  if (!name) return console.abandon();
+  std::optional<std::string> name =
+      console.ask("name of data object you wish to remove: ", {AnswerKind::kObjectName});
+  if (!name) return abandon(console);
   if (registry.deleteData(*name) == -1) {
     console.out() << "could not find a data object named " << *name << "\n";
   }

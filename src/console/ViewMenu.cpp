@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/CalculateCommand.h"
 #include "console/FillAnswers.h"
-#include "search/CalculateCommand.h"
 
 namespace brevane {
 
@@ -35,6 +35,9 @@ constexpr RangeChoice kRangeChoices[] = {
      {kL2, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
 };
 
+constexpr std::string_view kEditValuesWords[] = {"dv", "r1", "r2", "l1", "l2"};
+constexpr AnswerKind kEditValuesChoice = {AnswerKind::kWords, kEditValuesWords};
+
 constexpr std::string_view kEditValuesPrompt =
     "Which value do you want to edit?\n\t\t(dv) delta volumes \n\t\t(r1) R1 values \n"
     "\t\t(r2) R2 values \n\t\t(l1) L1 values, \n\t\t(l2) L2 values\n\t\t () to go back\n>> ";
@@ -51,15 +54,15 @@ struct View {
 
 Flow renameObject(View& view) {
   std::optional<std::string> newName = view.console.ask("new name: ");
-  if (!newName) return view.console.abandon();
+  if (!newName) return abandon(view.console);
   view.registry.editNameAt(view.slot, *newName);
   view.viewedName = *newName;
   return Flow::kContinue;
 }
 
 Flow editValues(View& view) {
-  std::optional<std::string> subChoice = view.console.ask(kEditValuesPrompt);
-  if (!subChoice) return view.console.abandon();
+  std::optional<std::string> subChoice = view.console.ask(kEditValuesPrompt, kEditValuesChoice);
+  if (!subChoice) return abandon(view.console);
   const FillPrompts* prompts = nullptr;
   if (*subChoice == "dv") prompts = &kVolumeQuestions;
   for (const RangeChoice& choice : kRangeChoices) {
@@ -67,7 +70,7 @@ Flow editValues(View& view) {
   }
   if (prompts == nullptr) return Flow::kContinue;
   std::optional<FillAnswers> fill = askFill(view.console, *prompts);
-  if (!fill) return view.console.abandon();
+  if (!fill) return abandon(view.console);
   view.registry.editDataAt(view.slot, fill->indicator, fill->min, fill->max, fill->interval);
   return Flow::kContinue;
 }
@@ -79,7 +82,7 @@ Flow printObject(View& view) {
 
 Flow calculateObject(View& view) {
   std::optional<std::string> fileName = askSearchFileAndStart(view.console);
-  if (!fileName) return view.console.abandon();
+  if (!fileName) return abandon(view.console);
   return calculateAndReport(view.console, view.registry, view.slot, *fileName);
 }
 
@@ -95,11 +98,16 @@ constexpr Option kOptions[] = {
     {"c", calculateObject},
 };
 
+// The options, "b" included, for completing the view's answer.
+constexpr std::string_view kOptionWords[] = {"en", "ev", "p", "c", "b"};
+constexpr AnswerKind kOptionChoice = {AnswerKind::kWords, kOptionWords};
+
 }  // namespace
 
 Flow runViewMenu(Console& console, Controler& registry) {
-  std::optional<std::string> name = console.ask("name of data object you wish to view: ");
-  if (!name) return console.abandon();
+  std::optional<std::string> name =
+      console.ask("name of data object you wish to view: ", {AnswerKind::kObjectName});
+  if (!name) return abandon(console);
   const int slot = registry.slotOf(*name);
   if (slot < 0) {
     console.out() << *name << " does not exist\n\n";
@@ -110,8 +118,8 @@ Flow runViewMenu(Console& console, Controler& registry) {
     console.out() << "\ncurrently viewing: " << view.viewedName << "\n"
                   << "\t(en) Edit Name \n\t(ev) Edit Values \n\t(p) PRINT data \n"
                      "\t(c) CALCULATE budget data \n\t(b) go BACK, done viewing\n";
-    std::optional<std::string> option = console.ask(">> ");
-    if (!option) return console.abandon();
+    std::optional<std::string> option = console.ask(">> ", kOptionChoice);
+    if (!option) return abandon(console);
     if (*option == "b") return Flow::kContinue;
     const Option* chosen = nullptr;
     for (const Option& candidate : kOptions) {

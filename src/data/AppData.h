@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "data/SearchSummary.h"
-
 namespace brevane {
 
-/// calculate's answer when its output file could not be opened or fully written.
-constexpr int kOutputFileFailed = -2;
+namespace search {
+/// What a search accepted; the search defines and fills it.
+struct SearchSummary;
+}  // namespace search
 
 /// What setData fills: one of the four ranges, or the three volumes.
 enum FillIndicator : int {
@@ -83,9 +83,10 @@ class AppData {
   bool canCalculate() const;
   /// Runs the budget search, writing accepted lines to `fileName` ("app.csv"
   /// when empty) and the progress display to `progress`, and what it accepted
-  /// to `summary` when given. Answers 1, or kOutputFileFailed (with no search
-  /// run when the file did not open).
-  int calculate(std::string fileName, std::ostream& progress, SearchSummary* summary = nullptr);
+  /// to `summary` when given. Answers 1, or search::kOutputFileFailed (with
+  /// no search run when the file did not open).
+  int calculate(std::string fileName, std::ostream& progress,
+                search::SearchSummary* summary = nullptr);
 
   // Read access for the registry's callers and the tests.
   const std::string& getDirection() const { return direction; }

@@ -9,12 +9,12 @@ namespace brevane {
 
 Console::Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
-std::optional<std::string> Console::ask(std::string_view prompt) {
+std::optional<std::string> Console::ask(std::string_view prompt, const AnswerKind& kind) {
   if (!reader_) {
     cancelled_ = false;
     return readPlainLine(in_, out_, prompt);
   }
-  Reading reading = reader_(prompt);
+  Reading reading = reader_(prompt, kind);
   cancelled_ = reading.cancelled;
   return std::move(reading.answer);
 }

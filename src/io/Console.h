@@ -3,33 +3,40 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace brevane {
 
-/// What a command handler tells the loop that called it.
-enum class Flow {
-  kContinue,   ///< show the menu again
-  kStop,       ///< end the program: "q", or the input has ended
-  kCancelled,  ///< the person cancelled the command: say so, show the menu again
+/// What an answer is, for a reader that helps a person give it.
+struct AnswerKind {
+  enum Source {
+    kFree,        ///< anything: a number, a new name
+    kWords,       ///< one of `words`: a command, an option
+    kObjectName,  ///< the name of a stored object
+    kFileName,    ///< the name of a file
+  };
+  Source source = kFree;
+  std::span<const std::string_view> words = {};
 };
 
 // Console is the one seam through which every dialogue talks to the user: it
 // writes text, and it asks, that is writes a prompt and reads the answer line.
 //
 // Every answer goes through ask(), so a line editor for terminals replaces the
-// reader there without touching a dialogue. ask() answers nothing (nullopt) at
-// end of input, or when a person at a terminal cancels; a dialogue then
-// returns abandon(): off a terminal the program ends, at one the command is
-// cancelled and the main menu comes back.
+// reader there without touching a dialogue. A dialogue says what kind of
+// answer it asks for (one of some words, an object's name, a file's name), so
+// that the editor can complete it. ask() answers nothing (nullopt) at end of
+// input, or when a person at a terminal cancels; the dialogue then gives up
+// its command.
 //
 // Messages for a person (notes) go to a stream of their own, standard error
 // when it is a terminal, and nowhere otherwise.
 //
 //   Console console(std::cin, std::cout);
-//   std::optional<std::string> name = console.ask("name: ");
-//   if (!name) return console.abandon();
+//   std::optional<std::string> name = console.ask("name: ", {AnswerKind::kObjectName});
+//   if (!name) return abandon(console);
 class Console {
  public:
   /// What one read gives: the answer, or none because the input ended or,
@@ -38,8 +45,8 @@ class Console {
     std::optional<std::string> answer;
     bool cancelled = false;
   };
-  /// Reads one answer after showing `prompt`.
-  using LineReader = std::function<Reading(std::string_view prompt)>;
+  /// Reads one answer of `kind` after showing `prompt`.
+  using LineReader = std::function<Reading(std::string_view prompt, const AnswerKind& kind)>;
 
   /// A console reading plain lines from `in` and writing to `out`.
   Console(std::istream& in, std::ostream& out);
@@ -47,7 +54,7 @@ class Console {
   /// Writes `prompt`, flushes, and reads one line without its line end
   /// (a carriage return directly before the line feed included); nullopt
   /// when the input ended or failed before a byte of the line was read.
-  std::optional<std::string> ask(std::string_view prompt);
+  std::optional<std::string> ask(std::string_view prompt, const AnswerKind& kind = {});
   /// True when the last ask() found no answer because the person cancelled.
   bool cancelled() const { return cancelled_; }
   /// The stream that everything but answers and notes is written to.
@@ -59,8 +66,6 @@ class Console {
   /// and unsaved work is guarded.
   void setInteractive(bool interactive) { interactive_ = interactive; }
   bool interactive() const { return interactive_; }
-  /// What a dialogue whose answer did not come answers to the loop.
-  Flow abandon() const;
 
   /// Sends notes to `notes`; nullptr (the start) drops them.
   void useNotes(std::ostream* notes) { notes_ = notes; }
@@ -82,9 +87,5 @@ class Console {
 /// `in` without its line end; nullopt at end of input.
 std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,
                                          std::string_view prompt);
-
-inline Flow Console::abandon() const {
-  return interactive_ ? Flow::kCancelled : Flow::kStop;
-}
 
 }  // namespace brevane

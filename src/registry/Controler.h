@@ -67,10 +67,10 @@ class Controler {
   /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
   /// What it accepted goes to `summary` when given.
   int calculateData(std::string name, std::string fileName, std::ostream& progress,
-                    SearchSummary* summary = nullptr);
+                    search::SearchSummary* summary = nullptr);
   /// The same for the object in `slot`: 0 when no object is stored there.
   int calculateDataAt(int slot, std::string fileName, std::ostream& progress,
-                      SearchSummary* summary = nullptr);
+                      search::SearchSummary* summary = nullptr);
 
   // Defined in state/SaveLoad.cpp, beside the saved-state file.
 

@@ -13,9 +13,10 @@
 #include <string>
 
 #include "data/AppData.h"
-#include "search/AcceptedLine.h"
-#include "search/OutputFile.h"
+#include "io/OutputFile.h"
+#include "search/AcceptedLines.h"
 #include "search/SearchKernel.h"
+#include "search/SearchSummary.h"
 
 namespace brevane {
 
@@ -66,7 +67,7 @@ void writeProgressDot(void* context, int, int) {
 }
 
 // A whole block's lines always fit in one buffer of the search's output.
-static_assert(AcceptedLines::roomFor(kBlockLanes) <= OutputFile::kDefaultBlockSize);
+static_assert(LineWriter::roomFor(kBlockLanes) <= OutputFile::kDefaultBlockSize);
 
 // Hands each accepted lane of a block, in order, with its dvchk to `write`,
 // and keeps the smallest and largest dvchk.
@@ -108,8 +109,8 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
   summary.l2.add(t.l2[l]);
   // The block's lines go into the buffer as one piece.
   const size_t count = static_cast<size_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
-  char* cursor = out.file.reserve(AcceptedLines::roomFor(count));
-  const AcceptedLines::Writer writer = lines.writer();
+  char* cursor = out.file.reserve(LineWriter::roomFor(count));
+  const LineWriter writer = lines.writer();
   writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
              [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
   out.file.commit(cursor);
@@ -122,30 +123,33 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
 
 SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
                              std::ostream& progress, Kernel kernel, const SearchOutput& output) {
+  if (!kernelRuns(kernel)) return {kKernelUnavailable, false, {}, {}};
   OutputFile file;
   const std::string path = outputPathFor(fileName);
-  switch (output.target) {
-    case SearchOutput::Target::kFile:
-      if (!file.open(path)) return {kOutputFileFailed, false, {}, {}};
-      break;
-    case SearchOutput::Target::kFileWhenComplete:
-      if (!file.openReplacing(path)) return {kOutputFileFailed, false, {}, {}};
-      break;
-    case SearchOutput::Target::kStandardOutput:
-      file.openStandardOutput();
-      break;
+  if (output.target == SearchOutput::Target::kStandardOutput) {
+    file.openStandardOutput();
+  } else {
+    ReplaceOptions options;
+    if (output.target == SearchOutput::Target::kFile) {
+      options.refuseUnwritableTarget = true;
+      options.writeInPlaceWithoutTemporary = true;
+    }
+    if (!file.open(path, options)) return {kOutputFileFailed, false, {}, {}, file.error()};
   }
   if (output.form == LineForm::kCsv) {
     file.append(kCsvHeader);
   } else {
-    file.append("\t" + fileName + "\n\t" + object.getName() + "\n\n");
+    file.append(outputHeading(fileName, object.getName()));
   }
 
   const KernelTables tables(object);
   Writing out{tables, output.form, std::nullopt, file, progress, {}};
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
-  const LastEvaluation last = runKernel(kernel, tables, callbacks);
-  return {file.close() ? 1 : kOutputFileFailed, true, last, summaryOf(out)};
+  LastEvaluation last;
+  // The kernel was checked above: it runs.
+  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  const bool written = file.close();
+  return {written ? 1 : kOutputFileFailed, true, last, summaryOf(out), file.error()};
 }
 
 }  // namespace search
@@ -157,10 +161,11 @@ bool AppData::canCalculate() const {
   return true;
 }
 
-int AppData::calculate(std::string fileName, std::ostream& progress, SearchSummary* summary) {
+int AppData::calculate(std::string fileName, std::ostream& progress,
+                       search::SearchSummary* summary) {
   const search::SearchResult result =
       search::runBudgetSearch(*this, fileName, progress, search::fastestKernel());
-  if (!result.searched) return kOutputFileFailed;
+  if (!result.searched) return search::kOutputFileFailed;
   if (summary != nullptr) *summary = result.summary;
   p1 = result.last.p1;
   p2 = result.last.p2;

@@ -7,24 +7,36 @@
 #include <string>
 
 #include "data/AppData.h"
-#include "search/AcceptedLine.h"
+#include "search/AcceptedLines.h"
 #include "search/SearchKernel.h"
+#include "search/SearchSummary.h"
 
 namespace brevane::search {
+
+/// The file a search writes for the name the user gave: "app.csv" for the empty name.
+inline std::string outputPathFor(const std::string& fileName) {
+  return fileName.empty() ? "app.csv" : fileName;
+}
 
 /// What one search gave.
 struct SearchResult {
   int status;             ///< 1, or kOutputFileFailed
-  bool searched;          ///< false when the output file did not open
+  bool searched;          ///< false when the output file did not open, or the kernel cannot run
   LastEvaluation last;    ///< the last evaluation's results, when searched
   SearchSummary summary;  ///< what it accepted
+  int error = 0;          ///< with kOutputFileFailed: the errno, when the system gave one
 };
 
-/// Where and in which form a search writes its lines.
+/// Where and in which form a search writes its lines. Files are replaced
+/// whole or not at all: a search that fails leaves the old file as it was.
 struct SearchOutput {
   enum class Target {
-    kFile,              ///< the file, replaced as the search goes (the console's way)
-    kFileWhenComplete,  ///< a temporary renamed to the file once all is written
+    /// The console's way: an existing file that may not be written is
+    /// refused, and one in a folder where no temporary can be made is
+    /// written in place.
+    kFile,
+    /// The command line's way: a temporary renamed to the file once all is written.
+    kFileWhenComplete,
     kStandardOutput,
   };
   Target target = Target::kFile;
@@ -33,6 +45,8 @@ struct SearchOutput {
 
 /// Writes the output heading and every accepted line of `object`'s search to
 /// `fileName` ("app.csv" when empty), and the progress display to `progress`.
+/// A kernel that this processor cannot run is refused: nothing is searched
+/// or written, and the status is kKernelUnavailable.
 SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
                              std::ostream& progress, Kernel kernel,
                              const SearchOutput& output = {});

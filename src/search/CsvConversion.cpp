@@ -1,45 +1,36 @@
 #include "search/CsvConversion.h"
 
+#include <charconv>
 #include <cstring>
 
-#include "search/AcceptedLine.h"
+#include "search/AcceptedLineFormat.h"
 
 namespace brevane::search {
 
 namespace {
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
+// Steps over `label` at `p`; false when the text does not hold it there.
+bool skipLabel(const char*& p, const char* end, std::string_view label) {
+  if (static_cast<size_t>(end - p) < label.size()) return false;
+  if (std::memcmp(p, label.data(), label.size()) != 0) return false;
+  p += label.size();
+  return true;
 }
 
-// Steps over `label` at `p`; false when the text does not hold it there. The
-// label's length is known here, so the comparison needs no library call.
-template <size_t N>
-bool skipLabel(const char*& p, const char* end, const char (&label)[N]) {
-  constexpr size_t kLength = N - 1;
-  if (static_cast<size_t>(end - p) < kLength) return false;
-  bool same = true;
-  for (size_t n = 0; n < kLength; ++n) same &= p[n] == label[n];
-  p += kLength;
-  return same;
-}
-
-// Copies the integer at `p` to `out`; false when there is none.
-bool copyInteger(const char*& p, const char* end, char*& out) {
-  if (p < end && *p == '-') *out++ = *p++;
-  const char* digits = p;
-  while (p < end && isDigit(*p)) *out++ = *p++;
-  return p != digits;
-}
-
-// Copies the table value at `p`, printed as %g, to `out`; false when there is none.
-bool copyTableValue(const char*& p, const char* end, char*& out) {
-  const char* start = p;
-  while (p < end && (isDigit(*p) || *p == '.' || *p == 'e' || *p == '+' ||
-                     (*p == '-' && (p == start || p[-1] == 'e')))) {
-    *out++ = *p++;
-  }
-  return p != start;
+// Copies the integer at `p`, behind `separator`, to `out`; false when there
+// is none, or it lies outside `range`.
+bool copyField(const char*& p, const char* end, FieldRange range, std::string_view separator,
+               char*& out) {
+  int32_t value = 0;
+  const std::from_chars_result read = std::from_chars(p, end, value);
+  if (read.ec != std::errc() || value < range.lowest || value > range.highest) return false;
+  std::memcpy(out, separator.data(), separator.size());
+  out += separator.size();
+  const size_t length = static_cast<size_t>(read.ptr - p);
+  std::memcpy(out, p, length);
+  out += length;
+  p = read.ptr;
+  return true;
 }
 
 // The CSV row of one accepted line of the text form (without its line end),
@@ -49,16 +40,18 @@ char* csvRowOf(std::string_view line, char* row) {
   const char* p = line.data();
   const char* end = p + line.size();
   char* out = row;
-  const bool fine = skipLabel(p, end, "r1 ") && copyInteger(p, end, out) &&
-                    skipLabel(p, end, ", r2 ") && (*out++ = ',', copyInteger(p, end, out)) &&
-                    skipLabel(p, end, ", L1 ") && (*out++ = ',', copyInteger(p, end, out)) &&
-                    skipLabel(p, end, ", L2 ") && (*out++ = ',', copyInteger(p, end, out)) &&
-                    skipLabel(p, end, ", p1 ") && (*out++ = ',', copyInteger(p, end, out)) &&
-                    skipLabel(p, end, ", p1 ") && (*out++ = ',', copyInteger(p, end, out)) &&
-                    skipLabel(p, end, ", dvchk ") && (*out++ = ',', copyInteger(p, end, out)) &&
-                    skipLabel(p, end, ", m1 ") && (*out++ = ',', copyTableValue(p, end, out)) &&
-                    skipLabel(p, end, ", m2 ") && (*out++ = ',', copyTableValue(p, end, out)) &&
-                    p == end;
+  const LineLabels& in = kTextLabels;
+  const LineLabels& csv = kCsvLabels;
+  const bool fine = skipLabel(p, end, in.r1) && copyField(p, end, kRangeValues, csv.r1, out) &&
+                    skipLabel(p, end, in.r2) && copyField(p, end, kRangeValues, csv.r2, out) &&
+                    skipLabel(p, end, in.l1) && copyField(p, end, kRangeValues, csv.l1, out) &&
+                    skipLabel(p, end, in.l2) && copyField(p, end, kRangeValues, csv.l2, out) &&
+                    skipLabel(p, end, in.p1) && copyField(p, end, kOneValue, csv.p1, out) &&
+                    skipLabel(p, end, in.p2) && copyField(p, end, kOneValue, csv.p2, out) &&
+                    skipLabel(p, end, in.dvchk) &&
+                    copyField(p, end, kDvchkValues, csv.dvchk, out) && skipLabel(p, end, in.m1) &&
+                    copyField(p, end, kM1Values, csv.m1, out) && skipLabel(p, end, in.m2) &&
+                    copyField(p, end, kM2Values, csv.m2, out) && p == end;
   if (!fine) return nullptr;
   *out++ = '\n';
   return out;
@@ -78,7 +71,8 @@ bool CsvConverter::convertLine(std::string_view line) {
       (lineNumber_ == 3 && line.empty())) {
     return true;
   }
-  if (line.size() < OutputFile::kMinBlockSize) {
+  // kMaxLineBytes counts the line feed, which `line` has lost.
+  if (line.size() < kMaxLineBytes) {
     char* row = out_.reserve(line.size() + 1);
     if (char* rowEnd = csvRowOf(line, row)) {
       out_.commit(rowEnd);
@@ -95,7 +89,7 @@ bool CsvConverter::feed(std::string_view block) {
     if (lineFeed == nullptr) {
       partial_.append(block);
       // No line of the form is that long: stop before holding all of it.
-      if (partial_.size() >= OutputFile::kMinBlockSize) {
+      if (partial_.size() > kMaxLineBytes) {
         badLine_ = lineNumber_ + 1;
         return false;
       }

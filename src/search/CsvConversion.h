@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "search/OutputFile.h"
+#include "io/OutputFile.h"
 
 namespace brevane::search {
 
 // CsvConverter reads the text of a search output file in blocks of any size
 // and writes its CSV form to an output file: the header row, then one row of
-// nine plain numbers per accepted line. The heading (two lines that begin
-// with a tab, and an empty line) is passed over; any other line stops it.
+// nine plain numbers per accepted line (AcceptedLineFormat.h). The heading
+// (two lines that begin with a tab, and an empty line) is passed over; any
+// other line, and a line whose numbers are not what a search writes, stops it.
 //
 //   CsvConverter converter(out);
 //   while (... a block ...) if (!converter.feed(block)) break;

@@ -187,23 +187,33 @@ std::string_view kernelName(Kernel kernel) {
   }
 }
 
-LastEvaluation runKernel(Kernel kernel, const KernelTables& tables,
-                         const KernelCallbacks& callbacks) {
+bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks& callbacks,
+               LastEvaluation* last) {
+  if (!kernelRuns(kernel)) return false;
   // The blocks of every (l1, l2) for the R1 value at hand: 124 KiB.
   constexpr size_t kBlocks = AppData::kSlots * AppData::kSlots;
+  switch (kernel) {
 #ifdef BREVANE_X86_KERNELS
-  if (kernel == Kernel::kAvx512) {
-    auto blocks = std::make_unique<avx512::Block[]>(kBlocks);
-    return avx512::runKernelBody(tables, callbacks, blocks.get());
-  }
-  if (kernel == Kernel::kAvx2) {
-    auto blocks = std::make_unique<avx2::Block[]>(kBlocks);
-    return avx2::runKernelBody(tables, callbacks, blocks.get());
-  }
+    case Kernel::kAvx512: {
+      auto blocks = std::make_unique<avx512::Block[]>(kBlocks);
+      *last = avx512::runKernelBody(tables, callbacks, blocks.get());
+      return true;
+    }
+    case Kernel::kAvx2: {
+      auto blocks = std::make_unique<avx2::Block[]>(kBlocks);
+      *last = avx2::runKernelBody(tables, callbacks, blocks.get());
+      return true;
+    }
 #endif
-  static_cast<void>(kernel);
-  auto blocks = std::make_unique<plain::Block[]>(kBlocks);
-  return plain::runKernelBody(tables, callbacks, blocks.get());
+    case Kernel::kPlain: {
+      auto blocks = std::make_unique<plain::Block[]>(kBlocks);
+      *last = plain::runKernelBody(tables, callbacks, blocks.get());
+      return true;
+    }
+    default:
+      // Not built for this platform: kernelRuns already said no.
+      return false;
+  }
 }
 
 }  // namespace brevane::search

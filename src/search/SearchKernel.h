@@ -16,7 +16,8 @@
 //
 //   KernelTables tables(object);
 //   KernelCallbacks callbacks{&context, onR1, onR2Done, onAccepted};
-//   LastEvaluation last = runKernel(fastestKernel(), tables, callbacks);
+//   LastEvaluation last;
+//   if (!runKernel(fastestKernel(), tables, callbacks, &last)) ... not on this processor ...
 #pragma once
 
 #include <array>
@@ -72,9 +73,10 @@ struct LastEvaluation {
   int32_t dvchk = 0;
 };
 
-/// Runs all 1,771,561 evaluations with `kernel`, which this processor must
-/// be able to run, in the loops' order.
-LastEvaluation runKernel(Kernel kernel, const KernelTables& tables,
-                         const KernelCallbacks& callbacks);
+/// Runs all 1,771,561 evaluations with `kernel`, in the loops' order, and
+/// leaves the last evaluation's results in `last`; false, with nothing run,
+/// when this processor cannot run `kernel`.
+bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks& callbacks,
+               LastEvaluation* last);
 
 }  // namespace brevane::search

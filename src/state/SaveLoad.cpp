@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "io/OutputFile.h"
 #include "registry/Controler.h"
-#include "state/AtomicFile.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
@@ -13,7 +13,10 @@ namespace brevane {
 
 int Controler::saveState() {
   std::span<const AppData> stored(items.data(), static_cast<size_t>(count));
-  if (!replaceFileAtomically(kSavedStateFileName, formatSavedState(stored))) return -1;
+  // Every object is in this one file: it goes to disk before it replaces the old one.
+  ReplaceOptions options;
+  options.durable = true;
+  if (!replaceFileWith(kSavedStateFileName, formatSavedState(stored), options)) return -1;
   savedRevision_ = revision_;
   return 1;
 }

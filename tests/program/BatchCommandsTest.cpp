@@ -114,8 +114,9 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
        1},
       {"search zero -o out.txt",
        "brevane: cannot search zero: R1 and L2 must hold no 0 (division by zero)\n", 1},
-      {"search demo -o no/such/out.txt", "brevane: could not write output file no/such/out.txt\n",
-       1},
+      {"search demo -o no/such/out.txt",
+       "brevane: could not write output file no/such/out.txt: No such file or directory\n", 1},
+      {"search demo -o folder", "brevane: could not write output file folder: Is a directory\n", 1},
       {"csv bad.txt -o out.txt", "brevane: bad.txt:5: not a search output line\n", 1},
       {"csv missing.txt", "brevane: cannot read missing.txt: No such file or directory\n", 1},
       {"search demo --bogus", "brevane: unknown option '--bogus'\n" + kHint, 2},
@@ -125,6 +126,9 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
       {"list extra", "brevane: unexpected argument 'extra'\n" + kHint, 2},
       {"csv a.txt b.txt", "brevane: unexpected argument 'b.txt'\n" + kHint, 2},
       {"csv --csv", "brevane: unknown option '--csv'\n" + kHint, 2},
+      {"search -o out.txt -- -odd",
+       "brevane: no object named -odd in BrevaneSystemSavedState.csv\n", 1},
+      {"search demo -- -o", "brevane: unexpected argument '-o'\n" + kHint, 2},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -148,7 +152,7 @@ TEST(BatchCommandsTest, AFailedSearchLeavesNoPartOfItsOutput) {
   // 132 MB of lines against a 512-byte limit on the files the program writes.
   ProgramRun run = runProgram("search big -o big.txt", "", "ulimit -f 1");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "brevane: could not write output file big.txt\n");
+  EXPECT_EQ(run.err, "brevane: could not write output file big.txt: File too large\n");
   EXPECT_EQ(files(), before);
 }
 

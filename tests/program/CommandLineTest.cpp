@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 namespace {
@@ -27,8 +28,8 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
       {"-h", 0, usageStart, ""},
       {"--version", 0, "brevane 0.1\n", ""},
       {"--verbose", 2, "", "brevane: unknown option '--verbose'\n" + hint},
-      {"x", 2, "", "brevane: unknown option 'x'\n" + hint},
-      {"--help extra", 2, "", "brevane: unknown option 'extra'\n" + hint},
+      {"x", 2, "", "brevane: unknown command 'x'\n" + hint},
+      {"--help extra", 2, "", "brevane: unexpected argument 'extra'\n" + hint},
       // Without arguments: the console, byte for byte.
       {"", 0, kMenuPrompt + "\n" + kMenuPrompt + "\n", ""},
   };
@@ -40,6 +41,26 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
       EXPECT_EQ(run.out, c.outStart) << c.arguments;
     }
     EXPECT_EQ(run.err, c.err) << c.arguments;
+  }
+}
+
+TEST(CommandLineTest, AnOutputThatCannotBeWrittenIsAnError) {
+  ScratchDirectory dir;
+  testing::writeFile(kSavedStateFileName,
+                     formatSavedState(std::vector<AppData>{testing::demoObject()}));
+  struct Case {
+    const char* shell;  // the redirection of standard output
+    const char* reason;
+  };
+  const Case outputs[] = {{">/dev/full", "No space left on device"},
+                          {">&-", "Bad file descriptor"}};
+  for (const Case& output : outputs) {
+    for (const char* arguments : {"--help", "--version", "list"}) {
+      const std::string command = std::string(arguments) + " " + output.shell;
+      testing::ProgramRun run = testing::runProgram(command, "");
+      EXPECT_EQ(run.exitStatus, 1) << command;
+      EXPECT_EQ(run.err, std::string("brevane: write error: ") + output.reason + "\n") << command;
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "io/FileReplacement.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -44,12 +45,12 @@ const std::string kAddressSpaceLimit = "";
 const std::string kAddressSpaceLimit = "ulimit -v 1048576";
 #endif
 
-// The saved-state temporaries in `directory`.
+// The temporaries of the program's writers in `directory`.
 std::vector<std::string> temporariesIn(const std::string& directory) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".tmp-") != std::string::npos) found.push_back(name);
+    if (name.starts_with(".brevane-") && name.ends_with(".tmp")) found.push_back(name);
   }
   return found;
 }
@@ -149,8 +150,8 @@ TEST(FaultTest, ASignalDuringASaveLeavesNoTemporary) {
 
 TEST(FaultTest, ASaveRemovesStaleTemporariesAndKeepsLiveOnes) {
   ScratchDirectory dir;
-  const std::string stale = kFile + ".tmp-999999-0";
-  const std::string live = kFile + ".tmp-1-0";
+  const std::string stale = temporaryName(kFile, 999999, 0);
+  const std::string live = temporaryName(kFile, 1, 0);
   writeFile(stale, "left by a killed save");
   writeFile(live, "a save in progress");
   // This process holds the live one as a running save does.

@@ -200,7 +200,7 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
   std::filesystem::create_directory("taken");
   for (const char* path : {"missing/out.csv", "taken"}) {
     AppData object = demoObject();
-    EXPECT_EQ(search(object, path, kOutputFileFailed), "") << path;
+    EXPECT_EQ(search(object, path, search::kOutputFileFailed), "") << path;
     EXPECT_EQ(object.getDvchk(), 0) << path;
   }
   EXPECT_FALSE(exists("missing"));
@@ -209,7 +209,7 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
 TEST(BudgetSearchTest, WriteErrorIsReportedAfterTheSearch) {
   if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   AppData object = demoObject();
-  EXPECT_EQ(search(object, "/dev/full", kOutputFileFailed), fullProgress());
+  EXPECT_EQ(search(object, "/dev/full", search::kOutputFileFailed), fullProgress());
   EXPECT_EQ(object.getDvchk(), -184005);
 }
 

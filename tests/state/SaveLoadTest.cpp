@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "io/FileReplacement.h"
 #include "registry/Controler.h"
 #include "state/SavedStateFormat.h"
 
@@ -119,7 +120,7 @@ TEST(SaveLoadTest, FailedSaveKeepsTheOldFile) {
 
 TEST(SaveLoadTest, LeftoverTemporaryFileDoesNotBlockASave) {
   ScratchDirectory dir;
-  const std::string leftover = kFile + ".tmp-" + std::to_string(getpid()) + "-0";
+  const std::string leftover = temporaryName(kFile, getpid(), 0);
   writeFile(leftover, "left behind");
   Controler registry = registryOf(2, "x");
   EXPECT_EQ(registry.saveState(), 1);

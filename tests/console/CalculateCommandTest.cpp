@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "search/CalculateCommand.h"
+#include "console/CalculateCommand.h"
 
 namespace brevane {
 namespace {

@@ -7,25 +7,24 @@
 #include <string>
 #include <string_view>
 
-namespace brevane::search {
+#include "io/FileReplacement.h"
 
-/// The file a search writes for the name the user gave: "app.csv" for the empty name.
-inline std::string outputPathFor(const std::string& fileName) {
-  return fileName.empty() ? "app.csv" : fileName;
-}
+namespace brevane {
 
-// OutputFile writes one text file in large blocks and remembers whether every
-// write reached the file, so that a search can tell its caller the truth.
+// OutputFile writes one file anew in large blocks, through a FileReplacement:
+// the file named takes the new content only when every write reached it, and
+// keeps its old content otherwise. It remembers whether every write
+// succeeded, so that its caller can tell the truth.
 // Once a file grows past one block, its space is reserved some blocks ahead
 // of the writes, which then cost the file system far less; close() gives back
 // what was reserved beyond the end.
 //
 //   OutputFile file;
-//   if (!file.open(path)) ... nothing was created ...
+//   if (!file.open(path)) ... nothing changed; file.error() says why ...
 //   file.append(heading);
 //   char* out = file.reserve(longestLine);
 //   file.commit(out + formatLine(out));
-//   if (!file.close()) ... a write or the close failed ...
+//   if (!file.close()) ... a write failed: the old file is as it was ...
 class OutputFile {
  public:
   static constexpr size_t kDefaultBlockSize = size_t{1} << 20;
@@ -41,13 +40,9 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  /// Creates or truncates `path`; false when it cannot be opened for writing
-  /// or holds a NUL byte (no file of that name can exist).
-  bool open(const std::string& path);
-  /// Writes to a temporary file beside `path`, which close() renames to
-  /// `path` only when every write succeeded, and removes otherwise: `path`
-  /// never holds a part of the output. False when it cannot be created.
-  bool openReplacing(const std::string& path);
+  /// Starts replacing the file `path` names (see FileReplacement); false,
+  /// with error() set, when nothing could be opened.
+  bool open(const std::string& path, const ReplaceOptions& options = {});
   /// Writes to the process's standard output, which close() leaves open.
   void openStandardOutput();
   /// Appends `text` to the file, splitting it across blocks as needed.
@@ -59,33 +54,41 @@ class OutputFile {
   }
   /// Takes the bytes written after the last reserve, up to `end`.
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
-  /// Marks the output as failed: openReplacing's file is then not renamed.
+  /// Marks the output as failed: close() then leaves the old file as it was.
   void abandon() { failed_ = true; }
-  /// Writes what is buffered and closes; true when every write succeeded.
+  /// Writes what is buffered, puts the file in place and closes; true when
+  /// every write succeeded.
   bool close();
+  /// The errno of the first failure, 0 when there was none (or the failure
+  /// was abandon()).
+  int error() const { return error_; }
 
  private:
   // Starts writing to `fd`, an empty file unless it is standard output.
-  void start(int fd, bool ownsFd);
+  void start(int fd, bool mayReserveSpace);
   void flush();
   // Flushes a block after which more will follow, reserving space first.
   void flushFullBlock();
   // Reserves the file's space from the end of what was reserved or written.
   void reserveSpaceAhead();
 
+  FileReplacement replacement_;
   int fd_ = -1;
-  bool ownsFd_ = false;
   // Space is reserved only in a regular file of our own; never in standard
-  // output, which may be appended to or shared.
+  // output, which may be appended to or shared, nor in a device.
   bool mayReserveSpace_ = false;
   off_t written_ = 0;       // bytes that reached the file
   off_t reservedUpTo_ = 0;  // the end of the space reserved so far
-  std::string temporary_;   // with openReplacing: the file written, and the
-  std::string target_;      // name it is renamed to
   size_t blockSize_;
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;
   bool failed_ = false;
+  int error_ = 0;
 };
 
-}  // namespace brevane::search
+/// Replaces the file `path` names with `contents`, all or nothing; false,
+/// with `*error` set to the errno when given, when the old file is as it was.
+bool replaceFileWith(const std::string& path, std::string_view contents,
+                     const ReplaceOptions& options, int* error = nullptr);
+
+}  // namespace brevane

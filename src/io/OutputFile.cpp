@@ -1,4 +1,4 @@
-#include "search/OutputFile.h"
+#include "io/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,36 +9,26 @@
 #include <cstdio>
 #include <cstring>
 
-namespace brevane::search {
+namespace brevane {
 
 OutputFile::OutputFile(size_t blockSize)
     : blockSize_(std::max(blockSize, kMinBlockSize)),
       buffer_(std::make_unique_for_overwrite<char[]>(blockSize_)) {}
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) close();
-}
-
-bool OutputFile::open(const std::string& path) {
-  // The platform would cut a name at a NUL byte and open another file.
-  if (path.find('\0') != std::string::npos) return false;
-  start(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), true);
-  return fd_ >= 0;
-}
-
-bool OutputFile::openReplacing(const std::string& path) {
-  if (path.find('\0') != std::string::npos) return false;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0 || errno != EEXIST) break;
+  // A file left unclosed was not finished: the old one stays.
+  if (fd_ >= 0) {
+    abandon();
+    close();
   }
-  if (fd_ < 0) {
-    temporary_.clear();
+}
+
+bool OutputFile::open(const std::string& path, const ReplaceOptions& options) {
+  if (!replacement_.open(path, options)) {
+    error_ = replacement_.error();
     return false;
   }
-  target_ = path;
-  start(fd_, true);
+  start(replacement_.fd(), replacement_.ownsRegularFile());
   return true;
 }
 
@@ -46,14 +36,14 @@ void OutputFile::openStandardOutput() {
   start(STDOUT_FILENO, false);
 }
 
-void OutputFile::start(int fd, bool ownsFd) {
+void OutputFile::start(int fd, bool mayReserveSpace) {
   fd_ = fd;
-  ownsFd_ = ownsFd;
-  mayReserveSpace_ = ownsFd;
+  mayReserveSpace_ = mayReserveSpace;
   written_ = 0;
   reservedUpTo_ = 0;
   used_ = 0;
   failed_ = false;
+  error_ = 0;
 }
 
 void OutputFile::append(std::string_view text) {
@@ -78,6 +68,8 @@ void OutputFile::flush() {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       failed_ = true;
+      // A write that takes nothing and says nothing: the device is full.
+      error_ = written < 0 ? errno : ENOSPC;
       break;
     }
     rest += written;
@@ -122,16 +114,28 @@ bool OutputFile::close() {
     // unused space is left: the content is whole, so it is no failure.
     [[maybe_unused]] const int ignored = ::ftruncate(fd_, written_);
   }
-  if (ownsFd_ && ::close(fd_) != 0) failed_ = true;
   fd_ = -1;
-  if (!temporary_.empty()) {
-    if (failed_ || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      failed_ = true;
-      ::unlink(temporary_.c_str());
-    }
-    temporary_.clear();
+  // Standard output stays open, and is the caller's to judge.
+  if (replacement_.fd() < 0) return !failed_;
+  if (failed_) {
+    replacement_.discard();
+  } else if (!replacement_.commit()) {
+    failed_ = true;
+    error_ = replacement_.error();
   }
   return !failed_;
 }
 
-}  // namespace brevane::search
+bool replaceFileWith(const std::string& path, std::string_view contents,
+                     const ReplaceOptions& options, int* error) {
+  OutputFile file;
+  bool replaced = file.open(path, options);
+  if (replaced) {
+    file.append(contents);
+    replaced = file.close();
+  }
+  if (error != nullptr) *error = file.error();
+  return replaced;
+}
+
+}  // namespace brevane

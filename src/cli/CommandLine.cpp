@@ -1,10 +1,10 @@
-#include "console/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <ostream>
 
-#include "console/BatchCommands.h"
+#include "cli/BatchCommands.h"
 
-namespace brevane {
+namespace brevane::cli {
 
 namespace {
 
@@ -58,7 +58,11 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
   for (std::string_view arg : args) {
     if (arg != "--help" && arg != "-h" && arg != "--version") {
-      err << "brevane: unknown option '" << arg << "'\nTry 'brevane --help'.\n";
+      const bool option = arg.size() > 1 && arg.front() == '-';
+      const char* what = option                ? "unknown option"
+                         : arg == args.front() ? "unknown command"
+                                               : "unexpected argument";
+      err << "brevane: " << what << " '" << arg << "'\nTry 'brevane --help'.\n";
       return 2;
     }
   }
@@ -67,7 +71,8 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   } else {
     out << kUsage;
   }
-  return 0;
+  out << std::flush;
+  return out ? 0 : 1;
 }
 
-}  // namespace brevane
+}  // namespace brevane::cli

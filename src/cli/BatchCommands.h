@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-namespace brevane {
+namespace brevane::cli {
 
 /// `brevane list`: the names of the saved-state file's objects, in order.
 int runListCommandLine(std::span<const std::string_view> args, std::ostream& out,
@@ -26,4 +26,4 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
 /// `brevane csv`: a search output file converted to CSV.
 int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err);
 
-}  // namespace brevane
+}  // namespace brevane::cli

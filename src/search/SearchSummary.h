@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <limits>
 
-namespace brevane {
+namespace brevane::search {
+
+/// calculate's answer when its output file could not be opened or fully written.
+inline constexpr int kOutputFileFailed = -2;
+/// A search's answer when it was asked for a kernel this processor cannot run.
+inline constexpr int kKernelUnavailable = -3;
 
 // SearchSummary is what one budget search accepted: how many lines, and the
 // smallest and largest value of each field over those lines (the envelope).
@@ -23,4 +28,4 @@ struct SearchSummary {
   Span r1, r2, l1, l2, dvchk, m1, m2;
 };
 
-}  // namespace brevane
+}  // namespace brevane::search

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace brevane {
+namespace brevane::cli {
 
 /// The program's version, as `brevane --version` shows it.
 std::string_view programVersion();
@@ -19,4 +19,4 @@ std::string_view programVersion();
 std::optional<int> runCommandLine(std::span<const std::string_view> args, std::ostream& out,
                                   std::ostream& err);
 
-}  // namespace brevane
+}  // namespace brevane::cli

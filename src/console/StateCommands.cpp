@@ -1,4 +1,4 @@
-#include "state/StateCommands.h"
+#include "console/StateCommands.h"
 
 #include <ostream>
 

@@ -1,15 +1,18 @@
-// brevane: explore the volume budget of a stretch of shoreline, at the console.
+// brevane: explore the volume budget of a stretch of shoreline, at the console
+// or from the command line.
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "console/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "console/Completion.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
@@ -22,7 +25,12 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Options and commands answer and end; without arguments the console runs.
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (std::optional<int> status = brevane::runCommandLine(args, std::cout, std::cerr)) {
+  if (std::optional<int> status = brevane::cli::runCommandLine(args, std::cout, std::cerr)) {
+    if (!std::cout) {
+      // Standard output could not take what the command wrote.
+      std::cerr << "brevane: write error: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+      return 1;
+    }
     return *status;
   }
   brevane::Console console(std::cin, std::cout);
@@ -37,8 +45,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, SIG_IGN);
     editor = brevane::LineEditor::open(
         std::cout,
-        [&registry](std::string_view prompt, std::string_view typed) {
-          return brevane::completionsFor(prompt, typed, registry);
+        [&registry](const brevane::AnswerKind& kind, std::string_view typed) {
+          return brevane::completionsFor(kind, typed, registry);
         },
         brevane::historyFilePath());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/Flow.h"
 #include "io/Console.h"
 #include "registry/Controler.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "console/Flow.h"
 #include "io/Console.h"
 #include "registry/Controler.h"
 
@@ -19,13 +20,6 @@ std::optional<std::string> askSearchFileAndStart(Console& console);
 /// What both search commands say when calculateData refused or failed:
 /// a zero divisor (-1) or an output file that could not be written; else "".
 std::string searchRefusalMessage(int result, const std::string& fileName);
-
-/// "N of 1,771,561 combinations accepted, written to WHERE".
-std::string searchCountLine(const SearchSummary& summary, const std::string& where);
-
-/// The note that tells a person what a search that wrote `fileName` found:
-/// the count, and the envelope of the accepted lines when there were any.
-std::string searchSummaryNote(const SearchSummary& summary, const std::string& fileName);
 
 /// Runs the search of the object in `slot` into `fileName` and reports it:
 /// the refusal messages, and at a terminal the summary note.

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "search/OutputFile.h"
+#include "io/OutputFile.h"
 
-namespace brevane::search {
+namespace brevane {
 namespace {
 
 using testing::exists;
@@ -66,12 +66,9 @@ TEST(OutputFileTest, AGrowingFileEndsWithNoSpaceReservedBeyondIt) {
     reserveAndCommit(file, line);
     expected += line;
   }
-  // Shown on failure: the space taken before close() gave back the reserve.
-  const off_t whileWriting = allocatedBytes("out.txt");
   ASSERT_TRUE(file.close());
   EXPECT_EQ(readFile("out.txt"), expected);
-  EXPECT_LT(allocatedBytes("out.txt"), static_cast<off_t>(expected.size() + (64 << 10)))
-      << "while writing: " << whileWriting;
+  EXPECT_LT(allocatedBytes("out.txt"), static_cast<off_t>(expected.size() + (64 << 10)));
 }
 
 TEST(OutputFileTest, FailuresAreReported) {
@@ -90,4 +87,4 @@ TEST(OutputFileTest, FailuresAreReported) {
 }
 
 }  // namespace
-}  // namespace brevane::search
+}  // namespace brevane

@@ -1,27 +1,22 @@
-#include "console/BatchCommands.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "cli/BatchCommands.h"
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "io/FileReader.h"
+#include "io/OutputFile.h"
 #include "search/BudgetSearch.h"
-#include "search/CalculateCommand.h"
 #include "search/CsvConversion.h"
-#include "search/OutputFile.h"
+#include "search/SearchReport.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
-namespace brevane {
+namespace brevane::cli {
 
 namespace {
 
@@ -47,8 +42,21 @@ int usageError(std::ostream& err, const std::string& message) {
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
                                size_t maxWords, std::ostream& err) {
   Arguments parsed;
+  bool optionsEnded = false;
   for (size_t n = 0; n < args.size(); ++n) {
     const std::string_view arg = args[n];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded) {
+      if (parsed.words.size() == maxWords) {
+        usageError(err, "unexpected argument '" + std::string(arg) + "'");
+        return std::nullopt;
+      }
+      parsed.words.emplace_back(arg);
+      continue;
+    }
     const bool takesFile = (arg == "-s" && allowed.find('s') != std::string_view::npos) ||
                            (arg == "-o" && allowed.find('o') != std::string_view::npos);
     if (takesFile) {
@@ -83,6 +91,11 @@ std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& 
   return objects;
 }
 
+// ": REASON" for an errno, or nothing without one.
+std::string reasonOf(int error) {
+  return error == 0 ? "" : std::string(": ") + std::strerror(error);
+}
+
 // A stream that drops everything: the batch search shows no progress.
 class NullBuffer : public std::streambuf {
  protected:
@@ -99,7 +112,7 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
   if (!objects) return kFailed;
   for (const AppData& object : *objects) out << object.getName() << "\n";
   out << std::flush;
-  return 0;
+  return out ? 0 : kFailed;
 }
 
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
@@ -137,10 +150,10 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
       search::runBudgetSearch(*object, fileName, progress, search::fastestKernel(), output);
   const std::string where = toStandardOutput ? "standard output" : search::outputPathFor(fileName);
   if (result.status != 1) {
-    err << "brevane: could not write output file " << where << "\n";
+    err << "brevane: could not write output file " << where << reasonOf(result.error) << "\n";
     return kFailed;
   }
-  err << searchCountLine(result.summary, where) << "\n";
+  err << search::searchCountLine(result.summary, where) << "\n";
   return 0;
 }
 
@@ -148,48 +161,27 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   const std::optional<Arguments> parsed = parse(args, "o", 1, err);
   if (!parsed) return kUsageError;
   const std::string in = parsed->words.empty() ? "-" : parsed->words.front();
-  int fd = STDIN_FILENO;
-  if (in != "-") {
-    fd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      err << "brevane: cannot read " << in << ": " << std::strerror(errno) << "\n";
-      return kFailed;
-    }
+  FileReader reader;
+  if (in == "-") {
+    reader.openStandardInput();
+  } else if (!reader.open(in)) {
+    err << "brevane: cannot read " << in << ": " << std::strerror(reader.error()) << "\n";
+    return kFailed;
   }
-  search::OutputFile out;
+  OutputFile out;
   const bool toFile = parsed->output && *parsed->output != "-";
-  if (toFile && !out.openReplacing(*parsed->output)) {
-    err << "brevane: could not write output file " << *parsed->output << "\n";
-    if (fd != STDIN_FILENO) close(fd);
+  if (toFile && !out.open(*parsed->output)) {
+    err << "brevane: could not write output file " << *parsed->output << reasonOf(out.error())
+        << "\n";
     return kFailed;
   }
   if (!toFile) out.openStandardOutput();
   search::CsvConverter converter(out);
   bool converted = true;
-  int readError = 0;
-  // A regular file is mapped, which spares copying it; anything else is read.
-  struct stat info {};
-  void* mapped = MAP_FAILED;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  for (std::string_view block = reader.next(); converted && !block.empty(); block = reader.next()) {
+    converted = converter.feed(block);
   }
-  if (mapped != MAP_FAILED) {
-    madvise(mapped, static_cast<size_t>(info.st_size), MADV_SEQUENTIAL);
-    converted = converter.feed(
-        std::string_view(static_cast<const char*>(mapped), static_cast<size_t>(info.st_size)));
-    munmap(mapped, static_cast<size_t>(info.st_size));
-  } else {
-    auto block = std::make_unique_for_overwrite<char[]>(search::OutputFile::kDefaultBlockSize);
-    for (;;) {
-      ssize_t got = read(fd, block.get(), search::OutputFile::kDefaultBlockSize);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) readError = errno;
-      if (got <= 0) break;
-      converted = converter.feed(std::string_view(block.get(), static_cast<size_t>(got)));
-      if (!converted) break;
-    }
-  }
-  if (fd != STDIN_FILENO) close(fd);
+  const int readError = reader.error();
   if (converted && readError == 0) converted = converter.finish();
   if (!converted || readError != 0) out.abandon();
   const bool written = out.close();
@@ -203,10 +195,10 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   }
   if (!written) {
     err << "brevane: could not write output file " << (toFile ? *parsed->output : "standard output")
-        << "\n";
+        << reasonOf(out.error()) << "\n";
     return kFailed;
   }
   return 0;
 }
 
-}  // namespace brevane
+}  // namespace brevane::cli

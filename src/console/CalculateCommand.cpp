@@ -1,0 +1,66 @@
+#include "console/CalculateCommand.h"
+
+#include <ostream>
+
+#include "search/BudgetSearch.h"
+#include "search/SearchReport.h"
+#include "search/SearchSummary.h"
+
+namespace brevane {
+
+namespace {
+
+// The search's own messages, and at a terminal what it found.
+void reportSearch(Console& console, int result, const search::SearchSummary& summary,
+                  const std::string& fileName) {
+  console.out() << searchRefusalMessage(result, fileName);
+  if (result == 1) {
+    console.note(search::searchSummaryNote(summary, search::outputPathFor(fileName)));
+  }
+}
+
+}  // namespace
+
+Flow calculateAndReport(Console& console, Controler& registry, int slot,
+                        const std::string& fileName) {
+  search::SearchSummary summary;
+  const int result = registry.calculateDataAt(slot, fileName, console.out(), &summary);
+  reportSearch(console, result, summary, fileName);
+  return Flow::kContinue;
+}
+
+std::optional<std::string> askSearchFileAndStart(Console& console) {
+  std::optional<std::string> fileName =
+      console.ask("enter desired file name (leave blank for default): ", {AnswerKind::kFileName});
+  if (!fileName) return std::nullopt;
+  if (!console.ask("Operation may take several minutes.  Please hit enter to start.")) {
+    return std::nullopt;
+  }
+  return fileName;
+}
+
+std::string searchRefusalMessage(int result, const std::string& fileName) {
+  if (result == -1) return "Could not calculate.  Can not divide by zero\n\n";
+  if (result == search::kOutputFileFailed) {
+    return "could not write output file " + search::outputPathFor(fileName) + "\n\n";
+  }
+  return "";
+}
+
+Flow runCalculateCommand(Console& console, Controler& registry) {
+  std::optional<std::string> name =
+      console.ask("enter the name of the data object that you wish to run calculations: ",
+                  {AnswerKind::kObjectName});
+  if (!name) return abandon(console);
+  std::optional<std::string> fileName = askSearchFileAndStart(console);
+  if (!fileName) return abandon(console);
+  const int slot = registry.slotOf(*name);
+  if (slot < 0) {
+    // "occured" is the message's own spelling: keep it.
+    console.out() << "an error occured\n\n";
+    return Flow::kContinue;
+  }
+  return calculateAndReport(console, registry, slot, *fileName);
+}
+
+}  // namespace brevane

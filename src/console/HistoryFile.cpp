@@ -1,0 +1,129 @@
+#include "console/HistoryFile.h"
+
+#include <sys/stat.h>
+
+#include "io/FileReader.h"
+#include "io/OutputFile.h"
+
+namespace brevane {
+
+namespace {
+
+constexpr std::string_view kFirstLine = "_HiStOrY_V2_";
+// A history is a thousand answers: a file far larger is not one.
+constexpr size_t kMaxHistoryBytes = size_t{16} << 20;
+
+bool isOctal(char c) {
+  return c >= '0' && c <= '7';
+}
+
+// One answer, its escapes undone.
+std::string unescaped(std::string_view line) {
+  std::string answer;
+  for (size_t at = 0; at < line.size(); ++at) {
+    if (line[at] != '\\' || at + 1 == line.size()) {
+      answer += line[at];
+      continue;
+    }
+    std::string_view rest = line.substr(at + 1);
+    unsigned char meta = 0;
+    if (rest.starts_with("M-") && rest.size() > 2) {
+      meta = 0x80;
+      rest.remove_prefix(2);
+      at += 2;
+    } else if (rest.starts_with("M^") && rest.size() > 2) {
+      meta = 0x80;
+      rest.remove_prefix(1);
+      at += 1;
+    }
+    if (meta != 0 && rest.front() != '^') {
+      answer += static_cast<char>(meta | static_cast<unsigned char>(rest.front()));
+      at += 1;
+    } else if (rest.front() == '^' && rest.size() > 1) {
+      const unsigned char c = static_cast<unsigned char>(rest[1]);
+      answer += static_cast<char>(meta | (c == '?' ? 0x7f : (c & 0x1f)));
+      at += 2;
+    } else if (isOctal(rest.front())) {
+      int value = 0, digits = 0;
+      while (digits < 3 && digits < static_cast<int>(rest.size()) && isOctal(rest[digits])) {
+        value = value * 8 + (rest[digits] - '0');
+        ++digits;
+      }
+      answer += static_cast<char>(value);
+      at += static_cast<size_t>(digits);
+    } else {
+      // "\n", "\t", "\s" and the like, and a backslash before any other byte.
+      switch (rest.front()) {
+        case 'n':
+          answer += '\n';
+          break;
+        case 't':
+          answer += '\t';
+          break;
+        case 's':
+          answer += ' ';
+          break;
+        default:
+          answer += rest.front();
+      }
+      at += 1;
+    }
+  }
+  return answer;
+}
+
+}  // namespace
+
+std::string formatHistory(const std::vector<std::string>& answers) {
+  std::string text(kFirstLine);
+  text += '\n';
+  for (const std::string& answer : answers) {
+    for (unsigned char c : answer) {
+      if (c <= ' ' || c == '\\' || c == 0x7f) {
+        text += '\\';
+        text += static_cast<char>('0' + (c >> 6));
+        text += static_cast<char>('0' + ((c >> 3) & 7));
+        text += static_cast<char>('0' + (c & 7));
+      } else {
+        text += static_cast<char>(c);
+      }
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::vector<std::string> parseHistory(std::string_view text) {
+  std::vector<std::string> answers;
+  const size_t firstEnd = text.find('\n');
+  if (text.substr(0, firstEnd) != kFirstLine) return answers;
+  if (firstEnd == std::string_view::npos) return answers;
+  text.remove_prefix(firstEnd + 1);
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    answers.push_back(unescaped(text.substr(0, end)));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return answers;
+}
+
+std::vector<std::string> loadHistory(const std::string& path) {
+  std::string text, reason;
+  if (path.empty() || !readWholeFile(path, kMaxHistoryBytes, &text, &reason)) return {};
+  return parseHistory(text);
+}
+
+bool saveHistory(const std::string& path, const std::vector<std::string>& answers) {
+  if (path.empty()) return false;
+  // The folders that are missing, each private to the user.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0700);
+  }
+  ReplaceOptions options;
+  options.newFileMode = 0600;
+  return replaceFileWith(path, formatHistory(answers), options);
+}
+
+}  // namespace brevane

@@ -1,0 +1,310 @@
+#include "io/FileReplacement.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <optional>
+
+namespace brevane {
+
+namespace {
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that `path` finally names, following symbolic links; nullopt, with
+// errno set, for a loop of links or a link that cannot be read.
+std::optional<std::string> resolveLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length <= 0 || static_cast<size_t>(length) >= link.size()) {
+      if (length >= 0) errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
+    link.resize(static_cast<size_t>(length));
+    path = link.front() == '/' ? link : directoryOf(path) + "/" + link;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+// FNV-1a: a temporary's name tells which target it belongs to.
+uint64_t nameHash(const std::string& name) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+constexpr char kTemporaryStart[] = ".brevane-";
+constexpr char kTemporaryEnd[] = ".tmp";
+
+// The part of a temporary's name that is the same for every writer of `target`.
+std::string temporaryPrefix(const std::string& target) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(nameHash(baseNameOf(target))));
+  return std::string(kTemporaryStart) + hash + "-";
+}
+
+// Steps over one or more decimal digits at `p`; false when there are none.
+bool skipDigits(const char*& p) {
+  const char* start = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  return p != start;
+}
+
+// True when `name` is exactly `prefix` digits "-" digits ".tmp".
+bool isTemporaryName(const char* name, const std::string& prefix) {
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* p = name + prefix.size();
+  if (!skipDigits(p) || *p++ != '-' || !skipDigits(p)) return false;
+  return std::strcmp(p, kTemporaryEnd) == 0;
+}
+
+// True when `fd` is still the file that `path` names.
+bool stillNamedBy(int fd, const std::string& path) {
+  struct stat held {
+  }, named{};
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// Removes the temporaries that writers of `target` left when they were
+// killed: those that no writer holds locked.
+void removeStaleTemporaries(const std::string& target) {
+  const std::string directory = directoryOf(target);
+  const std::string prefix = temporaryPrefix(target);
+  DIR* entries = opendir(directory.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = readdir(entries)) {
+    if (!isTemporaryName(entry->d_name, prefix)) continue;
+    const std::string path = directory + "/" + entry->d_name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamedBy(fd, path)) {
+      unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  closedir(entries);
+}
+
+// The temporaries being written, for the signal handler: a few slots, since a
+// process writes one file at a time but may start another (a history saved at
+// exit) before it is done. Only async-signal-safe calls touch them there.
+struct GuardedTemporary {
+  char path[4096];
+  volatile std::sig_atomic_t live;
+};
+GuardedTemporary gTemporaries[4];
+int gGuardedCount = 0;
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPreviousActions[std::size(kCleanupSignals)];
+bool gInstalled[std::size(kCleanupSignals)] = {};
+
+extern "C" void removeTemporariesAndResignal(int signal) {
+  for (GuardedTemporary& temporary : gTemporaries) {
+    if (temporary.live) unlink(temporary.path);
+    temporary.live = 0;
+  }
+  for (size_t n = 0; n < std::size(kCleanupSignals); ++n) {
+    if (kCleanupSignals[n] == signal) sigaction(signal, &gPreviousActions[n], nullptr);
+  }
+  raise(signal);
+}
+
+// While a temporary is guarded, SIGINT, SIGTERM and SIGHUP remove it before
+// they take their course. Signals that are ignored stay so.
+int guardTemporary(const std::string& path) {
+  if (path.size() >= sizeof gTemporaries[0].path) return -1;
+  for (int slot = 0; slot < static_cast<int>(std::size(gTemporaries)); ++slot) {
+    GuardedTemporary& temporary = gTemporaries[slot];
+    if (temporary.live) continue;
+    std::memcpy(temporary.path, path.c_str(), path.size() + 1);
+    if (gGuardedCount++ == 0) {
+      struct sigaction cleanup {};
+      cleanup.sa_handler = removeTemporariesAndResignal;
+      sigfillset(&cleanup.sa_mask);
+      for (size_t n = 0; n < std::size(kCleanupSignals); ++n) {
+        sigaction(kCleanupSignals[n], nullptr, &gPreviousActions[n]);
+        gInstalled[n] = gPreviousActions[n].sa_handler != SIG_IGN;
+        if (gInstalled[n]) sigaction(kCleanupSignals[n], &cleanup, nullptr);
+      }
+    }
+    temporary.live = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void releaseTemporary(int slot) {
+  if (slot < 0) return;
+  gTemporaries[slot].live = 0;
+  if (--gGuardedCount == 0) {
+    for (size_t n = 0; n < std::size(kCleanupSignals); ++n) {
+      if (gInstalled[n]) sigaction(kCleanupSignals[n], &gPreviousActions[n], nullptr);
+    }
+  }
+}
+
+// Gives the temporary the old target's permission bits, and its owner and
+// group where this process may.
+void takeOverAttributes(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Not allowed to give the file away: the group alone, or it stays the writer's.
+    [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  [[maybe_unused]] const int modeTaken = fchmod(fd, old.st_mode & 07777);
+}
+
+void flushDirectory(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Best effort: the rename has happened; only its durability is less sure.
+  [[maybe_unused]] const int flushed = fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string temporaryName(const std::string& target, int64_t pid, int attempt) {
+  return directoryOf(target) + "/" + temporaryPrefix(target) + std::to_string(pid) + "-" +
+         std::to_string(attempt) + kTemporaryEnd;
+}
+
+FileReplacement::~FileReplacement() {
+  discard();
+}
+
+bool FileReplacement::open(const std::string& path, const ReplaceOptions& options) {
+  discard();
+  error_ = 0;
+  durable_ = options.durable;
+  // The platform would cut a name at a NUL byte and open another file.
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    error_ = ENOENT;
+    return false;
+  }
+  const std::optional<std::string> target = resolveLinks(path);
+  if (!target) {
+    error_ = errno;
+    return false;
+  }
+  target_ = *target;
+  struct stat old {};
+  const bool existed = stat(target_.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) {
+    error_ = EISDIR;
+    return false;
+  }
+  if (existed && !S_ISREG(old.st_mode)) {
+    // A FIFO, a device or a socket: written as it is, never replaced.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) error_ = errno;
+    return fd_ >= 0;
+  }
+  if (existed && options.refuseUnwritableTarget &&
+      faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    error_ = errno;
+    return false;
+  }
+  removeStaleTemporaries(target_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = temporaryName(target_, getpid(), attempt);
+    guardSlot_ = guardTemporary(temporary_);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.newFileMode);
+    if (fd_ < 0) {
+      error_ = errno;
+      releaseTemporary(guardSlot_);
+      guardSlot_ = -1;
+      if (error_ == EEXIST) continue;
+      break;
+    }
+    // Another writer's clean-up may have taken the new file for a stale one.
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && stillNamedBy(fd_, temporary_)) {
+      if (existed) takeOverAttributes(fd_, old);
+      ownsRegularFile_ = true;
+      return true;
+    }
+    releaseTemporary(guardSlot_);
+    guardSlot_ = -1;
+    ::close(fd_);
+    fd_ = -1;
+    error_ = EEXIST;
+  }
+  temporary_.clear();
+  if (existed && options.writeInPlaceWithoutTemporary) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ >= 0) {
+      ownsRegularFile_ = true;
+      return true;
+    }
+    error_ = errno;
+  }
+  return false;
+}
+
+bool FileReplacement::commit() {
+  if (fd_ < 0) {
+    if (error_ == 0) error_ = EBADF;
+    return false;
+  }
+  if (temporary_.empty()) {
+    // The target itself: what was written is where it belongs.
+    const bool closed = ::close(fd_) == 0;
+    if (!closed) error_ = errno;
+    fd_ = -1;
+    ownsRegularFile_ = false;
+    return closed;
+  }
+  // The rename happens while the lock is held, so that no clean-up can take
+  // the finished temporary for a stale one.
+  bool replaced = !durable_ || fsync(fd_) == 0;
+  replaced = replaced && std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (!replaced) {
+    error_ = errno;
+    unlink(temporary_.c_str());
+  }
+  close();
+  if (replaced && durable_) flushDirectory(directoryOf(target_));
+  return replaced;
+}
+
+void FileReplacement::discard() {
+  if (fd_ < 0) return;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  close();
+}
+
+void FileReplacement::close() {
+  releaseTemporary(guardSlot_);
+  guardSlot_ = -1;
+  // A close after the rename or the unlink changes nothing that could fail.
+  ::close(fd_);
+  fd_ = -1;
+  ownsRegularFile_ = false;
+  temporary_.clear();
+}
+
+}  // namespace brevane

@@ -1,0 +1,111 @@
+// Replacing a file so that a failure can never leave it half written: the one
+// way every file of the program is written.
+//
+// The calling sequence:
+//
+//   FileReplacement file;
+//   if (!file.open("state.csv", options)) ... nothing changed; file.error() says why ...
+//   write(file.fd(), ...) ...                 (OutputFile does this in blocks)
+//   if (!file.commit()) ... the old file is as it was ...
+//   // or file.discard(): the old file is as it was
+//
+// open(), in this order:
+//
+//  1. The target is resolved: when "state.csv" is a symbolic link (or a chain
+//     of them), the file replaced is the link's final target, and the links
+//     stay as they are. A dangling link's target is created.
+//  2. An existing target that is not a regular file is never replaced: a
+//     directory is refused (EISDIR); anything else (a FIFO, a device) is
+//     opened and written directly, as a plain Unix tool writes it, and
+//     commit() only closes it.
+//  3. Temporary files that earlier writers of the same target left beside it
+//     (killed with SIGKILL, power lost) are removed: only files whose name is
+//     exactly temporaryName() of this target for some process and attempt,
+//     and that no live writer holds locked.
+//  4. The new content goes to a temporary beside the target, created
+//     exclusively and locked. Its name is short whatever the target's, so
+//     that every target name the platform allows can be replaced. It takes
+//     the old file's permission bits, and its owner and group where this
+//     process may set them; a new file takes options.newFileMode less the umask.
+//
+// commit() flushes the temporary to disk when options.durable says so, renames
+// it over the target while it is still locked, closes it, and then flushes the
+// folder so that the rename survives a crash (durable again). A failure of the
+// folder's flush is not reported: the new file is then already in place.
+//
+// From open() to commit() or discard(), SIGINT, SIGTERM and SIGHUP (unless
+// ignored) first remove the temporary and then take their usual course; the
+// target is untouched.
+//
+// The rename gives the target a new inode: a hard link to the old file keeps
+// the old content.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace brevane {
+
+/// How a FileReplacement treats its target.
+struct ReplaceOptions {
+  /// The permission bits of a file created anew, less the umask.
+  mode_t newFileMode = 0666;
+  /// Flush the file and its folder to disk before and after the rename.
+  bool durable = false;
+  /// An existing target that this process may not write is refused (EACCES)
+  /// instead of replaced, as opening it for writing would refuse it.
+  bool refuseUnwritableTarget = false;
+  /// When no temporary can be created beside a writable target (a folder of
+  /// someone else's), the target is truncated and written in place instead.
+  bool writeInPlaceWithoutTemporary = false;
+};
+
+// FileReplacement is one file being written anew: what open() made (a locked
+// temporary, or the target itself where it cannot or must not be replaced),
+// until commit() puts it in place or discard() drops it.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  /// Discards what was not committed.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  /// Starts writing the file that `path` names; false, with error() set, when
+  /// nothing could be opened (and then nothing changed).
+  bool open(const std::string& path, const ReplaceOptions& options = {});
+  /// The descriptor to write to, from a successful open() to commit() or discard().
+  int fd() const { return fd_; }
+  /// True when the bytes go to a regular file of this writer's own (a
+  /// temporary, or the target truncated in place), whose space may be
+  /// reserved and given back.
+  bool ownsRegularFile() const { return ownsRegularFile_; }
+  /// Puts the written file in place; false, with error() set and the
+  /// temporary removed, when it could not be.
+  bool commit();
+  /// Removes the temporary, leaving the target as it was. A target written in
+  /// place or directly keeps what reached it.
+  void discard();
+  /// The errno of the last failure.
+  int error() const { return error_; }
+
+ private:
+  void close();
+
+  int fd_ = -1;
+  int error_ = 0;
+  bool ownsRegularFile_ = false;
+  bool durable_ = false;
+  int guardSlot_ = -1;     // the signal guard's slot of the temporary, or -1
+  std::string temporary_;  // empty when writing the target itself
+  std::string target_;
+};
+
+/// The name of the temporary of `target` (a path) made by process `pid` at
+/// its `attempt`-th try: ".brevane-" 16 hex digits of the target's name's
+/// hash "-" pid "-" attempt ".tmp", in the target's folder.
+std::string temporaryName(const std::string& target, int64_t pid, int attempt);
+
+}  // namespace brevane

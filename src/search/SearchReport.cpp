@@ -1,0 +1,53 @@
+#include "search/SearchReport.h"
+
+#include <cstdint>
+
+#include "io/TextRules.h"
+
+namespace brevane::search {
+
+namespace {
+
+// 1771561 as "1,771,561".
+std::string withThousands(uint64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
+    grouped += digits[at];
+  }
+  return grouped;
+}
+
+// "label lowest..highest", integers plainly and table values as %g.
+std::string spanText(const char* label, const SearchSummary::Span& span, bool tableValue) {
+  auto text = [tableValue](double value) {
+    return tableValue ? textOfDouble(value) : std::to_string(static_cast<int64_t>(value));
+  };
+  return std::string(label) + " " + text(span.lowest) + ".." + text(span.highest);
+}
+
+}  // namespace
+
+std::string searchCountLine(const SearchSummary& summary, const std::string& where) {
+  std::string line = withThousands(summary.accepted);
+  line += " of 1,771,561 combinations accepted, written to ";
+  line += where;
+  return line;
+}
+
+std::string searchSummaryNote(const SearchSummary& summary, const std::string& path) {
+  // The progress display ends on its last dot: start on a fresh line.
+  std::string note = "\n";
+  note += searchCountLine(summary, path);
+  if (summary.accepted > 0) {
+    note += "\n  accepted ranges: ";
+    note += spanText("r1", summary.r1, false) + ", " + spanText("r2", summary.r2, false) + ", " +
+            spanText("L1", summary.l1, false) + ", " + spanText("L2", summary.l2, false) + ", " +
+            spanText("dvchk", summary.dvchk, false) + ", " + spanText("m1", summary.m1, true) +
+            ", " + spanText("m2", summary.m2, true);
+  }
+  return note;
+}
+
+}  // namespace brevane::search

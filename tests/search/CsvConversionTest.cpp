@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "search/CsvConversion.h"
+
+namespace brevane::search {
+namespace {
+
+using testing::readFile;
+using testing::ScratchDirectory;
+
+// Converts `text`, fed in blocks of `blockSize` bytes; answers the CSV, or
+// "bad line N".
+std::string converted(const std::string& text, size_t blockSize = 7) {
+  ScratchDirectory dir;
+  OutputFile out;
+  EXPECT_TRUE(out.open("out.csv"));
+  CsvConverter converter(out);
+  bool fine = true;
+  for (size_t at = 0; fine && at < text.size(); at += blockSize) {
+    fine = converter.feed(std::string_view(text).substr(at, blockSize));
+  }
+  fine = fine && converter.finish();
+  if (!fine) {
+    out.abandon();
+    out.close();
+    return "bad line " + std::to_string(converter.badLine());
+  }
+  EXPECT_TRUE(out.close());
+  return readFile("out.csv");
+}
+
+const std::string kHeading = "\tout.txt\n\tpier\n\n";
+const std::string kHeader = "r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n";
+
+TEST(CsvConversionTest, LinesBecomeRowsAndAnythingElseStops) {
+  struct Case {
+    std::string line;
+    std::string row;  // empty: the line is refused
+  };
+  const Case cases[] = {
+      {"r1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1, dvchk -34430, m1 49412, m2 59",
+       "11,300000,450000,4501,1,1,-34430,49412,59"},
+      // The longest line there is.
+      {"r1 -2147483648, r2 -2147483648, L1 -2147483648, L2 2147483647, p1 1, p1 1, dvchk "
+       "-379265, m1 98824, m2 179266",
+       "-2147483648,-2147483648,-2147483648,2147483647,1,1,-379265,98824,179266"},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 20733, m1 0, m2 0\r", "1,2,3,4,1,1,20733,0,0"},
+      // Not numbers, or not numbers a search writes.
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 ..., m2 eee", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 1.2.3, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 1.5, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 98825, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 179267", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 -7, m2 6", ""},
+      {"r1 2147483648, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 2, p1 1, dvchk 5, m1 7, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 0, dvchk 5, m1 7, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 20734, m1 7, m2 6", ""},
+      {"r1 +1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
+      {"r1 , r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6 ", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7", ""},
+      {"r1 1,r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
+      {"", ""},
+      {std::string(200, '7'), ""},
+  };
+  for (const Case& c : cases) {
+    for (size_t blockSize : {size_t{1}, size_t{7}, size_t{4096}}) {
+      const std::string result = converted(kHeading + c.line + "\n", blockSize);
+      if (c.row.empty()) {
+        EXPECT_EQ(result, "bad line 4") << c.line;
+      } else {
+        EXPECT_EQ(result, kHeader + c.row + "\n") << c.line;
+      }
+    }
+  }
+}
+
+TEST(CsvConversionTest, TheHeadingIsOptionalAndALastLineNeedsNoLineFeed) {
+  const std::string line = "r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6";
+  EXPECT_EQ(converted(line), kHeader + "1,2,3,4,1,1,5,7,6\n");
+  EXPECT_EQ(converted(kHeading + line + "\n" + line),
+            kHeader + "1,2,3,4,1,1,5,7,6\n" + "1,2,3,4,1,1,5,7,6\n");
+  EXPECT_EQ(converted(kHeading), kHeader);
+  EXPECT_EQ(converted(kHeading + line + "\n\n"), "bad line 5");
+}
+
+}  // namespace
+}  // namespace brevane::search
