@@ -1,1 +1,84 @@
+#include "console/HistoryFile.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace brevane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+TEST(HistoryFileTest, AnswersComeBackAsTheyWere) {
+  const std::vector<std::string> answers = {
+      "cl", "pier east", "back\\slash", "tab\there", std::string("nul\0byte", 8),
+      "S\xc3\xb8nderstrand", "\x01\x7f", "", "line\rend", "\\040 is not a blank"};
+  EXPECT_EQ(parseHistory(formatHistory(answers)), answers);
+  EXPECT_EQ(formatHistory({"a b\\c"}), "_HiStOrY_V2_\na\\040b\\134c\n");
+}
+
+TEST(HistoryFileTest, TheLineEditorsOwnEscapesReadBack) {
+  struct Case {
+    const char* line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a\\040b\\134c\\011d", "a b\\c\td"},
+      {"\\^Az\\^?", "\x01z\x7f"},
+      {"\\M-C\\M-8", "\xc3\xb8"},
+      {"\\M^A", "\x81"},
+      {"\\s\\n\\t", " \n\t"},
+      {"\\7x", "\x07x"},
+      {"end\\", "end\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseHistory(std::string("_HiStOrY_V2_\n") + c.line + "\n"),
+              std::vector<std::string>{c.answer})
+        << c.line;
+  }
+  EXPECT_TRUE(parseHistory("not a history\ncl\n").empty());
+  EXPECT_TRUE(parseHistory("").empty());
+}
+
+TEST(HistoryFileTest, ASaveReplacesTheFileWholeAndFollowsALink) {
+  ScratchDirectory dir;
+  // A new history in folders that do not exist yet: all private.
+  ASSERT_TRUE(saveHistory(dir.path() + "/state/brevane/history", {"ls"}));
+  struct stat info {};
+  ASSERT_EQ(stat("state/brevane", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat("state/brevane/history", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(loadHistory("state/brevane/history"), std::vector<std::string>{"ls"});
+
+  // Through a link: the link stays, its target is rewritten and keeps its mode.
+  fs::create_directory("dotfiles");
+  writeFile("dotfiles/history", formatHistory({"old"}));
+  ASSERT_EQ(chmod("dotfiles/history", 0640), 0);
+  fs::create_symlink("dotfiles/history", "history");
+  ASSERT_TRUE(saveHistory(dir.path() + "/history", {"old", "new"}));
+  EXPECT_TRUE(fs::is_symlink("history"));
+  ASSERT_EQ(stat("dotfiles/history", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(loadHistory("history"), (std::vector<std::string>{"old", "new"}));
+
+  // Past a file-size limit (a full disk alike) the old history stays whole.
+  const std::string before = readFile("dotfiles/history");
+  {
+    testing::ScopedFileSizeLimit limit(100);
+    EXPECT_FALSE(saveHistory(dir.path() + "/history", std::vector<std::string>(100, "answer")));
+  }
+  EXPECT_EQ(readFile("dotfiles/history"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator("dotfiles"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace brevane
