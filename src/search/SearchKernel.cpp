@@ -182,8 +182,10 @@ std::string_view kernelName(Kernel kernel) {
       return "avx2";
     case Kernel::kAvx512:
       return "avx512";
-    default:
+    case Kernel::kPlain:
       return "plain";
+    default:
+      return "unknown";
   }
 }
 

@@ -120,7 +120,8 @@ TEST(FileSeamTest, ASignalHalfWayThroughAnOutputLeavesTheOldOneAndNoTemporary) {
       // What a kill leaves behind, the next write to the same file removes.
       ASSERT_EQ(runProgram("search demo -o out.txt", "").exitStatus, 0) << c.what;
       EXPECT_EQ(temporaries().size(), 0u) << c.what << " " << signal;
-      EXPECT_EQ(readFile("out.txt"), testing::searchHeading("out.txt", "demo") + testing::kDemoLines)
+      EXPECT_EQ(readFile("out.txt"),
+                testing::searchHeading("out.txt", "demo") + testing::kDemoLines)
           << c.what;
     }
   }
@@ -297,7 +298,8 @@ TEST(FileSeamTest, TheConsolesSearchOpensWhatItCouldOpenAndNothingElse) {
     ASSERT_EQ(chmod("work", c.folderMode), 0);
     ProgramRun run = runAsSomeoneElse(demo + "cl\ndemo\nout.txt\n\nq\n");
     EXPECT_EQ(run.exitStatus, 0) << c.what;
-    const bool refused = run.out.find("could not write output file out.txt\n\n") != std::string::npos;
+    const bool refused =
+        run.out.find("could not write output file out.txt\n\n") != std::string::npos;
     EXPECT_EQ(refused, !c.written) << c.what;
     if (c.written) {
       EXPECT_EQ(readFile("work/out.txt"),

@@ -375,32 +375,58 @@ std::vector<AppData> comparisonObjects() {
   return objects;
 }
 
-TEST(BudgetSearchTest, EveryKernelMatchesThePlainSearch) {
+// Each kernel against the plain search, evaluation by evaluation; a kernel
+// this processor lacks is skipped, not passed.
+class KernelTest : public ::testing::TestWithParam<search::Kernel> {};
+
+TEST_P(KernelTest, MatchesThePlainSearch) {
+  const search::Kernel kernel = GetParam();
+  if (!search::kernelRuns(kernel)) {
+    GTEST_SKIP() << "this processor cannot run kernel " << search::kernelName(kernel);
+  }
   ScratchDirectory dir;
   const std::vector<AppData> objects = comparisonObjects();
-  std::vector<PlainResult> expected;
-  for (const AppData& object : objects) expected.push_back(plainSearch(object));
-  for (search::Kernel kernel :
-       {search::Kernel::kPlain, search::Kernel::kAvx2, search::Kernel::kAvx512}) {
-    if (!search::kernelRuns(kernel)) {
-      std::printf("kernel %s: this processor cannot run it\n",
-                  std::string(search::kernelName(kernel)).c_str());
-      continue;
-    }
-    SCOPED_TRACE(std::string("kernel ") + std::string(search::kernelName(kernel)));
-    for (size_t n = 0; n < objects.size(); ++n) {
-      const AppData& object = objects[n];
-      std::ostringstream progress;
-      const search::SearchResult result =
-          search::runBudgetSearch(object, "fast.csv", progress, kernel);
-      ASSERT_EQ(result.status, 1);
-      EXPECT_EQ(progress.str(), fullProgress());
-      EXPECT_EQ(readFile("fast.csv"), heading("fast.csv", object.getName()) + expected[n].lines)
-          << object.getName();
-      EXPECT_EQ(result.last.p1, expected[n].p1) << object.getName();
-      EXPECT_EQ(result.last.p2, expected[n].p2) << object.getName();
-      EXPECT_EQ(result.last.dvchk, expected[n].dvchk) << object.getName();
-    }
+  for (const AppData& object : objects) {
+    const PlainResult expected = plainSearch(object);
+    std::ostringstream progress;
+    const search::SearchResult result =
+        search::runBudgetSearch(object, "fast.csv", progress, kernel);
+    ASSERT_EQ(result.status, 1);
+    EXPECT_EQ(progress.str(), fullProgress());
+    EXPECT_EQ(readFile("fast.csv"), heading("fast.csv", object.getName()) + expected.lines)
+        << object.getName();
+    EXPECT_EQ(result.last.p1, expected.p1) << object.getName();
+    EXPECT_EQ(result.last.p2, expected.p2) << object.getName();
+    EXPECT_EQ(result.last.dvchk, expected.dvchk) << object.getName();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, KernelTest,
+                         ::testing::Values(search::Kernel::kPlain, search::Kernel::kAvx2,
+                                           search::Kernel::kAvx512),
+                         [](const ::testing::TestParamInfo<search::Kernel>& info) {
+                           return std::string(search::kernelName(info.param));
+                         });
+
+TEST(KernelTest, AKernelThisProcessorCannotRunIsRefused) {
+  ScratchDirectory dir;
+  // An enumerator no build has, and whichever named kernels this processor lacks.
+  std::vector<search::Kernel> missing = {static_cast<search::Kernel>(99)};
+  for (search::Kernel kernel : {search::Kernel::kAvx2, search::Kernel::kAvx512}) {
+    if (!search::kernelRuns(kernel)) missing.push_back(kernel);
+  }
+  for (search::Kernel kernel : missing) {
+    std::ostringstream progress;
+    const search::SearchResult result =
+        search::runBudgetSearch(testing::demoObject(), "refused.csv", progress, kernel);
+    EXPECT_EQ(result.status, search::kKernelUnavailable);
+    EXPECT_FALSE(result.searched);
+    EXPECT_EQ(progress.str(), "");
+    EXPECT_FALSE(exists("refused.csv"));
+    search::LastEvaluation last;
+    const search::KernelTables tables(testing::demoObject());
+    const search::KernelCallbacks callbacks{nullptr, nullptr, nullptr, nullptr};
+    EXPECT_FALSE(search::runKernel(kernel, tables, callbacks, &last));
   }
 }
 
