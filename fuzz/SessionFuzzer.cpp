@@ -2,8 +2,8 @@
 // run of the main menu, in a scratch working directory of the fuzzer's own.
 //
 // The session may name any output file. So that it cannot write outside the
-// scratch directory, the answers to the file-name prompt are confined to it
-// through the console's reading seam; every other answer passes unchanged.
+// scratch directory, the answers that name a file are confined to it through
+// the console's reading seam; every other answer passes unchanged.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,8 +23,6 @@
 #include "registry/Controler.h"
 
 namespace {
-
-constexpr std::string_view kFilePrompt = "enter desired file name (leave blank for default): ";
 
 // Keeps a typed file name inside the working directory while keeping its
 // kind: empty stays empty (the default file), /dev/full stays (a write error),
@@ -67,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
   brevane::Console console(in, out);
-  console.useLineReader([&](std::string_view prompt) -> brevane::Console::Reading {
+  console.useLineReader([&](std::string_view prompt,
+                            const brevane::AnswerKind& kind) -> brevane::Console::Reading {
     std::optional<std::string> line = brevane::readPlainLine(in, out, prompt);
-    if (line && prompt == kFilePrompt) *line = confined(*line);
+    if (line && kind.source == brevane::AnswerKind::kFileName) *line = confined(*line);
     return {line, false};
   });
   brevane::Controler registry;

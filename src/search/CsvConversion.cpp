@@ -88,8 +88,12 @@ bool CsvConverter::feed(std::string_view block) {
     const char* lineFeed = static_cast<const char*>(std::memchr(block.data(), '\n', block.size()));
     if (lineFeed == nullptr) {
       partial_.append(block);
-      // No line of the form is that long: stop before holding all of it.
-      if (partial_.size() > kMaxLineBytes) {
+      // A heading line holds names of any length, and only its first byte
+      // counts; no other line of the form is longer than kMaxLineBytes, so
+      // stop before holding all of it.
+      if (lineNumber_ < 2 && partial_.front() == '\t') {
+        partial_.resize(1);
+      } else if (partial_.size() > kMaxLineBytes) {
         badLine_ = lineNumber_ + 1;
         return false;
       }

@@ -86,6 +86,12 @@ TEST(CsvConversionTest, TheHeadingIsOptionalAndALastLineNeedsNoLineFeed) {
             kHeader + "1,2,3,4,1,1,5,7,6\n" + "1,2,3,4,1,1,5,7,6\n");
   EXPECT_EQ(converted(kHeading), kHeader);
   EXPECT_EQ(converted(kHeading + line + "\n\n"), "bad line 5");
+  // Names of any length in the heading, however the blocks fall.
+  const std::string longNames =
+      "\t" + std::string(5000, 'f') + "\n\t" + std::string(300, 'o') + "\n\n";
+  for (size_t blockSize : {size_t{1}, size_t{100}, size_t{100000}}) {
+    EXPECT_EQ(converted(longNames + line, blockSize), kHeader + "1,2,3,4,1,1,5,7,6\n") << blockSize;
+  }
 }
 
 }  // namespace
