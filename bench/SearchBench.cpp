@@ -5,6 +5,8 @@
 //    the file's open and close and the progress display are included;
 //  - a search that accepts everything against `cp` of the same bytes, into a
 //    new file and over the previous one;
+//  - a search over its own previous output against the same search into a
+//    new file, for nothing and for everything accepted;
 //  - the peak memory of the program running that search.
 
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@
 
 #include "TestData.h"
 #include "data/AppData.h"
+#include "io/BackgroundRemoval.h"
 #include "search/BudgetSearch.h"
 #include "state/SavedStateFormat.h"
 
@@ -67,24 +70,46 @@ BENCHMARK(BM_SearchNothingAccepted)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
-// The everything-accepted search into `kBigFile`, new or over its own
+// The console's search of `object` into `file`, new or over its own
 // previous content.
-void searchEverything(benchmark::State& state, bool overItsFile) {
-  AppData object = everythingAccepted();
-  object.calculate(kBigFile, nullStream);
+void searchInto(benchmark::State& state, AppData object, const std::string& file,
+                bool overItsFile) {
+  object.calculate(file, nullStream);
   for (auto _ : state) {
-    if (!overItsFile) {
-      state.PauseTiming();
-      std::filesystem::remove(kBigFile);
-      state.ResumeTiming();
+    // Outside the timing: into a new file, the old one is removed first; over
+    // it, the removal of its old content that the last search left to the
+    // background is waited for, so that each search starts on the same quiet
+    // disk.
+    state.PauseTiming();
+    if (overItsFile) {
+      brevane::waitForBackgroundRemovals();
+    } else {
+      std::filesystem::remove(file);
     }
-    benchmark::DoNotOptimize(object.calculate(kBigFile, nullStream));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(object.calculate(file, nullStream));
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(kBigFile));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
+void BM_SearchNothingAcceptedToAFile(benchmark::State& state) {
+  searchInto(state, nothingAccepted(), "empty.csv", false);
+}
+BENCHMARK(BM_SearchNothingAcceptedToAFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
+void BM_SearchNothingAcceptedOverItsFile(benchmark::State& state) {
+  searchInto(state, nothingAccepted(), "empty.csv", true);
+}
+BENCHMARK(BM_SearchNothingAcceptedOverItsFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
 void BM_SearchEverythingAccepted(benchmark::State& state) {
-  searchEverything(state, false);
+  searchInto(state, everythingAccepted(), kBigFile, false);
 }
 BENCHMARK(BM_SearchEverythingAccepted)
     ->Unit(benchmark::kMillisecond)
@@ -92,7 +117,7 @@ BENCHMARK(BM_SearchEverythingAccepted)
     ->Repetitions(5);
 
 void BM_SearchEverythingAcceptedOverItsFile(benchmark::State& state) {
-  searchEverything(state, true);
+  searchInto(state, everythingAccepted(), kBigFile, true);
 }
 BENCHMARK(BM_SearchEverythingAcceptedOverItsFile)
     ->Unit(benchmark::kMillisecond)
@@ -293,6 +318,13 @@ int main(int argc, char** argv) {
       bytes, search, copy, search / copy);
   std::printf("everything accepted over its own previous file: search %.1f ms, cp %.1f ms\n",
               searchOver, copyOver);
+  const double emptyNew = reporter.realMs["BM_SearchNothingAcceptedToAFile"];
+  const double emptyOver = reporter.realMs["BM_SearchNothingAcceptedOverItsFile"];
+  std::printf(
+      "a search over its own previous output against the same search to a new file: nothing "
+      "accepted %.2f ms against %.2f ms, ratio %.2f; everything accepted %.1f ms against %.1f ms, "
+      "ratio %.2f (target at most 1.2)\n",
+      emptyOver, emptyNew, emptyOver / emptyNew, searchOver, search, searchOver / search);
   std::printf(
       "peak resident memory of brevane running that search: %.1f MiB (target under 16 MiB)\n",
       peak);

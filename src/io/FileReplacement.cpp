@@ -13,6 +13,8 @@
 #include <iterator>
 #include <optional>
 
+#include "io/BackgroundRemoval.h"
+
 namespace brevane {
 
 namespace {
@@ -244,6 +246,8 @@ bool FileReplacement::open(const std::string& path, const ReplaceOptions& option
     // Another writer's clean-up may have taken the new file for a stale one.
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && stillNamedBy(fd_, temporary_)) {
       if (existed) takeOverAttributes(fd_, old);
+      replacesExisting_ = existed;
+      oldSize_ = existed ? old.st_size : 0;
       ownsRegularFile_ = true;
       return true;
     }
@@ -281,10 +285,29 @@ bool FileReplacement::commit() {
   // The rename happens while the lock is held, so that no clean-up can take
   // the finished temporary for a stale one.
   bool replaced = !durable_ || fsync(fd_) == 0;
-  replaced = replaced && std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  bool oldContentLeft = false;
+  if (replaced && replacesExisting_) {
+    // Swapping the two names puts the new content in place as atomically as
+    // a rename, and leaves the old content under the temporary's name. A
+    // rename over the old file would make the file system write the new one
+    // out first (ext4 does, for files replaced that way), and drop the old
+    // one's pages in this call.
+    oldContentLeft =
+        renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+  }
+  if (replaced && !oldContentLeft) {
+    replaced = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  }
   if (!replaced) {
     error_ = errno;
     unlink(temporary_.c_str());
+  }
+  if (oldContentLeft) {
+    if (oldSize_ >= kBackgroundRemovalBytes) {
+      removeInBackground(temporary_);
+    } else {
+      unlink(temporary_.c_str());
+    }
   }
   close();
   if (replaced && durable_) flushDirectory(directoryOf(target_));
@@ -298,6 +321,8 @@ void FileReplacement::discard() {
 }
 
 void FileReplacement::close() {
+  replacesExisting_ = false;
+  oldSize_ = 0;
   releaseTemporary(guardSlot_);
   guardSlot_ = -1;
   // A close after the rename or the unlink changes nothing that could fail.

@@ -28,10 +28,12 @@
 //     the old file's permission bits, and its owner and group where this
 //     process may set them; a new file takes options.newFileMode less the umask.
 //
-// commit() flushes the temporary to disk when options.durable says so, renames
-// it over the target while it is still locked, closes it, and then flushes the
-// folder so that the rename survives a crash (durable again). A failure of the
-// folder's flush is not reported: the new file is then already in place.
+// commit() flushes the temporary to disk when options.durable says so, puts it
+// in the target's place while it is still locked (swapping the two names when
+// there was an old file, whose content is then removed; a large one in the
+// background), closes it, and then flushes the folder so that the change
+// survives a crash (durable again). A failure of the folder's flush is not
+// reported: the new file is then already in place.
 //
 // From open() to commit() or discard(), SIGINT, SIGTERM and SIGHUP (unless
 // ignored) first remove the temporary and then take their usual course; the
@@ -94,8 +96,13 @@ class FileReplacement {
  private:
   void close();
 
+  /// An old content at least this large is removed in the background.
+  static constexpr off_t kBackgroundRemovalBytes = off_t{8} << 20;
+
   int fd_ = -1;
   int error_ = 0;
+  bool replacesExisting_ = false;  // a regular file stood at the target
+  off_t oldSize_ = 0;
   bool ownsRegularFile_ = false;
   bool durable_ = false;
   int guardSlot_ = -1;     // the signal guard's slot of the temporary, or -1

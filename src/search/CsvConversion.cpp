@@ -1,7 +1,8 @@
 #include "search/CsvConversion.h"
 
-#include <charconv>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "search/AcceptedLineFormat.h"
 
@@ -9,28 +10,60 @@ namespace brevane::search {
 
 namespace {
 
-// Steps over `label` at `p`; false when the text does not hold it there.
-bool skipLabel(const char*& p, const char* end, std::string_view label) {
-  if (static_cast<size_t>(end - p) < label.size()) return false;
-  if (std::memcmp(p, label.data(), label.size()) != 0) return false;
-  p += label.size();
-  return true;
+// One field of an accepted line: its label in the text form, its separator
+// in the CSV form, and the values a search writes there.
+struct Field {
+  std::string_view label;
+  std::string_view separator;
+  FieldRange range;
+};
+
+constexpr Field kFields[] = {
+    {kTextLabels.r1, kCsvLabels.r1, kRangeValues},
+    {kTextLabels.r2, kCsvLabels.r2, kRangeValues},
+    {kTextLabels.l1, kCsvLabels.l1, kRangeValues},
+    {kTextLabels.l2, kCsvLabels.l2, kRangeValues},
+    {kTextLabels.p1, kCsvLabels.p1, kOneValue},
+    {kTextLabels.p2, kCsvLabels.p2, kOneValue},
+    {kTextLabels.dvchk, kCsvLabels.dvchk, kDvchkValues},
+    {kTextLabels.m1, kCsvLabels.m1, kM1Values},
+    {kTextLabels.m2, kCsvLabels.m2, kM2Values},
+};
+
+// Reads field I at `p` (its label, then an integer within its range) and
+// writes its CSV separator and number to `out`; false when the text does not
+// hold it there. The field is a constant, so its label's compare and copy
+// are fixed-size and unrolled.
+template <size_t I>
+[[gnu::always_inline]] inline bool convertField(const char*& p, const char* end, char*& out) {
+  constexpr Field field = kFields[I];
+  constexpr size_t kLabel = field.label.size();
+  if (static_cast<size_t>(end - p) < kLabel) return false;
+  bool same = true;
+  for (size_t n = 0; n < kLabel; ++n) same &= p[n] == field.label[n];
+  if (!same) return false;
+  p += kLabel;
+  if constexpr (!field.separator.empty()) {
+    for (char c : field.separator) *out++ = c;
+  }
+  // An optional minus sign and at most ten digits, copied as they stand: the
+  // value is the number a search wrote only when it lies in the field's range.
+  const bool negative = p != end && *p == '-';
+  if (negative) *out++ = *p++;
+  const char* digits = p;
+  int64_t value = 0;
+  while (p != end && *p >= '0' && *p <= '9' && p - digits < 10) {
+    value = value * 10 + (*p - '0');
+    *out++ = *p++;
+  }
+  if (p == digits || (p != end && *p >= '0' && *p <= '9')) return false;
+  if (negative) value = -value;
+  return value >= field.range.lowest && value <= field.range.highest;
 }
 
-// Copies the integer at `p`, behind `separator`, to `out`; false when there
-// is none, or it lies outside `range`.
-bool copyField(const char*& p, const char* end, FieldRange range, std::string_view separator,
-               char*& out) {
-  int32_t value = 0;
-  const std::from_chars_result read = std::from_chars(p, end, value);
-  if (read.ec != std::errc() || value < range.lowest || value > range.highest) return false;
-  std::memcpy(out, separator.data(), separator.size());
-  out += separator.size();
-  const size_t length = static_cast<size_t>(read.ptr - p);
-  std::memcpy(out, p, length);
-  out += length;
-  p = read.ptr;
-  return true;
+template <size_t... I>
+bool convertFields(const char*& p, const char* end, char*& out, std::index_sequence<I...>) {
+  return (convertField<I>(p, end, out) && ...);
 }
 
 // The CSV row of one accepted line of the text form (without its line end),
@@ -40,19 +73,9 @@ char* csvRowOf(std::string_view line, char* row) {
   const char* p = line.data();
   const char* end = p + line.size();
   char* out = row;
-  const LineLabels& in = kTextLabels;
-  const LineLabels& csv = kCsvLabels;
-  const bool fine = skipLabel(p, end, in.r1) && copyField(p, end, kRangeValues, csv.r1, out) &&
-                    skipLabel(p, end, in.r2) && copyField(p, end, kRangeValues, csv.r2, out) &&
-                    skipLabel(p, end, in.l1) && copyField(p, end, kRangeValues, csv.l1, out) &&
-                    skipLabel(p, end, in.l2) && copyField(p, end, kRangeValues, csv.l2, out) &&
-                    skipLabel(p, end, in.p1) && copyField(p, end, kOneValue, csv.p1, out) &&
-                    skipLabel(p, end, in.p2) && copyField(p, end, kOneValue, csv.p2, out) &&
-                    skipLabel(p, end, in.dvchk) &&
-                    copyField(p, end, kDvchkValues, csv.dvchk, out) && skipLabel(p, end, in.m1) &&
-                    copyField(p, end, kM1Values, csv.m1, out) && skipLabel(p, end, in.m2) &&
-                    copyField(p, end, kM2Values, csv.m2, out) && p == end;
-  if (!fine) return nullptr;
+  if (!convertFields(p, end, out, std::make_index_sequence<std::size(kFields)>()) || p != end) {
+    return nullptr;
+  }
   *out++ = '\n';
   return out;
 }

@@ -1,5 +1,3 @@
-#include "io/FileReplacement.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -13,6 +11,8 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "io/BackgroundRemoval.h"
+#include "io/FileReplacement.h"
 #include "io/OutputFile.h"
 
 namespace brevane {
@@ -103,6 +103,24 @@ TEST(FileReplacementTest, LinksStayAndTheTargetKeepsItsPermissions) {
     for (const char* link : {"link.txt", "link-to-link.txt", "dangling.txt"}) {
       EXPECT_TRUE(fs::is_symlink(link)) << c.what << ": " << link;
     }
+  }
+}
+
+TEST(FileReplacementTest, TheOldContentGoesAwayAndAHardLinkKeepsIt) {
+  ScratchDirectory dir;
+  // A small old file is removed at once, a large one in the background.
+  for (size_t oldBytes : {size_t{10}, size_t{20} << 20}) {
+    writeFile("out.txt", std::string(oldBytes, 'o'));
+    ASSERT_EQ(link("out.txt", "hard-link.txt"), 0);
+    ASSERT_TRUE(replaceFileWith("out.txt", "new", {})) << oldBytes;
+    EXPECT_EQ(readFile("out.txt"), "new");
+    EXPECT_EQ(readFile("hard-link.txt"), std::string(oldBytes, 'o'));
+    fs::remove("hard-link.txt");
+    ASSERT_TRUE(replaceFileWith("out.txt", std::string(oldBytes, 'n'), {}));
+    ASSERT_TRUE(replaceFileWith("out.txt", "newer", {}));
+    waitForBackgroundRemovals();
+    EXPECT_EQ(listing(), "out.txt\n") << oldBytes;
+    EXPECT_EQ(readFile("out.txt"), "newer");
   }
 }
 
