@@ -118,4 +118,34 @@ int32_t randomValue(std::mt19937& random) {
   return std::uniform_int_distribution<int32_t>(INT_MIN, INT_MAX)(random);
 }
 
+std::vector<AppData> randomSearchableObjects(int count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<AppData> objects;
+  for (int n = 0; n < count; ++n) {
+    AppData object("random" + std::to_string(n));
+    for (int s = 0; s < AppData::kSlots; ++s) {
+      int32_t* r1 = object.getData(kR1) + s;
+      int32_t* r2 = object.getData(kR2) + s;
+      int32_t* l1 = object.getData(kL1) + s;
+      int32_t* l2 = object.getData(kL2) + s;
+      if (n % 3 == 0) {
+        *r1 = std::uniform_int_distribution<int32_t>(1, 12)(random) * (s % 3 == 0 ? -1 : 1);
+        *r2 = std::uniform_int_distribution<int32_t>(-10000, 700000)(random);
+        *l1 = std::uniform_int_distribution<int32_t>(430000, 470000)(random);
+        *l2 = std::uniform_int_distribution<int32_t>(1, 6000)(random);
+      } else if (n % 3 == 1) {
+        std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+        for (int32_t* value : {r1, r2, l1, l2}) *value = any(random);
+      } else {
+        std::uniform_int_distribution<int32_t> small(-200000, 200000);
+        for (int32_t* value : {r1, r2, l1, l2}) *value = small(random);
+      }
+      if (*r1 == 0) *r1 = 1;
+      if (*l2 == 0) *l2 = -1;
+    }
+    objects.push_back(object);
+  }
+  return objects;
+}
+
 }  // namespace brevane::testing

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/AppData.h"
 
@@ -33,6 +34,11 @@ extern const std::string kEverythingAcceptedAnswers;
 std::string randomName(std::mt19937& random);
 /// A random value, often at or next to the ends of the 32-bit range.
 int32_t randomValue(std::mt19937& random);
+/// `count` random objects named "random0", ... from `seed`, none with a 0 in
+/// R1 or L2 (so each can be searched), of three kinds in turn: small values
+/// near the demo's (some combinations pass), values anywhere in the 32-bit
+/// range, and small values of either sign (where the tables vary most).
+std::vector<AppData> randomSearchableObjects(int count, uint32_t seed);
 
 /// The heading of a search output file.
 std::string searchHeading(const std::string& fileName, const std::string& name);

@@ -344,34 +344,8 @@ std::vector<AppData> comparisonObjects() {
     }
     objects.push_back(object);
   }
-  std::mt19937 random(20261220);
-  for (int n = 0; n < 200; ++n) {
-    AppData object("random" + std::to_string(n));
-    for (int s = 0; s < 11; ++s) {
-      int32_t* r1 = object.getData(kR1) + s;
-      int32_t* r2 = object.getData(kR2) + s;
-      int32_t* l1 = object.getData(kL1) + s;
-      int32_t* l2 = object.getData(kL2) + s;
-      if (n % 3 == 0) {
-        // Small values near the demo's, so that some combinations pass.
-        *r1 = std::uniform_int_distribution<int32_t>(1, 12)(random) * (s % 3 == 0 ? -1 : 1);
-        *r2 = std::uniform_int_distribution<int32_t>(-10000, 700000)(random);
-        *l1 = std::uniform_int_distribution<int32_t>(430000, 470000)(random);
-        *l2 = std::uniform_int_distribution<int32_t>(1, 6000)(random);
-      } else if (n % 3 == 1) {
-        // Anywhere in the 32-bit range.
-        std::uniform_int_distribution<int32_t> any(INT_MIN, INT_MAX);
-        for (int32_t* value : {r1, r2, l1, l2}) *value = any(random);
-      } else {
-        // Small of either sign, where the quotients and tables vary most.
-        std::uniform_int_distribution<int32_t> small(-200000, 200000);
-        for (int32_t* value : {r1, r2, l1, l2}) *value = small(random);
-      }
-      if (*r1 == 0) *r1 = 1;
-      if (*l2 == 0) *l2 = -1;
-    }
-    objects.push_back(object);
-  }
+  const std::vector<AppData> random = testing::randomSearchableObjects(200, 20261220);
+  objects.insert(objects.end(), random.begin(), random.end());
   return objects;
 }
 
