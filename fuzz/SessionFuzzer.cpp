@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
   brevane::Console console(in, out);
-  console.useLineReader([&](std::string_view prompt,
-                            const brevane::AnswerKind& kind) -> brevane::Console::Reading {
-    std::optional<std::string> line = brevane::readPlainLine(in, out, prompt);
-    if (line && kind.source == brevane::AnswerKind::kFileName) *line = confined(*line);
-    return {line, false};
-  });
+  console.useLineReader(
+      [&](std::string_view prompt, const brevane::AnswerKind& kind) -> brevane::Console::Reading {
+        std::optional<std::string> line = brevane::readPlainLine(in, out, prompt);
+        if (line && kind.source == brevane::AnswerKind::kFileName) *line = confined(*line);
+        return {line, false};
+      });
   brevane::Controler registry;
   if (brevane::runMainMenu(console, registry) != 0) std::abort();
   return 0;

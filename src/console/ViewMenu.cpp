@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/CalculateCommand.h"
 #include "console/FillAnswers.h"
@@ -12,7 +13,7 @@ namespace brevane {
 
 namespace {
 
-// The view's volume questions: Vr becomes min, Vl max and Vg interval.
+// The view's volume questions, in the order asked: Vr, Vl, then Vg.
 constexpr FillPrompts kVolumeQuestions = {
     kVolumes, "enter new value for delta Vr: ", "enter new value for delta Vl: ",
     "enter new value for delta Vg: ", false};
@@ -71,6 +72,12 @@ Flow editValues(View& view) {
   if (prompts == nullptr) return Flow::kContinue;
   std::optional<FillAnswers> fill = askFill(view.console, *prompts);
   if (!fill) return abandon(view.console);
+  if (fill->indicator == kVolumes) {
+    // Vr is asked first and Vl second, but the volumes are stored as the
+    // create dialogue stores them (min is the left volume, max the right),
+    // so that editing one never overwrites the other.
+    std::swap(fill->min, fill->max);
+  }
   view.registry.editDataAt(view.slot, fill->indicator, fill->min, fill->max, fill->interval);
   return Flow::kContinue;
 }

@@ -45,20 +45,25 @@ std::string_view FileReader::next() {
 }
 
 bool readWholeFile(const std::string& path, size_t limit, std::string* contents,
-                   std::string* reason) {
+                   std::string* reason, int* error) {
   contents->clear();
+  int ignored = 0;
+  if (error == nullptr) error = &ignored;
+  *error = 0;
   const std::string tooLarge = "larger than " + std::to_string(limit >> 20) + " MiB";
   // Not blocking: a FIFO is refused below instead of waiting for a writer.
   int fd = path.find('\0') == std::string::npos
                ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
                : (errno = ENOENT, -1);
   if (fd < 0) {
+    *error = errno;
     *reason = std::strerror(errno);
     return false;
   }
   struct stat info {};
   bool fine = false;
   if (fstat(fd, &info) != 0) {
+    *error = errno;
     *reason = std::strerror(errno);
   } else if (!S_ISREG(info.st_mode)) {
     *reason = "not a regular file";
@@ -73,6 +78,7 @@ bool readWholeFile(const std::string& path, size_t limit, std::string* contents,
       const ssize_t got = ::read(fd, block, sizeof block);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
+        *error = errno;
         *reason = std::strerror(errno);
         fine = false;
         break;

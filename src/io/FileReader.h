@@ -45,8 +45,9 @@ class FileReader {
 /// Reads the whole regular file at `path` into `contents`, if it holds at
 /// most `limit` bytes. False, with `reason` saying why in words, when it
 /// cannot be opened or read, is not a regular file (a FIFO would block, a
-/// device need not end) or is larger.
+/// device need not end) or is larger; `error`, when given, is then the errno
+/// of a failed call, or 0.
 bool readWholeFile(const std::string& path, size_t limit, std::string* contents,
-                   std::string* reason);
+                   std::string* reason, int* error = nullptr);
 
 }  // namespace brevane

@@ -81,6 +81,10 @@ class Controler {
   /// 1 on success, -1 (registry unchanged) when the file cannot be read or
   /// is not whole.
   int loadState();
+  /// Why the last saveState or loadState that failed did, in words that can
+  /// follow "FILE: " ("No such file or directory (in /home/ann)", "line 3
+  /// holds no count of objects").
+  const std::string& fileProblem() const { return fileProblem_; }
 
   /// Replaces the registry's contents with `objects`, in order; the storage
   /// keeps its capacity and grows as adding them one by one would grow it.
@@ -109,6 +113,7 @@ class Controler {
   // Counts the changes; savedRevision_ is the count at the last save or load.
   uint64_t revision_ = 0;
   uint64_t savedRevision_ = 0;
+  std::string fileProblem_;
   uint64_t revisionBeforeAdd_ = 0;
 };
 

@@ -1,5 +1,7 @@
 // The registry's save and load: the whole registry to and from the saved-state file.
 
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,15 +18,18 @@ int Controler::saveState() {
   // Every object is in this one file: it goes to disk before it replaces the old one.
   ReplaceOptions options;
   options.durable = true;
-  if (!replaceFileWith(kSavedStateFileName, formatSavedState(stored), options)) return -1;
+  int error = 0;
+  if (!replaceFileWith(kSavedStateFileName, formatSavedState(stored), options, &error)) {
+    fileProblem_ = std::strerror(error != 0 ? error : EIO);
+    return -1;
+  }
   savedRevision_ = revision_;
   return 1;
 }
 
 int Controler::loadState() {
   std::vector<AppData> objects;
-  std::string reason;
-  if (!readSavedStateFile(kSavedStateFileName, &objects, &reason)) return -1;
+  if (!readSavedStateFile(kSavedStateFileName, &objects, &fileProblem_)) return -1;
   replaceContents(std::move(objects));
   savedRevision_ = revision_;
   return 1;

@@ -1,5 +1,8 @@
 #include "state/SavedStateFile.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "io/FileReader.h"
 #include "state/SavedStateFormat.h"
 
@@ -9,12 +12,16 @@ bool readSavedStateFile(const std::string& path, std::vector<AppData>* objects,
                         std::string* reason) {
   objects->clear();
   std::string text;
-  if (!readWholeFile(path, kMaxSavedStateBytes, &text, reason)) return false;
-  if (!parseSavedState(text, objects)) {
-    *reason = "not a whole saved-state file (incomplete, or over 1,000,000 records)";
+  int error = 0;
+  if (!readWholeFile(path, kMaxSavedStateBytes, &text, reason, &error)) {
+    // A relative name that is missing: say where it was looked for.
+    if (error == ENOENT && !path.starts_with("/")) {
+      std::error_code error;
+      *reason += " (in " + std::filesystem::current_path(error).string() + ")";
+    }
     return false;
   }
-  return true;
+  return parseSavedState(text, objects, reason);
 }
 
 }  // namespace brevane

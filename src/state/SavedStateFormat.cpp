@@ -90,6 +90,15 @@ bool parseRecord(LineCursor& lines, AppData* object) {
   return true;
 }
 
+// True when `line` reads as a number: white space, an optional sign, then a
+// digit. What follows the digits does not matter ("1abc" reads 1).
+bool holdsNumber(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && (line[at] == ' ' || (line[at] >= '\t' && line[at] <= '\r'))) ++at;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) ++at;
+  return at < line.size() && line[at] >= '0' && line[at] <= '9';
+}
+
 }  // namespace
 
 std::string formatSavedState(std::span<const AppData> objects) {
@@ -100,24 +109,44 @@ std::string formatSavedState(std::span<const AppData> objects) {
   return text;
 }
 
-bool parseSavedState(std::string_view text, std::vector<AppData>* objects) {
+bool parseSavedState(std::string_view text, std::vector<AppData>* objects, std::string* reason) {
   objects->clear();
+  std::string ignored;
+  if (reason == nullptr) reason = &ignored;
   if (text.empty()) return true;
   LineCursor lines(text);
   std::string countLine;
-  if (!lines.skip(2) || !lines.next(&countLine)) return false;
+  if (!lines.skip(2) || !lines.next(&countLine)) {
+    *reason = "it ends before line 3, its count of objects";
+    return false;
+  }
+  if (!holdsNumber(countLine)) {
+    *reason = "line 3 holds no count of objects";
+    return false;
+  }
   const int32_t count = integerFromText(countLine);
-  if (count < 0 || count > kMaxSavedRecords) return false;
+  if (count < 0) {
+    *reason = "line 3 counts " + std::to_string(count) + " objects";
+    return false;
+  }
+  if (count > kMaxSavedRecords) {
+    *reason = "line 3 counts " + std::to_string(count) + " objects, more than 1,000,000";
+    return false;
+  }
   // Every record but the last has twenty lines, and the last at least its
   // first seventeen.
   constexpr int kRecordLines = 20, kShortestRecordLines = 17;
   const size_t lineFeeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  if (lineFeeds > 3 + size_t{kRecordLines} * kMaxSavedRecords) return false;
+  if (lineFeeds > 3 + size_t{kRecordLines} * kMaxSavedRecords) {
+    *reason = "it holds more lines than 1,000,000 objects take";
+    return false;
+  }
   objects->reserve(std::min(static_cast<size_t>(count), lineFeeds / kShortestRecordLines + 1));
   for (int32_t r = 0; r < count; ++r) {
     AppData object;
     if (!parseRecord(lines, &object)) {
       objects->clear();
+      *reason = "it ends inside record " + std::to_string(r + 1) + " of " + std::to_string(count);
       return false;
     }
     objects->push_back(std::move(object));

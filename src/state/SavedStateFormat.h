@@ -23,10 +23,11 @@
 //
 // The reader is lenient where the file carries nothing (the first two lines,
 // the table header, the three closing lines of a record, the trailer) and
-// reads numbers by the integer-from-text rule, but refuses a file that holds
-// fewer complete records than its count says, and one too large to be the
-// registry of a person: over kMaxSavedStateBytes, or declaring or holding
-// more than kMaxSavedRecords records.
+// reads numbers by the integer-from-text rule, but refuses a file whose third
+// line is no number (so not a saved state at all), one that holds fewer
+// complete records than its count says, and one too large to be the registry
+// of a person: over kMaxSavedStateBytes, or declaring or holding more than
+// kMaxSavedRecords records.
 #pragma once
 
 #include <span>
@@ -50,10 +51,13 @@ inline constexpr int32_t kMaxSavedRecords = 1000000;
 std::string formatSavedState(std::span<const AppData> objects);
 
 /// Reads the objects of a saved-state file's text into `objects`. Answers
-/// false, leaving `objects` empty, when the text is not whole: it is not empty
-/// but ends before its third line, its count is negative, or it holds fewer
-/// complete records than its count; or when it is too large (above). The
-/// empty text is whole and holds none.
-bool parseSavedState(std::string_view text, std::vector<AppData>* objects);
+/// false, leaving `objects` empty and saying why in `reason` when given, when
+/// the text is not a whole saved state: it is not empty but ends before its
+/// third line, its third line holds no number (white space, an optional
+/// sign, then a digit), its count is negative, or it holds fewer complete
+/// records than its count; or when it is too large (above). The empty text is
+/// whole and holds none.
+bool parseSavedState(std::string_view text, std::vector<AppData>* objects,
+                     std::string* reason = nullptr);
 
 }  // namespace brevane

@@ -1,5 +1,3 @@
-#include "console/HistoryFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "console/HistoryFile.h"
 
 namespace brevane {
 namespace {
@@ -18,9 +17,16 @@ using testing::ScratchDirectory;
 using testing::writeFile;
 
 TEST(HistoryFileTest, AnswersComeBackAsTheyWere) {
-  const std::vector<std::string> answers = {
-      "cl", "pier east", "back\\slash", "tab\there", std::string("nul\0byte", 8),
-      "S\xc3\xb8nderstrand", "\x01\x7f", "", "line\rend", "\\040 is not a blank"};
+  const std::vector<std::string> answers = {"cl",
+                                            "pier east",
+                                            "back\\slash",
+                                            "tab\there",
+                                            std::string("nul\0byte", 8),
+                                            "S\xc3\xb8nderstrand",
+                                            "\x01\x7f",
+                                            "",
+                                            "line\rend",
+                                            "\\040 is not a blank"};
   EXPECT_EQ(parseHistory(formatHistory(answers)), answers);
   EXPECT_EQ(formatHistory({"a b\\c"}), "_HiStOrY_V2_\na\\040b\\134c\n");
 }

@@ -84,13 +84,26 @@ TEST(ViewMenuTest, EveryOptionShowsTheHeaderAgain) {
   }
 }
 
+TEST(ViewMenuTest, VolumesEditedInTheViewLandWhereTheCreateDialoguePutsThem) {
+  // Created with ?Vleft 250, ?Vright -40, ?Vgross 7; then the same volumes
+  // given again in the view (Vr, Vl, Vg) change nothing.
+  Controler registry;
+  runSession("c\npier\nl\n1\n1\n\n1\n1\n\n1\n1\n\n1\n1\n\n250\n-40\n7\nq\n", registry);
+  const AppData created = registry.copyOf(0);
+  EXPECT_EQ(created.getDeltaV3(), 250);
+  EXPECT_EQ(created.getDeltaV1(), -40);
+  runSession("v\npier\nev\ndv\n-40\n250\n7\nb\nq\n", registry);
+  EXPECT_EQ(registry.copyOf(0), created);
+}
+
 TEST(ViewMenuTest, EditValuesStoreTheAnswers) {
   Controler registry = registryWithDemo();
   runSession("v\ndemo\nev\ndv\n1\n2\n3\nev\nr2\n5\n7\n\nev\nl1\n-3\n3\n3\nb\nq\n", registry);
   AppData object = registry.copyOf(0);
-  EXPECT_EQ(object.getDeltaV1(), 2);
+  // Vr 1 is the right volume, Vl 2 the left one, as the create dialogue stores them.
+  EXPECT_EQ(object.getDeltaV1(), 1);
   EXPECT_EQ(object.getDeltaV2(), 3);
-  EXPECT_EQ(object.getDeltaV3(), 1);
+  EXPECT_EQ(object.getDeltaV3(), 2);
   EXPECT_EQ(object.getR2(), (AppData::Range{5, 6, 7}));
   EXPECT_EQ(object.getL1(), (AppData::Range{-3, 0, 3}));
   runSession("v\ndemo\nev\ndv\n\n\n\nb\nq\n", registry);

@@ -105,10 +105,10 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
   };
   const std::string load = "brevane: cannot load ";
   const Case cases[] = {
-      {"list -s missing.csv", load + "missing.csv: No such file or directory\n", 1},
-      {"search demo -s half.csv -o out.txt",
-       load + "half.csv: not a whole saved-state file (incomplete, or over 1,000,000 records)\n",
-       1},
+      {"list -s missing.csv", load + "missing.csv: No such file or directory (in DIR)\n", 1},
+      {"list -s /no/such.csv", load + "/no/such.csv: No such file or directory\n", 1},
+      {"search demo -s half.csv -o out.txt", load + "half.csv: it ends inside record 1 of 3\n", 1},
+      {"list -s out.txt", load + "out.txt: line 3 holds no count of objects\n", 1},
       {"search demo -s folder -o out.txt", load + "folder: not a regular file\n", 1},
       {"search ghost -o out.txt", "brevane: no object named ghost in BrevaneSystemSavedState.csv\n",
        1},
@@ -134,13 +134,18 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
     ScratchDirectory dir;
     writeState(kSavedStateFileName);
     writeFile("half.csv", "x\n\n3\n");
+    writeFile("out.txt", testing::searchHeading("out.txt", "demo") + kDemoLines);
     fs::create_directory("folder");
     writeFile("bad.txt", "\tx\n\tdemo\n\n" + kDemoLines.substr(0, 80) + "oops\n");
     const std::vector<std::string> before = files();
     ProgramRun run = runProgram(c.arguments, "");
     EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
-    EXPECT_EQ(run.err, c.err) << c.arguments;
+    std::string err = c.err;
+    if (const size_t at = err.find("(in DIR)"); at != std::string::npos) {
+      err.replace(at, 8, "(in " + fs::current_path().string() + ")");
+    }
+    EXPECT_EQ(run.err, err) << c.arguments;
     EXPECT_EQ(files(), before) << c.arguments;
   }
 }

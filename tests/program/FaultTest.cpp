@@ -185,6 +185,12 @@ TEST(FaultTest, LoadRefusesWhatIsNotASavedStateFile) {
        [] { writeFile(kFile, "x\n\n10000000\n" + std::string(17 * 100, '\n')); }},
       {"more records held than may be",
        [] { writeFile(kFile, "x\n\n1\n" + std::string(20 * 1000001, '\n')); }},
+      {"a password file",
+       [] {
+         writeFile(kFile, "root:x:0:0:root:/root:/bin/bash\nbin:x:2:2::/bin:\nsys:x:3:3::/dev:\n");
+       }},
+      {"a search output",
+       [] { writeFile(kFile, testing::searchHeading("out.txt", "demo") + testing::kDemoLines); }},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;

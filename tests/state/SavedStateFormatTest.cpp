@@ -81,7 +81,7 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
   const Case cases[] = {
       {"empty file", "", {}},
       {"count 0", "x\ny\n0\n", {}},
-      {"count without digits", "x\ny\nnone\n", {}},
+      {"a count after blanks and a sign, then text", "x\ny\n \t+0abc\n", {}},
       {"CR LF line ends", crlf(kPierFile), {pier()}},
       {"a name line ending in two carriage returns keeps one",
        "x\ny\n1\npier\r\r\n" + kPierFile.substr(kPierFile.find(" R1")),
@@ -119,25 +119,42 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
   }
 }
 
-TEST(SavedStateFormatTest, RefusesFilesThatAreNotWhole) {
+TEST(SavedStateFormatTest, RefusesFilesThatAreNotWholeAndSaysWhy) {
   const std::string two = formatSavedState(std::vector<AppData>{pier(), pier()});
-  const std::string refused[] = {
-      "x",
-      "x\n",
-      "x\ny\n",
-      "x\ny\n-1\n",
-      "x\ny\n1\n",
-      "x\ny\n1",
-      kPierFile.substr(0, kPierFile.find("l\n11")),
-      kPierFile.substr(0, kPierFile.find("7\nl")),
-      kPierFile.substr(0, kPierFile.find("1100")),
-      two.substr(0, two.rfind("pier")),
-      "x\ny\n2147483647\n" + kPierFile.substr(kPierFile.find("pier\n")),
+  const std::string noCount = "line 3 holds no count of objects";
+  const std::string early = "it ends before line 3, its count of objects";
+  struct Case {
+    std::string text;
+    std::string reason;
   };
-  for (const std::string& text : refused) {
+  const Case cases[] = {
+      {"x", early},
+      {"x\n", early},
+      {"x\ny\n", early},
+      {"x\ny\n-1\n", "line 3 counts -1 objects"},
+      {"x\ny\n1\n", "it ends inside record 1 of 1"},
+      {"x\ny\n1", "it ends inside record 1 of 1"},
+      {kPierFile.substr(0, kPierFile.find("l\n11")), "it ends inside record 1 of 1"},
+      {kPierFile.substr(0, kPierFile.find("7\nl")), "it ends inside record 1 of 1"},
+      {kPierFile.substr(0, kPierFile.find("1100")), "it ends inside record 1 of 1"},
+      {two.substr(0, two.rfind("pier")), "it ends inside record 2 of 2"},
+      {"x\ny\n2147483647\n" + kPierFile.substr(kPierFile.find("pier\n")),
+       "line 3 counts 2147483647 objects, more than 1,000,000"},
+      // Not a saved state at all: a password file, a search output, a count of words.
+      {"root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/usr/sbin/nologin\nbin:x:2:2::/bin:\n",
+       noCount},
+      {"\tout.txt\n\tpier\n\nr1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1\n", noCount},
+      {"x\ny\nnone\n", noCount},
+      {"x\ny\n\n", noCount},
+      {"x\ny\n- 1\n", noCount},
+      {"x\ny\n+\n", noCount},
+  };
+  for (const Case& c : cases) {
     std::vector<AppData> objects = {pier()};
-    EXPECT_FALSE(parseSavedState(text, &objects)) << text;
-    EXPECT_TRUE(objects.empty()) << text;
+    std::string reason;
+    EXPECT_FALSE(parseSavedState(c.text, &objects, &reason)) << c.text;
+    EXPECT_TRUE(objects.empty()) << c.text;
+    EXPECT_EQ(reason, c.reason) << c.text;
   }
 }
 
