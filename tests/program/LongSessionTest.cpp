@@ -74,9 +74,17 @@ class ScriptWriter {
            (emptyIncrement ? "" : std::to_string(increment)) + "\n";
   }
 
-  std::string volumes(AppData* target) {
+  // Three volume answers: left, right, gross in the create dialogue; right,
+  // left, gross in the view, which stores them as the create dialogue does.
+  std::string volumes(AppData* target, bool inTheView) {
     int a = pick(-99999, 99999), b = pick(-99999, 99999), c = pick(-99999, 99999);
-    if (target != nullptr) target->setData(kVolumes, a, b, c);
+    if (target != nullptr) {
+      if (inTheView) {
+        target->setData(kVolumes, b, a, c);
+      } else {
+        target->setData(kVolumes, a, b, c);
+      }
+    }
     return std::to_string(a) + "\n" + std::to_string(b) + "\n" + std::to_string(c) + "\n";
   }
 
@@ -103,7 +111,7 @@ TEST(LongSessionTest, ThousandsOfCommands) {
       AppData* added = model.last();
       script += "c\n" + name + "\n" + direction + "\n";
       for (int indicator : {kR1, kR2, kL1, kL2}) script += writer.fill(indicator, added);
-      script += writer.volumes(added);
+      script += writer.volumes(added, false);
     } else if (kind < 50) {
       std::string name = writer.name();
       std::string newName = writer.name();
@@ -118,10 +126,10 @@ TEST(LongSessionTest, ThousandsOfCommands) {
       if (AppData* object = model.find(name)) {
         int indicator = writer.pick(1, 5);
         const char* choices[] = {"r1", "r2", "l1", "l2", "dv"};
-        script +=
-            "ev\n" + std::string(choices[indicator - 1]) + "\n" +
-            (indicator == kVolumes ? writer.volumes(object) : writer.fill(indicator, object)) +
-            "b\n";
+        script += "ev\n" + std::string(choices[indicator - 1]) + "\n" +
+                  (indicator == kVolumes ? writer.volumes(object, true)
+                                         : writer.fill(indicator, object)) +
+                  "b\n";
       }
     } else if (kind < 82) {
       std::string name = writer.name();
