@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "io/FileIdentity.h"
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
 #include "search/BudgetSearch.h"
@@ -144,6 +145,11 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   output.target = toStandardOutput ? search::SearchOutput::Target::kStandardOutput
                                    : search::SearchOutput::Target::kFileWhenComplete;
   output.form = parsed->csv ? search::LineForm::kCsv : search::LineForm::kText;
+  if (!toStandardOutput && sameExistingFile(search::outputPathFor(fileName), parsed->stateFile)) {
+    err << "brevane: could not write output file " << search::outputPathFor(fileName)
+        << ": it is the saved-state file\n";
+    return kFailed;
+  }
   NullBuffer noProgress;
   std::ostream progress(&noProgress);
   const search::SearchResult result =

@@ -2,9 +2,11 @@
 
 #include <ostream>
 
+#include "io/FileIdentity.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchReport.h"
 #include "search/SearchSummary.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 
@@ -23,6 +25,14 @@ void reportSearch(Console& console, int result, const search::SearchSummary& sum
 
 Flow calculateAndReport(Console& console, Controler& registry, int slot,
                         const std::string& fileName) {
+  const std::string path = search::outputPathFor(fileName);
+  if (sameExistingFile(path, kSavedStateFileName)) {
+    // One Enter must never lose every saved object: refused like a file that
+    // cannot be written, before any search or progress.
+    console.out() << searchRefusalMessage(search::kOutputFileFailed, fileName);
+    console.note("note: " + path + " is the saved-state file; choose another name");
+    return Flow::kContinue;
+  }
   search::SearchSummary summary;
   const int result = registry.calculateDataAt(slot, fileName, console.out(), &summary);
   reportSearch(console, result, summary, fileName);

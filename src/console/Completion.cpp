@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "io/FileIdentity.h"
+#include "state/SavedStateFormat.h"
+
 namespace brevane {
 
 namespace {
 
-// The files and folders whose path starts with `typed`; folders end in "/".
+// The files and folders whose path starts with `typed`, the saved-state file
+// left out; folders end in "/".
 std::vector<std::string> fileNames(std::string_view typed) {
   const size_t slash = typed.rfind('/');
   const std::string folder(slash == std::string_view::npos ? "" : typed.substr(0, slash + 1));
@@ -17,6 +21,8 @@ std::vector<std::string> fileNames(std::string_view typed) {
   for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
        !error && entry != end; entry.increment(error)) {
     std::string name = folder + entry->path().filename().string();
+    // A search must not be written over the saved state: it is not offered.
+    if (sameExistingFile(name, kSavedStateFileName)) continue;
     if (entry->is_directory(error)) name += "/";
     names.push_back(std::move(name));
   }

@@ -267,5 +267,53 @@ TEST(FaultTest, SharedNamesKeepEachObjectsValues) {
   EXPECT_EQ(readFile(kFile), formatSavedState(objects));
 }
 
+TEST(FaultTest, ASearchNeverWritesOverTheSavedState) {
+  struct Case {
+    const char* name;  // the output name typed
+    bool stateExists;
+  };
+  const Case cases[] = {
+      {"BrevaneSystemSavedState.csv", true},
+      {"./BrevaneSystemSavedState.csv", true},
+      {"sub/../BrevaneSystemSavedState.csv", true},
+      {"link.csv", true},
+      {"hard.csv", true},
+      {"BrevaneSystemSavedState.csv", false},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    fs::create_directory("sub");
+    if (c.stateExists) {
+      writeFile(kFile, savedDemo());
+      fs::create_symlink(kFile, "link.csv");
+      fs::create_hard_link(kFile, "hard.csv");
+    }
+    for (const char* where : {"cl\ndemo\n", "v\ndemo\nc\n"}) {
+      if (!c.stateExists) fs::remove(kFile);
+      const std::string script = kDemoAnswers + where + c.name + "\n\n" +
+                                 (std::string(where).starts_with("v") ? "b\n" : "") + "q\n";
+      BinaryRun run = runBinary(script);
+      EXPECT_EQ(run.exitStatus, 0) << c.name;
+      const std::string refusal =
+          std::string("Please hit enter to start.could not write output file ") + c.name + "\n\n";
+      EXPECT_EQ(run.output.find(refusal) != std::string::npos, c.stateExists)
+          << c.name << " " << where;
+      EXPECT_EQ(run.output.find("% complete") == std::string::npos, c.stateExists) << c.name;
+      if (c.stateExists) {
+        EXPECT_EQ(readFile(kFile), savedDemo()) << c.name;
+      } else {
+        EXPECT_EQ(readFile(kFile), testing::searchHeading(c.name, "demo") + testing::kDemoLines);
+      }
+    }
+    if (c.stateExists) {
+      testing::ProgramRun run = testing::runProgram(std::string("search demo -o ") + c.name, "");
+      EXPECT_EQ(run.exitStatus, 1) << c.name;
+      EXPECT_EQ(run.err, std::string("brevane: could not write output file ") + c.name +
+                             ": it is the saved-state file\n");
+      EXPECT_EQ(readFile(kFile), savedDemo()) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevane

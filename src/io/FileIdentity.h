@@ -1,0 +1,38 @@
+// Which file a name stands for, and whether it has changed: for telling that
+// two names (through links, "./", "sub/..") are one file, and that a file is
+// still as it was when it was last read or written.
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace brevane {
+
+/// The file a name stands for, with what changes when it is rewritten.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  /// True when both stand for the same file, whatever it holds now.
+  bool sameFileAs(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+  /// True when both stand for the same file, unchanged.
+  bool unchangedFrom(const FileIdentity& other) const {
+    return sameFileAs(other) && size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+/// The identity of the file `path` names, links followed; nullopt when there is none.
+std::optional<FileIdentity> identityOf(const std::string& path);
+
+/// True when `a` and `b` both name one existing file.
+bool sameExistingFile(const std::string& a, const std::string& b);
+
+}  // namespace brevane
