@@ -12,12 +12,18 @@ namespace brevane {
 
 namespace {
 
-// The search's own messages, and at a terminal what it found.
-void reportSearch(Console& console, int result, const search::SearchSummary& summary,
-                  const std::string& fileName) {
+// The search's own messages, and at a terminal what it found: when it found
+// nothing, where the acceptance test stopped.
+void reportSearch(Console& console, const Controler& registry, int slot, int result,
+                  const search::SearchSummary& summary, const std::string& fileName) {
   console.out() << searchRefusalMessage(result, fileName);
-  if (result == 1) {
-    console.note(search::searchSummaryNote(summary, search::outputPathFor(fileName)));
+  if (result != 1 || !console.takesNotes()) return;
+  const std::string path = search::outputPathFor(fileName);
+  if (summary.accepted > 0) {
+    console.note(search::searchSummaryNote(summary, path));
+  } else {
+    const search::SearchFunnel funnel = search::countFunnel(registry.copyOf(slot));
+    console.note(search::searchSummaryNote(summary, path, &funnel));
   }
 }
 
@@ -35,7 +41,7 @@ Flow calculateAndReport(Console& console, Controler& registry, int slot,
   }
   search::SearchSummary summary;
   const int result = registry.calculateDataAt(slot, fileName, console.out(), &summary);
-  reportSearch(console, result, summary, fileName);
+  reportSearch(console, registry, slot, result, summary, fileName);
   return Flow::kContinue;
 }
 

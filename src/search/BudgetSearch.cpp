@@ -5,6 +5,7 @@
 #include "search/BudgetSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "data/AppData.h"
 #include "io/OutputFile.h"
 #include "search/AcceptedLines.h"
+#include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"
 #include "search/SearchSummary.h"
 
@@ -40,7 +42,37 @@ struct Writing {
   SearchSummary summary;
   int32_t lowestDvchk = INT32_MAX, highestDvchk = INT32_MIN;
   uint64_t usedLanes[2] = {0, 0};
+  // Distinct lines: a line whose every value is the first of its kind in its
+  // range or table stands for all lines of the same values, which the test
+  // accepts alike. firstOf... say which slots hold such values.
+  std::array<bool, AppData::kSlots> firstOfR1{}, firstOfR2{}, firstOfL1{}, firstOfL2{};
+  uint64_t firstLanes[2] = {0, 0};  // lanes whose m1 and m2 are both firsts
 };
+
+// Which slots of `values` hold a value that no earlier slot holds.
+template <typename T>
+std::array<bool, AppData::kSlots> firstOccurrences(const std::array<T, AppData::kSlots>& values) {
+  std::array<bool, AppData::kSlots> first{};
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    first[s] = std::find(values.begin(), values.begin() + s, values[s]) == values.begin() + s;
+  }
+  return first;
+}
+
+void findFirstOccurrences(Writing& out) {
+  const KernelTables& t = out.tables;
+  out.firstOfR1 = firstOccurrences(t.r1);
+  out.firstOfR2 = firstOccurrences(t.r2);
+  out.firstOfL1 = firstOccurrences(t.l1);
+  out.firstOfL2 = firstOccurrences(t.l2);
+  const std::array<bool, AppData::kSlots> firstM1 = firstOccurrences(t.m1);
+  const std::array<bool, AppData::kSlots> firstM2 = firstOccurrences(t.m2);
+  for (int lane = 0; lane < AppData::kSlots * AppData::kSlots; ++lane) {
+    if (firstM1[lane / AppData::kSlots] && firstM2[lane % AppData::kSlots]) {
+      out.firstLanes[lane / 64] |= uint64_t{1} << (lane % 64);
+    }
+  }
+}
 
 // The summary with its dvchk and table values filled in.
 SearchSummary summaryOf(const Writing& out) {
@@ -117,9 +149,45 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
   summary.accepted += count;
   out.usedLanes[0] |= lanes[0];
   out.usedLanes[1] |= lanes[1];
+  if (out.firstOfR1[i] && out.firstOfR2[j] && out.firstOfL1[k] && out.firstOfL2[l]) {
+    summary.distinct += static_cast<uint64_t>(std::popcount(lanes[0] & out.firstLanes[0]) +
+                                              std::popcount(lanes[1] & out.firstLanes[1]));
+  }
 }
 
 }  // namespace
+
+SearchFunnel countFunnel(const AppData& object) {
+  const KernelTables t(object);
+  SearchFunnel funnel;
+  constexpr uint64_t kSlots = AppData::kSlots;
+  for (int i = 0; i < AppData::kSlots; ++i) {
+    const int32_t r1 = t.r1[i];
+    const double dividendDivR1 = p1Quotient(r1);
+    for (int k = 0; k < AppData::kSlots; ++k) {
+      for (int l = 0; l < AppData::kSlots; ++l) {
+        const double l2DivR1 = l2Quotient(t.l2[l], r1);
+        for (int a = 0; a < AppData::kSlots; ++a) {
+          // p2 does not depend on r2 or m2: it stands for 121 evaluations.
+          const int32_t p2 = budgetP2(r1, t.m1[a], t.l1[k], t.l2[l]);
+          if (!p2Passes(p2)) continue;
+          funnel.p2Passed += kSlots * kSlots;
+          for (int b = 0; b < AppData::kSlots; ++b) {
+            // p1 does not depend on r2: 11 evaluations.
+            const int32_t p1 = budgetP1(t.m1[a], t.m2[b], p2, l2DivR1, dividendDivR1);
+            if (!(p1 < kOneBound && p1 > 0)) continue;
+            funnel.p1Passed += kSlots;
+            for (int j = 0; j < AppData::kSlots; ++j) {
+              const int32_t dvchk = budgetDvchk(t.m2[b], t.l2[l], r1, p1, t.r2[j]);
+              if (dvchk >= kDvchkLowest && dvchk <= kDvchkHighest) ++funnel.dvchkPassed;
+            }
+          }
+        }
+      }
+    }
+  }
+  return funnel;
+}
 
 SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
                              std::ostream& progress, Kernel kernel, const SearchOutput& output) {
@@ -144,6 +212,7 @@ SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
 
   const KernelTables tables(object);
   Writing out{tables, output.form, std::nullopt, file, progress, {}};
+  findFirstOccurrences(out);
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;
   // The kernel was checked above: it runs.

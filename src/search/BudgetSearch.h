@@ -43,6 +43,11 @@ struct SearchOutput {
   LineForm form = LineForm::kText;  ///< kCsv: a header row, no heading
 };
 
+/// Counts where the acceptance test stops for `object`, which must have no 0
+/// in R1 or L2: a pass of its own over the evaluations, cut short where a
+/// condition already failed.
+SearchFunnel countFunnel(const AppData& object);
+
 /// Writes the output heading and every accepted line of `object`'s search to
 /// `fileName` ("app.csv" when empty), and the progress display to `progress`.
 /// A kernel that this processor cannot run is refused: nothing is searched

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "io/TextRules.h"
+#include "search/SearchArithmetic.h"
 
 namespace brevane::search {
 
@@ -31,12 +32,28 @@ std::string spanText(const char* label, const SearchSummary::Span& span, bool ta
 
 std::string searchCountLine(const SearchSummary& summary, const std::string& where) {
   std::string line = withThousands(summary.accepted);
-  line += " of 1,771,561 combinations accepted, written to ";
+  line += " of 1,771,561 combinations accepted";
+  if (summary.distinct != summary.accepted) {
+    line += " (" + withThousands(summary.distinct) + " distinct)";
+  }
+  line += ", written to ";
   line += where;
   return line;
 }
 
-std::string searchSummaryNote(const SearchSummary& summary, const std::string& path) {
+std::string searchFunnelLine(const SearchFunnel& funnel) {
+  if (funnel.p2Passed == 0) return "  no combination gives p2 = 1";
+  std::string line = "  p2 = 1 in " + withThousands(funnel.p2Passed) + " combinations, p1 = 1 in " +
+                     withThousands(funnel.p1Passed) + " of them";
+  if (funnel.p1Passed > 0) {
+    line += ", dvchk within " + std::to_string(kDvchkLowest) + ".." +
+            std::to_string(kDvchkHighest) + " in " + withThousands(funnel.dvchkPassed) + " of them";
+  }
+  return line;
+}
+
+std::string searchSummaryNote(const SearchSummary& summary, const std::string& path,
+                              const SearchFunnel* funnel) {
   // The progress display ends on its last dot: start on a fresh line.
   std::string note = "\n";
   note += searchCountLine(summary, path);
@@ -46,6 +63,9 @@ std::string searchSummaryNote(const SearchSummary& summary, const std::string& p
             spanText("L1", summary.l1, false) + ", " + spanText("L2", summary.l2, false) + ", " +
             spanText("dvchk", summary.dvchk, false) + ", " + spanText("m1", summary.m1, true) +
             ", " + spanText("m2", summary.m2, true);
+  } else if (funnel != nullptr) {
+    note += '\n';
+    note += searchFunnelLine(*funnel);
   }
   return note;
 }

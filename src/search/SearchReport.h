@@ -8,11 +8,19 @@
 
 namespace brevane::search {
 
-/// "N of 1,771,561 combinations accepted, written to WHERE".
+/// "N of 1,771,561 combinations accepted, written to WHERE", with " (D
+/// distinct)" after "accepted" when some accepted lines repeat others.
 std::string searchCountLine(const SearchSummary& summary, const std::string& where);
 
-/// The count line of a search that wrote `path`, on a fresh line, and the
-/// envelope of the accepted lines when there were any.
-std::string searchSummaryNote(const SearchSummary& summary, const std::string& path);
+/// Where a search that accepted nothing stopped: "  no combination gives p2
+/// = 1", "  p2 = 1 in A combinations, p1 = 1 in 0 of them", or "  p2 = 1 in A
+/// combinations, p1 = 1 in B of them, dvchk within -379265..20733 in 0 of them".
+std::string searchFunnelLine(const SearchFunnel& funnel);
+
+/// The count line of a search that wrote `path`, on a fresh line; then the
+/// envelope of the accepted lines when there were any, or the funnel line
+/// when there were none and `funnel` is given.
+std::string searchSummaryNote(const SearchSummary& summary, const std::string& path,
+                              const SearchFunnel* funnel = nullptr);
 
 }  // namespace brevane::search

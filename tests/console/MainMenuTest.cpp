@@ -65,7 +65,8 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       {"ld twice loads", "s\n" + create + "ld\nld\n", ld, 0},
       {"after a save, q quits at once", create + "s\nq\n", "", 1},
       {"a search changes nothing", create + "s\ncl\nx\nn.csv\n\nq\n",
-       "\n0 of 1,771,561 combinations accepted, written to n.csv\n", 1},
+       "\n0 of 1,771,561 combinations accepted, written to n.csv\n  no combination gives p2 = 1\n",
+       1},
       // After Ctrl-C the note starts with a line feed: the cursor stands after
       // the dropped text.
       {"a create cancelled halfway leaves no object and no change", "c\ny\nr\n5\n^C\nq\n",

@@ -67,8 +67,9 @@ def summaries_and_cancelling(program, workdir):
     check(f"the demo's summary, on a fresh line: {shown[-400:]!r}",
           b"...........\r\n" + DEMO_SUMMARY + b"\r\nBREVANE" in shown)
     shown = search(term, b"empty", b"")
-    check(f"nothing accepted: the count alone: {shown[-300:]!r}",
-          b"0 of 1,771,561 combinations accepted, written to app.csv\r\n\r\nBREVANE" in shown)
+    check(f"nothing accepted: the count and where the test stopped: {shown[-300:]!r}",
+          b"0 of 1,771,561 combinations accepted, written to app.csv\r\n"
+          b"  no combination gives p2 = 1\r\n\r\nBREVANE" in shown)
     shown = search(term, b"demo", b"no/such/x.csv")
     check(f"an unwritable file: its message, no summary: {shown[-300:]!r}",
           b"could not write output file no/such/x.csv" in shown
@@ -87,7 +88,7 @@ def summaries_and_cancelling(program, workdir):
     term.send(b"\r")
     time.sleep(0.02)
     term.send(CTRL_C)
-    term.expect(b"1,771,561 of 1,771,561 combinations accepted, written to big.txt")
+    term.expect(b"1,771,561 of 1,771,561 combinations accepted (1 distinct), written to big.txt")
     term.expect(MAIN_PROMPT)
     term.send(b"r\r")
     term.expect(b"you wish to remove: ")

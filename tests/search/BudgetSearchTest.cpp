@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -267,6 +268,8 @@ TEST(CalculateDataTest, RunsOnTheFirstObjectOfTheName) {
 struct PlainResult {
   std::string lines;
   int32_t p1 = 0, p2 = 0, dvchk = 0;
+  search::SearchFunnel funnel;  // counted evaluation by evaluation
+  uint64_t distinct = 0;        // lines of distinct texts
 };
 
 int32_t plainTrunc(double value) {
@@ -297,14 +300,22 @@ PlainResult plainSearch(const AppData& object) {
                                      plainDiv(278091, r1));
               int32_t product = static_cast<int32_t>(static_cast<int64_t>(r1) * result.p1);
               result.dvchk = plainTrunc(b * l2 + product - r2);
-              if (result.p2 < 1.05 && result.p2 > 0 && result.p1 < 1.05 && result.p1 > 0 &&
-                  result.dvchk >= -379265 && result.dvchk <= 20733) {
+              const bool p2Passes = result.p2 < 1.05 && result.p2 > 0;
+              const bool p1Passes = p2Passes && result.p1 < 1.05 && result.p1 > 0;
+              result.funnel.p2Passed += p2Passes;
+              result.funnel.p1Passed += p1Passes;
+              if (p1Passes && result.dvchk >= -379265 && result.dvchk <= 20733) {
+                ++result.funnel.dvchkPassed;
                 out << "r1 " << r1 << ", r2 " << r2 << ", L1 " << l1 << ", L2 " << l2 << ", p1 "
                     << result.p1 << ", p1 " << result.p2 << ", dvchk " << result.dvchk << ", m1 "
                     << a << ", m2 " << b << "\n";
               }
             }
   result.lines = out.str();
+  std::istringstream lines(result.lines);
+  std::set<std::string> texts;
+  for (std::string line; std::getline(lines, line);) texts.insert(line);
+  result.distinct = texts.size();
   return result;
 }
 
@@ -372,6 +383,14 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
     EXPECT_EQ(result.last.p1, expected.p1) << object.getName();
     EXPECT_EQ(result.last.p2, expected.p2) << object.getName();
     EXPECT_EQ(result.last.dvchk, expected.dvchk) << object.getName();
+    EXPECT_EQ(result.summary.distinct, expected.distinct) << object.getName();
+    if (kernel == search::Kernel::kPlain) {
+      const search::SearchFunnel funnel = search::countFunnel(object);
+      EXPECT_EQ(funnel.p2Passed, expected.funnel.p2Passed) << object.getName();
+      EXPECT_EQ(funnel.p1Passed, expected.funnel.p1Passed) << object.getName();
+      EXPECT_EQ(funnel.dvchkPassed, expected.funnel.dvchkPassed) << object.getName();
+      EXPECT_EQ(funnel.dvchkPassed, result.summary.accepted) << object.getName();
+    }
   }
 }
 
