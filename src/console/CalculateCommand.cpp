@@ -1,7 +1,9 @@
 #include "console/CalculateCommand.h"
 
+#include <cstring>
 #include <ostream>
 
+#include "console/Notes.h"
 #include "io/FileIdentity.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchReport.h"
@@ -17,8 +19,13 @@ namespace {
 void reportSearch(Console& console, const Controler& registry, int slot, int result,
                   const search::SearchSummary& summary, const std::string& fileName) {
   console.out() << searchRefusalMessage(result, fileName);
-  if (result != 1 || !console.takesNotes()) return;
+  if (!console.takesNotes()) return;
   const std::string path = search::outputPathFor(fileName);
+  if (result == -1) console.note(zeroNotes(registry.copyOf(slot)));
+  if (result == search::kOutputFileFailed && summary.outputError != 0) {
+    console.note("note: " + path + ": " + std::strerror(summary.outputError));
+  }
+  if (result != 1) return;
   if (summary.accepted > 0) {
     console.note(search::searchSummaryNote(summary, path));
   } else {
@@ -68,6 +75,8 @@ Flow runCalculateCommand(Console& console, Controler& registry) {
       console.ask("enter the name of the data object that you wish to run calculations: ",
                   {AnswerKind::kObjectName});
   if (!name) return abandon(console);
+  // Said at once, so that the person can cancel instead of answering on.
+  if (console.takesNotes()) console.note(missingNameNote(registry, *name));
   std::optional<std::string> fileName = askSearchFileAndStart(console);
   if (!fileName) return abandon(console);
   const int slot = registry.slotOf(*name);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/FillAnswers.h"
+#include "console/Notes.h"
 
 namespace brevane {
 
@@ -46,7 +47,12 @@ Flow runCreateDialogue(Console& console, Controler& registry) {
       return abandon(console);
     }
     registry.editDataAt(slot, fill->indicator, fill->min, fill->max, fill->interval);
+    if (console.takesNotes() && fill->indicator != kVolumes) {
+      console.note(
+          fillNote(registry.copyOf(slot), fill->indicator, fill->min, fill->max, fill->interval));
+    }
   }
+  if (console.takesNotes()) console.note(zeroNotes(registry.copyOf(slot)));
   return Flow::kContinue;
 }
 

@@ -1,5 +1,6 @@
 #include "console/MainMenu.h"
 
+#include <ctime>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -8,8 +9,11 @@
 
 #include "console/CalculateCommand.h"
 #include "console/CreateDialogue.h"
+#include "console/Notes.h"
 #include "console/StateCommands.h"
 #include "console/ViewMenu.h"
+#include "io/FileIdentity.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 
@@ -33,8 +37,8 @@ constexpr Command kCommands[] = {
     {"r", "(r)  to REMOVE a data object\n", runRemoveCommand},
     {"ls", "(ls) to LIST all data objects\n", runListCommand},
     {"cl", "(cl) to Calculate budget data\n", runCalculateCommand},
-    {"s", "(s)  to SAVE the state of the environment\n", runSaveCommand},
-    {"ld", "(ld) to LOAD previous saved state\n", runLoadCommand},
+    {"s", "(s)  to SAVE the state of the environment\n", nullptr},  // run with the watch below
+    {"ld", "(ld) to LOAD previous saved state\n", nullptr},
     {"q", "(q)  to QUIT applicaion\n", runQuitCommand},
 };
 
@@ -49,11 +53,6 @@ void writeBannerAndMenu(std::ostream& out) {
   for (const Command& command : kCommands) out << command.menuLine;
 }
 
-// "N objects", "1 object".
-std::string objectCount(int count) {
-  return std::to_string(count) + (count == 1 ? " object" : " objects");
-}
-
 // At a terminal, "q" and "ld" with unsaved changes only warn, once: the same
 // command given as the very next one goes ahead.
 bool warnedBeforeLosingChanges(Console& console, const Controler& registry,
@@ -62,7 +61,7 @@ bool warnedBeforeLosingChanges(Console& console, const Controler& registry,
     return false;
   }
   *warned = command;
-  const std::string count = objectCount(registry.getCount());
+  const std::string count = objectCount(static_cast<size_t>(registry.getCount()));
   if (command == "q") {
     console.note("There are unsaved changes (" + count +
                  "). Type s to save them, or q again to quit without saving.");
@@ -73,10 +72,44 @@ bool warnedBeforeLosingChanges(Console& console, const Controler& registry,
   return true;
 }
 
+// At a terminal, "s" over a saved state that this run neither loaded nor
+// saved as it now is only warns, once, as "q" and "ld" do.
+bool warnedBeforeReplacingTheSavedState(Console& console, const Controler& registry,
+                                        const SavedStateWatch& watch, std::string_view* warned) {
+  if (!console.interactive() || *warned == "s" || watch.knowsTheFile()) return false;
+  const std::optional<size_t> saved = savedObjectCount();
+  if (!saved || *saved == 0) return false;
+  *warned = "s";
+  const std::string file = kSavedStateFileName;
+  console.note(file + " holds " + objectCount(*saved) +
+               " that are not loaded here; saving replaces them with the " +
+               objectCount(static_cast<size_t>(registry.getCount())) +
+               " here. Type s again to save anyway.");
+  return true;
+}
+
+// At the start, a person is told of the saved objects waiting in this folder.
+void noteSavedStateHere(Console& console) {
+  if (!console.takesNotes()) return;
+  const std::optional<FileIdentity> file = identityOf(kSavedStateFileName);
+  if (!file) return;
+  const std::optional<size_t> saved = savedObjectCount();
+  if (!saved || *saved == 0) return;
+  std::tm local{};
+  const std::time_t modified = file->modified.tv_sec;
+  localtime_r(&modified, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+  console.note("note: " + std::string(kSavedStateFileName) + " here holds " + objectCount(*saved) +
+               ", saved " + when + "; type ld to load them");
+}
+
 }  // namespace
 
 int runMainMenu(Console& console, Controler& registry) {
   std::string_view warned;  // the command that the last pass warned about
+  SavedStateWatch watch;
+  noteSavedStateHere(console);
   for (;;) {
     writeBannerAndMenu(console.out());
     std::optional<std::string> line = console.ask("\n>> ", kCommandLine);
@@ -100,8 +133,15 @@ int runMainMenu(Console& console, Controler& registry) {
         warnedBeforeLosingChanges(console, registry, chosen->text, &warned)) {
       continue;
     }
+    if (chosen->text == "s" &&
+        warnedBeforeReplacingTheSavedState(console, registry, watch, &warned)) {
+      continue;
+    }
     warned = {};
-    const Flow flow = chosen->run(console, registry);
+    // "s" and "ld" keep track of the saved-state file for the guard above.
+    const Flow flow = chosen->text == "s"    ? runSaveCommand(console, registry, &watch)
+                      : chosen->text == "ld" ? runLoadCommand(console, registry, &watch)
+                                             : chosen->run(console, registry);
     if (flow == Flow::kStop) return 0;
     // After Ctrl-C the cursor still stands after the dropped text.
     if (flow == Flow::kCancelled)
@@ -113,6 +153,7 @@ Flow runRemoveCommand(Console& console, Controler& registry) {
   std::optional<std::string> name =
       console.ask("name of data object you wish to remove: ", {AnswerKind::kObjectName});
   if (!name) return abandon(console);
+  if (console.takesNotes()) console.note(missingNameNote(registry, *name));
   if (registry.deleteData(*name) == -1) {
     console.out() << "could not find a data object named " << *name << "\n";
   }

@@ -8,6 +8,7 @@
 
 #include "console/CalculateCommand.h"
 #include "console/FillAnswers.h"
+#include "console/Notes.h"
 
 namespace brevane {
 
@@ -79,11 +80,19 @@ Flow editValues(View& view) {
     std::swap(fill->min, fill->max);
   }
   view.registry.editDataAt(view.slot, fill->indicator, fill->min, fill->max, fill->interval);
+  if (view.console.takesNotes() && fill->indicator != kVolumes) {
+    const AppData object = view.registry.copyOf(view.slot);
+    view.console.note(fillNote(object, fill->indicator, fill->min, fill->max, fill->interval));
+    if (fill->indicator == kR1 || fill->indicator == kL2) {
+      view.console.note(zeroNote(object, fill->indicator));
+    }
+  }
   return Flow::kContinue;
 }
 
 Flow printObject(View& view) {
   view.console.out() << view.registry.printDataAt(view.slot) << "\n";
+  if (view.console.takesNotes()) view.console.note(objectNote(view.registry.copyOf(view.slot)));
   return Flow::kContinue;
 }
 
@@ -116,6 +125,7 @@ Flow runViewMenu(Console& console, Controler& registry) {
       console.ask("name of data object you wish to view: ", {AnswerKind::kObjectName});
   if (!name) return abandon(console);
   const int slot = registry.slotOf(*name);
+  if (console.takesNotes()) console.note(missingNameNote(registry, *name));
   if (slot < 0) {
     console.out() << *name << " does not exist\n\n";
     return Flow::kContinue;

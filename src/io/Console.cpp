@@ -20,7 +20,7 @@ std::optional<std::string> Console::ask(std::string_view prompt, const AnswerKin
 }
 
 void Console::note(std::string_view text) {
-  if (notes_ == nullptr) return;
+  if (notes_ == nullptr || text.empty()) return;
   out_ << std::flush;
   *notes_ << text << '\n' << std::flush;
 }

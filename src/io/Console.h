@@ -71,7 +71,8 @@ class Console {
   void useNotes(std::ostream* notes) { notes_ = notes; }
   /// True when notes reach a person.
   bool takesNotes() const { return notes_ != nullptr; }
-  /// Flushes the output, then writes `text` and a line feed as a note.
+  /// Flushes the output, then writes `text` and a line feed as a note;
+  /// nothing for the empty text.
   void note(std::string_view text);
 
  private:

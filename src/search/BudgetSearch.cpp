@@ -234,8 +234,11 @@ int AppData::calculate(std::string fileName, std::ostream& progress,
                        search::SearchSummary* summary) {
   const search::SearchResult result =
       search::runBudgetSearch(*this, fileName, progress, search::fastestKernel());
+  if (summary != nullptr) {
+    *summary = result.summary;
+    summary->outputError = result.error;
+  }
   if (!result.searched) return search::kOutputFileFailed;
-  if (summary != nullptr) *summary = result.summary;
   p1 = result.last.p1;
   p2 = result.last.p2;
   dvchk = result.last.dvchk;

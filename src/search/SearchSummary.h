@@ -29,6 +29,8 @@ struct SearchSummary {
   /// repeats in a range or a derived table.
   uint64_t distinct = 0;
   Span r1, r2, l1, l2, dvchk, m1, m2;
+  /// When the output file could not be written: the errno, if there was one.
+  int outputError = 0;
 };
 
 // SearchFunnel is where the acceptance test stops, counted in evaluations of

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -52,6 +55,20 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       "ld again to load anyway.\n";
   // An object whose search accepts nothing.
   const std::string create = "c\nx\nr\n1\n1\n0\n\n\n\n\n\n\n1\n1\n0\n\n\n\n";
+  // Fifteen empty answers: every range and volume 0.
+  const std::string blanks(15, '\n');
+  const std::string kFile = "BrevaneSystemSavedState.csv";
+  const std::string saved0 = "note: saved 0 objects to " + kFile + "\n";
+  const std::string saved1 = "note: saved 1 object to " + kFile + "\n";
+  const std::string loaded0 = "note: loaded 0 objects from " + kFile + "\n";
+  const std::string zeros =
+      "note: R1 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
+      "note: L2 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n";
+  const std::string here =
+      "note: " + kFile + " here holds 2 objects, saved 2025-06-01 09:30; type ld to load them\n";
+  const std::string other = kFile +
+                            " holds 2 objects that are not loaded here; saving replaces them with "
+                            "the 1 object here. Type s again to save anyway.\n";
   struct Case {
     const char* what;
     std::string input;
@@ -62,11 +79,20 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       {"no changes: q quits", "q\n", "", 0},
       {"q twice quits", create + "q\nq\n", q, 1},
       {"q, then another command, then q warns again", create + "q\nls\nq\nq\n", q + q, 1},
-      {"ld twice loads", "s\n" + create + "ld\nld\n", ld, 0},
-      {"after a save, q quits at once", create + "s\nq\n", "", 1},
+      {"ld twice loads", "s\n" + create + "ld\nld\n", saved0 + ld + loaded0, 0},
+      {"after a save, q quits at once", create + "s\nq\n", saved1, 1},
       {"a search changes nothing", create + "s\ncl\nx\nn.csv\n\nq\n",
-       "\n0 of 1,771,561 combinations accepted, written to n.csv\n  no combination gives p2 = 1\n",
+       saved1 + "\n0 of 1,771,561 combinations accepted, written to n.csv\n  no combination "
+                "gives p2 = 1\n",
        1},
+      {"a saved state not loaded here is guarded", "c\nx\nr\n" + blanks + "s\nq\nq\n",
+       here + zeros + other + q, 1},
+      {"s again saves anyway", "c\nx\nr\n" + blanks + "s\ns\nq\n", here + zeros + other + saved1,
+       1},
+      {"after ld, s saves at once", "ld\ns\nq\n",
+       here + "note: loaded 2 objects from " + kFile + "\n" + "note: saved 2 objects to " + kFile +
+           "\n",
+       2},
       // After Ctrl-C the note starts with a line feed: the cursor stands after
       // the dropped text.
       {"a create cancelled halfway leaves no object and no change", "c\ny\nr\n5\n^C\nq\n",
@@ -75,7 +101,26 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       {"Ctrl-C at the main prompt asks again", "^C\n^C\nq\n", "", 0},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove("BrevaneSystemSavedState.csv");
+    // The guarded cases find a saved state of two objects; the others none.
+    std::filesystem::remove(kFile);
+    if (std::string(c.what).find("saved state") != std::string::npos ||
+        std::string(c.what).find("again saves") != std::string::npos ||
+        std::string(c.what).find("after ld") != std::string::npos) {
+      Controler two;
+      two.newData("a", "r");
+      two.newData("b", "l");
+      ASSERT_EQ(two.saveState(), 1);
+      // Saved at a known local time, which the start note shows.
+      std::tm when{};
+      when.tm_year = 2025 - 1900;
+      when.tm_mon = 5;
+      when.tm_mday = 1;
+      when.tm_hour = 9;
+      when.tm_min = 30;
+      when.tm_isdst = -1;
+      const timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, kFile.c_str(), times, 0), 0);
+    }
     Controler registry;
     std::string notes;
     testing::runSessionAtATerminal(c.input, registry, &notes);

@@ -1,0 +1,40 @@
+// The notes that tell a person at a terminal what an answer did: what a fill
+// kept, where a search's divisors hold 0, which stored name was meant, and
+// what an object holds beyond its value table. Each answers the note's text,
+// or the empty text when there is nothing to say.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/AppData.h"
+#include "registry/Controler.h"
+
+namespace brevane {
+
+/// The name of a range: "R1", "R2", "L1", "L2".
+std::string rangeName(int indicator);
+
+/// After a fill of `object`'s range `indicator` from `low` to `high` by
+/// `step`: "note: R1 holds 1..11 (11 values); the range 1..100 by 1 covers
+/// 100" when the fill kept fewer values than the range covers, "note: R1 is
+/// unchanged: its low value 50 is above its high value 10" when it stored
+/// none.
+std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t high, int32_t step);
+
+/// "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2"
+/// for the range of `indicator` (R1 or L2) when it holds a 0.
+std::string zeroNote(const AppData& object, int indicator);
+
+/// The notes of both divisors, R1 and L2, one a line.
+std::string zeroNotes(const AppData& object);
+
+/// "note: no object is named NAME", with "; did you mean OTHER?" when a
+/// stored name differs from it only in case or blanks, or by one or two
+/// characters; empty when an object has the name.
+std::string missingNameNote(const Controler& registry, const std::string& name);
+
+/// "note: downdrift r; ?Vleft 250, ?Vright -40, ?Vgross 7".
+std::string objectNote(const AppData& object);
+
+}  // namespace brevane

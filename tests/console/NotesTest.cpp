@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "console/Notes.h"
+
+namespace brevane {
+namespace {
+
+TEST(NotesTest, AFillSaysWhatItKeptWhenItKeptLess) {
+  struct Case {
+    int32_t low, high, step;
+    std::string note;
+  };
+  const Case cases[] = {
+      {1, 100, 1, "note: R1 holds 1..11 (11 values); the range 1..100 by 1 covers 100"},
+      {0, 1000, 10, "note: R1 holds 0..100 (11 values); the range 0..1000 by 10 covers 101"},
+      {50, 10, 1, "note: R1 is unchanged: its low value 50 is above its high value 10"},
+      {1, 11, 1, ""},                    // all of it kept
+      {1, 5, 1, ""},                     // fewer than eleven, all kept
+      {5, 5, 0, ""},                     // a step of 0 repeats the low value
+      {5, 100, -1, ""},                  // a negative step descends
+      {2147483600, 2147483647, 10, ""},  // up to the 32-bit end: all five kept
+      {-2147483648, 2147483647, 1,
+       "note: R1 holds -2147483648..-2147483638 (11 values); the range "
+       "-2147483648..2147483647 by 1 covers 4294967296"},
+  };
+  for (const Case& c : cases) {
+    AppData object("x");
+    object.setData(kR1, c.low, c.high, c.step);
+    EXPECT_EQ(fillNote(object, kR1, c.low, c.high, c.step), c.note) << c.low << " " << c.high;
+  }
+}
+
+TEST(NotesTest, ZerosInTheDivisorsAreCounted) {
+  AppData object("x");
+  object.setData(kR1, 1, 1, 1);
+  EXPECT_EQ(zeroNote(object, kR1),
+            "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2");
+  EXPECT_EQ(zeroNotes(object),
+            "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2\n"
+            "note: L2 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2");
+  EXPECT_EQ(zeroNotes(testing::demoObject()), "");
+}
+
+TEST(NotesTest, AMissingNameSuggestsTheOneMeant) {
+  Controler registry;
+  for (const char* name : {"north pier", "Jetty", "groyne 12"}) registry.newData(name, "r");
+  struct Case {
+    const char* typed;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"north pier", ""},
+      {"North Pier", "note: no object is named North Pier; did you mean north pier?"},
+      {"northpier", "note: no object is named northpier; did you mean north pier?"},
+      {"jetty", "note: no object is named jetty; did you mean Jetty?"},
+      {"groyne 1", "note: no object is named groyne 1; did you mean groyne 12?"},
+      {"groyne 21", "note: no object is named groyne 21; did you mean groyne 12?"},
+      {"groyne 345", "note: no object is named groyne 345"},
+      {"harbour", "note: no object is named harbour"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(missingNameNote(registry, c.typed), c.note) << c.typed;
+}
+
+TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
+  testing::ScratchDirectory dir;
+  Controler registry;
+  // A create whose R1 covers 100 values and whose L2 holds zeros; its print;
+  // a search of a name typed in the wrong case; a search refused for a zero.
+  const std::string input =
+      "c\npier\nl\n1\n100\n\n300000\n400000\n100000\n450000\n451000\n1000\n1\n3\n1\n250\n-40\n7\n"
+      "v\npier\np\nb\ncl\nPier\nx.csv\n\ncl\npier\nx.csv\n\nq\nq\n";
+  std::string notes;
+  testing::runSessionAtATerminal(input, registry, &notes);
+  EXPECT_EQ(notes,
+            "note: R1 holds 1..11 (11 values); the range 1..100 by 1 covers 100\n"
+            "note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\n"
+            "note: downdrift l; ?Vleft 250, ?Vright -40, ?Vgross 7\n"
+            "note: no object is named Pier; did you mean pier?\n"
+            "note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\n"
+            "There are unsaved changes (1 object). Type s to save them, or q again to quit "
+            "without saving.\n");
+}
+
+}  // namespace
+}  // namespace brevane
