@@ -71,7 +71,9 @@ TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
   // a search of a name typed in the wrong case; a search refused for a zero.
   const std::string input =
       "c\npier\nl\n1\n100\n\n300000\n400000\n100000\n450000\n451000\n1000\n1\n3\n1\n250\n-40\n7\n"
-      "v\npier\np\nb\ncl\nPier\nx.csv\n\ncl\npier\nx.csv\n\nq\nq\n";
+      "v\npier\np\nb\ncl\nPier\nx.csv\n\ncl\npier\nx.csv\n\nv\npier\nev\nl2\n1\n1\n0\nc\n"
+      "no/such/x.csv\n\nc\nBrevaneSystemSavedState.csv\n\nb\nq\nq\n";
+  ASSERT_EQ(Controler().saveState(), 1);
   std::string notes;
   testing::runSessionAtATerminal(input, registry, &notes);
   EXPECT_EQ(notes,
@@ -80,6 +82,8 @@ TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
             "note: downdrift l; ?Vleft 250, ?Vright -40, ?Vgross 7\n"
             "note: no object is named Pier; did you mean pier?\n"
             "note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\n"
+            "note: no/such/x.csv: No such file or directory\n"
+            "note: BrevaneSystemSavedState.csv is the saved-state file; choose another name\n"
             "There are unsaved changes (1 object). Type s to save them, or q again to quit "
             "without saving.\n");
 }
