@@ -36,6 +36,7 @@ std::vector<std::string> completionsFor(const AnswerKind& kind, std::string_view
   std::vector<std::string> offered;
   switch (kind.source) {
     case AnswerKind::kFree:
+    case AnswerKind::kNewName:
       return {};
     case AnswerKind::kWords:
       offered.assign(kind.words.begin(), kind.words.end());

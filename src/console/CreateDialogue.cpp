@@ -24,7 +24,8 @@ constexpr FillPrompts kCreateQuestions[] = {
 }  // namespace
 
 Flow runCreateDialogue(Console& console, Controler& registry) {
-  std::optional<std::string> name = console.ask("please name your data object: ");
+  std::optional<std::string> name =
+      console.ask("please name your data object: ", {AnswerKind::kNewName});
   if (!name) return abandon(console);
   std::optional<std::string> direction =
       console.ask("Is the right or left shoreline downdrift? (r) Right OR (l) Left: ");

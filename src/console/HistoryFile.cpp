@@ -10,6 +10,7 @@ namespace brevane {
 namespace {
 
 constexpr std::string_view kFirstLine = "_HiStOrY_V2_";
+constexpr size_t npos = std::string_view::npos;
 // A history is a thousand answers: a file far larger is not one.
 constexpr size_t kMaxHistoryBytes = size_t{16} << 20;
 
@@ -74,11 +75,13 @@ std::string unescaped(std::string_view line) {
 
 }  // namespace
 
-std::string formatHistory(const std::vector<std::string>& answers) {
+std::string formatHistory(const std::vector<HistoryEntry>& entries) {
   std::string text(kFirstLine);
   text += '\n';
-  for (const std::string& answer : answers) {
-    for (unsigned char c : answer) {
+  for (const HistoryEntry& entry : entries) {
+    text += entry.kind;
+    text += ' ';
+    for (unsigned char c : entry.answer) {
       if (c <= ' ' || c == '\\' || c == 0x7f) {
         text += '\\';
         text += static_cast<char>('0' + (c >> 6));
@@ -93,28 +96,35 @@ std::string formatHistory(const std::vector<std::string>& answers) {
   return text;
 }
 
-std::vector<std::string> parseHistory(std::string_view text) {
-  std::vector<std::string> answers;
+std::vector<HistoryEntry> parseHistory(std::string_view text) {
+  std::vector<HistoryEntry> answers;
   const size_t firstEnd = text.find('\n');
   if (text.substr(0, firstEnd) != kFirstLine) return answers;
   if (firstEnd == std::string_view::npos) return answers;
   text.remove_prefix(firstEnd + 1);
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    answers.push_back(unescaped(text.substr(0, end)));
+    std::string_view line = text.substr(0, end);
+    // Blanks within answers are escaped: a blank after one letter is the kind's.
+    char kind = 'a';
+    if (line.size() >= 2 && line[1] == ' ' && std::string_view("cnfa").find(line[0]) != npos) {
+      kind = line[0];
+      line.remove_prefix(2);
+    }
+    answers.push_back({kind, unescaped(line)});
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   return answers;
 }
 
-std::vector<std::string> loadHistory(const std::string& path) {
+std::vector<HistoryEntry> loadHistory(const std::string& path) {
   std::string text, reason;
   if (path.empty() || !readWholeFile(path, kMaxHistoryBytes, &text, &reason)) return {};
   return parseHistory(text);
 }
 
-bool saveHistory(const std::string& path, const std::vector<std::string>& answers) {
+bool saveHistory(const std::string& path, const std::vector<HistoryEntry>& entries) {
   if (path.empty()) return false;
   // The folders that are missing, each private to the user.
   for (size_t slash = path.find('/', 1); slash != std::string::npos;
@@ -123,7 +133,7 @@ bool saveHistory(const std::string& path, const std::vector<std::string>& answer
   }
   ReplaceOptions options;
   options.newFileMode = 0600;
-  return replaceFileWith(path, formatHistory(answers), options);
+  return replaceFileWith(path, formatHistory(entries), options);
 }
 
 }  // namespace brevane

@@ -1,7 +1,9 @@
 // The line editor at a terminal, through libedit.
 
 #include <histedit.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <ostream>
@@ -13,10 +15,16 @@
 
 namespace brevane {
 
+// The kinds of answers that recall their own earlier answers, by the letters
+// of the history file: commands and menu choices, object names, file names,
+// and every other answer.
+constexpr char kHistoryKinds[] = {'c', 'n', 'f', 'a'};
+constexpr size_t kKinds = sizeof kHistoryKinds;
+
 struct LineEditor::State {
   std::ostream* out = nullptr;
   EditLine* editLine = nullptr;
-  History* history = nullptr;
+  History* histories[kKinds] = {};  // by kind, as kHistoryKinds
   Completer completer;
   std::string historyFile;
   AnswerKind kind;     // what the answer being read is
@@ -25,13 +33,68 @@ struct LineEditor::State {
 
   ~State() {
     if (editLine != nullptr) el_end(editLine);
-    if (history != nullptr) history_end(history);
+    for (History* history : histories) {
+      if (history != nullptr) history_end(history);
+    }
   }
 };
 
 namespace {
 
 constexpr int kHistorySize = 1000;
+
+// Where in kHistoryKinds the answers of `kind` are kept.
+size_t historyOf(const AnswerKind& kind) {
+  switch (kind.source) {
+    case AnswerKind::kWords:
+      return 0;
+    case AnswerKind::kObjectName:
+    case AnswerKind::kNewName:
+      return 1;
+    case AnswerKind::kFileName:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+size_t historyOfLetter(char letter) {
+  for (size_t n = 0; n < kKinds; ++n) {
+    if (kHistoryKinds[n] == letter) return n;
+  }
+  return kKinds - 1;
+}
+
+// `text` as a person can read it in a listing: control characters escaped.
+std::string shown(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += c == '\r' ? "\\r" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "";
+      if (c != '\r' && c != '\t' && c != '\n') {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      }
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The part of `text` before its first control character: what completion
+// may put into an answer.
+std::string beforeControls(const std::string& text) {
+  size_t end = 0;
+  while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20 && text[end] != 0x7f) {
+    ++end;
+  }
+  return text.substr(0, end);
+}
 
 LineEditor::State& stateOf(EditLine* editLine) {
   void* data = nullptr;
@@ -41,6 +104,15 @@ LineEditor::State& stateOf(EditLine* editLine) {
 
 char* currentPrompt(EditLine* editLine) {
   return stateOf(editLine).prompt.data();
+}
+
+// Ctrl-Z: the program stops, as a shell's job does, and the line waits as
+// typed. The terminal's own handling of the key is off (Ctrl-C must reach
+// the editor), so the editor stops the program itself; its signal handling
+// gives the terminal back meanwhile and redraws the line on resuming.
+unsigned char suspendProgram(EditLine*, int) {
+  kill(0, SIGTSTP);
+  return CC_REDISPLAY;
 }
 
 // Ctrl-C: the line is dropped and the read answers "cancelled".
@@ -64,13 +136,16 @@ unsigned char completeAnswer(EditLine* editLine, int) {
     while (n < shared.size() && n < match.size() && shared[n] == match[n]) ++n;
     shared.resize(n);
   }
-  if (shared.size() > typed.size()) {
-    el_insertstr(editLine, shared.substr(typed.size()).c_str());
+  // A line feed or another control character never goes into the answer:
+  // the completion stops before it, and the listing shows it escaped.
+  const std::string added = beforeControls(shared.substr(typed.size()));
+  if (!added.empty()) {
+    el_insertstr(editLine, added.c_str());
     return CC_REFRESH;
   }
-  if (matches.size() == 1) return CC_REFRESH;
+  if (matches.size() == 1 && shared.size() == typed.size()) return CC_REFRESH;
   *state.out << "\n";
-  for (const std::string& match : matches) *state.out << match << "  ";
+  for (const std::string& match : matches) *state.out << shown(match) << "  ";
   *state.out << "\n" << std::flush;
   return CC_REDISPLAY;
 }
@@ -82,6 +157,8 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
   lastLine = lastLine == std::string_view::npos ? 0 : lastLine + 1;
   *state.out << prompt.substr(0, lastLine) << std::flush;
   state.kind = kind;
+  History* history = state.histories[historyOf(kind)];
+  el_set(state.editLine, EL_HIST, ::history, history);
   state.prompt.assign(prompt.substr(lastLine));
   state.cancelled = false;
 
@@ -94,10 +171,12 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
     return {std::nullopt, state.cancelled};
   }
   std::string answer(line, static_cast<size_t>(count));
-  if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  // An answer is one line: it ends at its first line feed, even one typed
+  // into it literally (Ctrl-V Enter), as a line read from a file does.
+  answer.resize(std::min(answer.size(), answer.find('\n')));
   if (!answer.empty()) {
     HistEvent event;
-    history(state.history, &event, H_ENTER, answer.c_str());
+    ::history(history, &event, H_ENTER, answer.c_str());
   }
   return {std::move(answer), false};
 }
@@ -124,21 +203,24 @@ std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out, Completer comple
   state->out = &out;
   state->completer = std::move(completer);
   state->historyFile = std::move(historyFile);
-  state->history = history_init();
-  state->editLine = el_init("brevane", stdin, stdout, stderr);
-  if (state->history == nullptr || state->editLine == nullptr) return nullptr;
   HistEvent event;
-  history(state->history, &event, H_SETSIZE, kHistorySize);
-  history(state->history, &event, H_SETUNIQUE, 1);
-  for (const std::string& answer : loadHistory(state->historyFile)) {
-    history(state->history, &event, H_ENTER, answer.c_str());
+  for (History*& history : state->histories) {
+    history = history_init();
+    if (history == nullptr) return nullptr;
+    ::history(history, &event, H_SETSIZE, kHistorySize);
+    ::history(history, &event, H_SETUNIQUE, 1);
+  }
+  state->editLine = el_init("brevane", stdin, stdout, stderr);
+  if (state->editLine == nullptr) return nullptr;
+  for (const HistoryEntry& entry : loadHistory(state->historyFile)) {
+    ::history(state->histories[historyOfLetter(entry.kind)], &event, H_ENTER, entry.answer.c_str());
   }
   EditLine* editLine = state->editLine;
   el_set(editLine, EL_CLIENTDATA, state.get());
   el_set(editLine, EL_EDITOR, "emacs");
   el_set(editLine, EL_SIGNAL, 1);
   el_set(editLine, EL_PROMPT, currentPrompt);
-  el_set(editLine, EL_HIST, history, state->history);
+  el_set(editLine, EL_HIST, history, state->histories[0]);
   // Ctrl-C reaches the editor as a key while it reads, and cancels. The wide
   // form keeps the functions' names as given (the narrow one copies them and
   // never frees the copies).
@@ -147,6 +229,8 @@ std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out, Completer comple
   el_set(editLine, EL_BIND, "^C", "brevane-cancel", nullptr);
   el_wset(editLine, EL_ADDFN, L"brevane-complete", L"Complete the answer", completeAnswer);
   el_set(editLine, EL_BIND, "^I", "brevane-complete", nullptr);
+  el_wset(editLine, EL_ADDFN, L"brevane-suspend", L"Stop the program", suspendProgram);
+  el_set(editLine, EL_BIND, "^Z", "brevane-suspend", nullptr);
   // Word deletion and the Home/End sequences that terminals send.
   el_set(editLine, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
   el_set(editLine, EL_BIND, "\\e[H", "ed-move-to-beg", nullptr);
@@ -169,14 +253,17 @@ Console::LineReader LineEditor::reader() {
 
 LineEditor::~LineEditor() {
   if (!state_ || state_->historyFile.empty()) return;
-  // The answers, oldest first; a history that cannot be written is passed over.
-  std::vector<std::string> answers;
+  // The answers of each kind, oldest first; a history that cannot be written
+  // is passed over.
+  std::vector<HistoryEntry> entries;
   HistEvent event;
-  for (int found = history(state_->history, &event, H_LAST); found != -1;
-       found = history(state_->history, &event, H_PREV)) {
-    answers.emplace_back(event.str);
+  for (size_t n = 0; n < kKinds; ++n) {
+    for (int found = history(state_->histories[n], &event, H_LAST); found != -1;
+         found = history(state_->histories[n], &event, H_PREV)) {
+      entries.push_back({kHistoryKinds[n], event.str});
+    }
   }
-  saveHistory(state_->historyFile, answers);
+  saveHistory(state_->historyFile, entries);
 }
 
 }  // namespace brevane

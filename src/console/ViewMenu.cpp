@@ -55,7 +55,7 @@ struct View {
 };
 
 Flow renameObject(View& view) {
-  std::optional<std::string> newName = view.console.ask("new name: ");
+  std::optional<std::string> newName = view.console.ask("new name: ", {AnswerKind::kNewName});
   if (!newName) return abandon(view.console);
   view.registry.editNameAt(view.slot, *newName);
   view.viewedName = *newName;

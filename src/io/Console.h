@@ -12,9 +12,10 @@ namespace brevane {
 /// What an answer is, for a reader that helps a person give it.
 struct AnswerKind {
   enum Source {
-    kFree,        ///< anything: a number, a new name
+    kFree,        ///< anything: a number, a direction, Enter
     kWords,       ///< one of `words`: a command, an option
     kObjectName,  ///< the name of a stored object
+    kNewName,     ///< a name for an object: nothing to complete, but a name
     kFileName,    ///< the name of a file
   };
   Source source = kFree;

@@ -16,19 +16,21 @@ using testing::readFile;
 using testing::ScratchDirectory;
 using testing::writeFile;
 
-TEST(HistoryFileTest, AnswersComeBackAsTheyWere) {
-  const std::vector<std::string> answers = {"cl",
-                                            "pier east",
-                                            "back\\slash",
-                                            "tab\there",
-                                            std::string("nul\0byte", 8),
-                                            "S\xc3\xb8nderstrand",
-                                            "\x01\x7f",
-                                            "",
-                                            "line\rend",
-                                            "\\040 is not a blank"};
-  EXPECT_EQ(parseHistory(formatHistory(answers)), answers);
-  EXPECT_EQ(formatHistory({"a b\\c"}), "_HiStOrY_V2_\na\\040b\\134c\n");
+using Entries = std::vector<HistoryEntry>;
+
+TEST(HistoryFileTest, AnswersComeBackAsTheyWereWithTheirKinds) {
+  const Entries entries = {{'c', "cl"},
+                           {'n', "pier east"},
+                           {'f', "back\\slash"},
+                           {'a', "tab\there"},
+                           {'n', std::string("nul\0byte", 8)},
+                           {'n', "S\xc3\xb8nderstrand"},
+                           {'a', "\x01\x7f"},
+                           {'a', ""},
+                           {'n', "line\rend"},
+                           {'n', "c \\040 is not a blank"}};
+  EXPECT_EQ(parseHistory(formatHistory(entries)), entries);
+  EXPECT_EQ(formatHistory({{'n', "a b\\c"}}), "_HiStOrY_V2_\nn a\\040b\\134c\n");
 }
 
 TEST(HistoryFileTest, TheLineEditorsOwnEscapesReadBack) {
@@ -46,8 +48,9 @@ TEST(HistoryFileTest, TheLineEditorsOwnEscapesReadBack) {
       {"end\\", "end\\"},
   };
   for (const Case& c : cases) {
+    // Written by the library itself, without kinds: other answers.
     EXPECT_EQ(parseHistory(std::string("_HiStOrY_V2_\n") + c.line + "\n"),
-              std::vector<std::string>{c.answer})
+              (Entries{{'a', c.answer}}))
         << c.line;
   }
   EXPECT_TRUE(parseHistory("not a history\ncl\n").empty());
@@ -57,30 +60,30 @@ TEST(HistoryFileTest, TheLineEditorsOwnEscapesReadBack) {
 TEST(HistoryFileTest, ASaveReplacesTheFileWholeAndFollowsALink) {
   ScratchDirectory dir;
   // A new history in folders that do not exist yet: all private.
-  ASSERT_TRUE(saveHistory(dir.path() + "/state/brevane/history", {"ls"}));
+  ASSERT_TRUE(saveHistory(dir.path() + "/state/brevane/history", {{'c', "ls"}}));
   struct stat info {};
   ASSERT_EQ(stat("state/brevane", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   ASSERT_EQ(stat("state/brevane/history", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_EQ(loadHistory("state/brevane/history"), std::vector<std::string>{"ls"});
+  EXPECT_EQ(loadHistory("state/brevane/history"), (Entries{{'c', "ls"}}));
 
   // Through a link: the link stays, its target is rewritten and keeps its mode.
   fs::create_directory("dotfiles");
-  writeFile("dotfiles/history", formatHistory({"old"}));
+  writeFile("dotfiles/history", formatHistory({{'n', "old"}}));
   ASSERT_EQ(chmod("dotfiles/history", 0640), 0);
   fs::create_symlink("dotfiles/history", "history");
-  ASSERT_TRUE(saveHistory(dir.path() + "/history", {"old", "new"}));
+  ASSERT_TRUE(saveHistory(dir.path() + "/history", {{'n', "old"}, {'f', "new"}}));
   EXPECT_TRUE(fs::is_symlink("history"));
   ASSERT_EQ(stat("dotfiles/history", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(loadHistory("history"), (std::vector<std::string>{"old", "new"}));
+  EXPECT_EQ(loadHistory("history"), (Entries{{'n', "old"}, {'f', "new"}}));
 
   // Past a file-size limit (a full disk alike) the old history stays whole.
   const std::string before = readFile("dotfiles/history");
   {
     testing::ScopedFileSizeLimit limit(100);
-    EXPECT_FALSE(saveHistory(dir.path() + "/history", std::vector<std::string>(100, "answer")));
+    EXPECT_FALSE(saveHistory(dir.path() + "/history", Entries(100, {'a', "answer"})));
   }
   EXPECT_EQ(readFile("dotfiles/history"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator("dotfiles"), fs::directory_iterator()), 1);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Drives brevane at a pseudo-terminal: an answer corrected with the cursor
-keys, an earlier answer recalled with the up arrow, a name typed in UTF-8
+keys, earlier answers of the same kind recalled with the up arrow, a name typed in UTF-8
 arriving byte for byte (the environment names no locale), and Ctrl-D at the
 main prompt ending the program with status 0.
 
@@ -22,11 +22,11 @@ class Terminal:
     """The program at a pseudo-terminal, with no environment but TERM, PATH
     and `env`."""
 
-    def __init__(self, program, workdir, env=None):
+    def __init__(self, program, workdir, env=None, args=()):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(workdir)
-            os.execve(program, [program],
+            os.execve(program, [program, *args],
                       {"TERM": "xterm", "PATH": "/usr/bin:/bin", **(env or {})})
         self.seen = b""
 
@@ -91,10 +91,11 @@ def main():
         term.send(b"r\r")
         answer_empty(term, VALUE_PROMPTS)  # empty answers stay out of the history
         term.expect(MAIN_PROMPT)
-        term.send(b"c\r")
+        # Each kind of answer recalls its own: up at the main prompt is the
+        # last command, "c", and up at the name prompt the last name, "pier".
+        term.send(UP, b"\r")
         term.expect(b"please name your data object: ")
-        # The history now ends "pier", "r", "c": three up is the first name.
-        term.send(UP, UP, UP, b" two\r")
+        term.send(UP, b" two\r")
         term.expect(b"(l) Left: ")
         term.send(b"l\r")
         answer_empty(term, VALUE_PROMPTS)

@@ -10,7 +10,8 @@ import stat
 import tempfile
 import time
 
-from line_editor_test import CTRL_D, MAIN_PROMPT, UP, VALUE_PROMPTS, Terminal, program_or_skip
+from line_editor_test import (CTRL_D, MAIN_PROMPT, UP, VALUE_PROMPTS, Terminal, answer_empty,
+                              program_or_skip)
 
 CTRL_C, TAB = b"\x03", b"\t"
 DEMO = [b"1", b"11", b"1", b"300000", b"400000", b"100000", b"450000", b"451000", b"1000",
@@ -222,13 +223,183 @@ def completion_history_and_notes(program, workdir, home):
     term.expect(b"run calculations: ")
     term.send(b"harbour\r")
     term.expect(b"(leave blank for default): ")
-    term.send(UP, UP, UP, UP, b"\r")
+    # At a file-name prompt, Up recalls the file names of the earlier run.
+    term.send(UP, b"\r")
     shown = term.expect(b"Please hit enter to start.")
-    check(f"Up recalls the last run's answers: {shown[-120:]!r}", b"results-2026.txt" in shown)
+    check(f"Up recalls the last run's file name: {shown[-120:]!r}", b"results-2026.txt" in shown)
     term.send(b"\r")
     term.expect(MAIN_PROMPT)
     term.send(b"q\r")
     check("ends", term.wait() == 0)
+
+
+def notes_and_guards(program, workdir):
+    """Every note and guard of a session, on standard error at a terminal."""
+    with open(os.path.join(workdir, "BrevaneSystemSavedState.csv"), "wb") as saved:
+        saved.write(b"Brevane Saved State System File  - do not alter!\n\n0\n4")
+    term = Terminal(program, workdir)
+    term.expect(MAIN_PROMPT)
+    # A fill that keeps 11 of 100 values, and a create that leaves 0 in L2.
+    values = [b"1", b"100", b""] + DEMO[3:9] + [b"1", b"3", b"1", b"250", b"-40", b"7"]
+    term.send(b"c\r")
+    term.expect(b"please name your data object: ")
+    term.send(b"pier\r")
+    term.expect(b"(l) Left: ")
+    term.send(b"l\r")
+    for n, (prompt, value) in enumerate(zip(VALUE_PROMPTS, values)):
+        term.expect(prompt)
+        term.send(value + b"\r")
+        if n == 2:
+            term.expect(b"note: R1 holds 1..11 (11 values); the range 1..100 by 1 covers 100\r\n")
+    term.expect(b"note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\r\n")
+    term.expect(MAIN_PROMPT)
+    # A name that no object has, said at once; then the refusal for the zero.
+    term.send(b"cl\r")
+    term.expect(b"run calculations: ")
+    term.send(b"Pier\r")
+    term.expect(b"note: no object is named Pier; did you mean pier?\r\n")
+    term.expect(b"(leave blank for default): ")
+    term.send(CTRL_C)
+    term.expect(MAIN_PROMPT)
+    term.send(b"v\r")
+    term.expect(b"you wish to view: ")
+    term.send(b"pier\r")
+    term.expect(b">> ")
+    term.send(b"p\r")
+    term.expect(b"note: downdrift l; ?Vleft 250, ?Vright -40, ?Vgross 7\r\n")
+    term.send(b"c\r")
+    term.expect(b"(leave blank for default): ")
+    term.send(b"x.csv\r")
+    term.expect(b"Please hit enter to start.")
+    term.send(b"\r")
+    term.expect(b"Can not divide by zero")
+    term.expect(b"note: L2 holds 0 in 8 of its 11 values")
+    term.expect(b">> ")
+    term.send(b"ev\r")
+    term.expect(b">> ")
+    term.send(b"l2\r")
+    for prompt, value in zip([b"low L2", b"high L2", b"L2 increment"], [b"1", b"5001", b"500"]):
+        term.expect(prompt)
+        term.send(value + b"\r")
+    term.expect(b">> ")
+    # Output files that cannot be written, or must not be.
+    for name, note in [(b"no/such/x.csv", b"note: no/such/x.csv: No such file or directory\r\n"),
+                       (b"BrevaneSystemSavedState.csv",
+                        b"note: BrevaneSystemSavedState.csv is the saved-state file; "
+                        b"choose another name\r\n")]:
+        term.send(b"c\r")
+        term.expect(b"(leave blank for default): ")
+        term.send(name + b"\r")
+        term.expect(b"Please hit enter to start.")
+        term.send(b"\r")
+        term.expect(note)
+        term.expect(b">> ")
+    term.send(b"b\r")
+    term.expect(MAIN_PROMPT)
+    term.send(b"s\r")
+    term.expect(b"note: saved 1 object to BrevaneSystemSavedState.csv\r\n")
+    term.expect(MAIN_PROMPT)
+    term.send(b"q\r")
+    check("q after a save ends", term.wait() == 0)
+
+    # The next run is told what waits here; a save over it is guarded until
+    # it is loaded; then it saves at once.
+    term = Terminal(program, workdir)
+    term.expect(b"note: BrevaneSystemSavedState.csv here holds 1 object, saved ")
+    term.expect(b"; type ld to load them\r\n")
+    term.expect(MAIN_PROMPT)
+    create(term, b"jetty", DEMO)
+    term.send(b"s\r")
+    term.expect(b"BrevaneSystemSavedState.csv holds 1 object that are not loaded here; saving "
+                b"replaces them with the 1 object here. Type s again to save anyway.\r\n")
+    term.expect(MAIN_PROMPT)
+    term.send(b"ld\r")
+    term.expect(b"Type ld again to load anyway.")
+    term.expect(MAIN_PROMPT)
+    term.send(b"ld\r")
+    term.expect(b"note: loaded 1 object from BrevaneSystemSavedState.csv\r\n")
+    term.expect(MAIN_PROMPT)
+    term.send(b"s\r")
+    term.expect(b"note: saved 1 object to BrevaneSystemSavedState.csv\r\n")
+    term.expect(MAIN_PROMPT)
+    os.chmod(workdir, 0o555)
+    try:
+        if os.geteuid() != 0:
+            term.send(b"s\r")
+            term.expect(b"note: BrevaneSystemSavedState.csv: Permission denied\r\n")
+            term.expect(MAIN_PROMPT)
+    finally:
+        os.chmod(workdir, 0o755)
+    with open(os.path.join(workdir, "BrevaneSystemSavedState.csv"), "wb") as saved:
+        saved.write(b"root:x:0:0:root:/root:/bin/bash\nbin:x:2:2::/bin:\nsys:x:3:3::/dev:\n")
+    term.send(b"ld\r")
+    term.expect(b"note: BrevaneSystemSavedState.csv: line 3 holds no count of objects\r\n")
+    term.expect(MAIN_PROMPT)
+    check("the objects stay after a refused load", listed(term) == b"ls\n\npier\n")
+    term.send(b"q\r")
+    check("ends", term.wait() == 0)
+
+
+def suspending_and_listing(program, workdir):
+    """Ctrl-Z stops the program as a shell's job and fg resumes the line as
+    typed; Tab lists names with control characters escaped and never puts one
+    into an answer."""
+    # An interactive shell with job control, with the program as its job.
+    term = Terminal("/bin/bash", workdir, {"PS1": "$ ", "HOME": workdir},
+                    ["--norc", "--noprofile", "-i"])
+    term.expect(b"$ ")
+    term.send(program.encode() + b"\r")
+    term.expect(MAIN_PROMPT)
+    term.send(b"c\r")
+    term.expect(b"please name your data object: ")
+    term.send(b"pi", b"\x1a")
+    term.expect(b"Stopped")
+    term.expect(b"$ ")
+    term.send(b"fg\r")
+    term.send(b"er\r")
+    term.expect(b"(l) Left: ")
+    term.send(b"r\r")
+    answer_empty(term, VALUE_PROMPTS)
+    term.expect(MAIN_PROMPT)
+    # A name that ends in a control character (Ctrl-V Ctrl-A), and another
+    # that shares "pier".
+    term.send(b"v\r")
+    term.expect(b"you wish to view: ")
+    term.send(b"pier\r")
+    term.expect(b">> ")
+    term.send(b"en\r")
+    term.expect(b"new name: ")
+    term.send(b"pier\x16\x01\r")
+    term.expect(b">> ")
+    term.send(b"b\r")
+    term.expect(MAIN_PROMPT)
+    create(term, b"pier two", NOTHING)
+    term.send(b"v\r")
+    term.expect(b"you wish to view: ")
+    term.send(b"pi", TAB)
+    term.expect(b"er")  # completed to what both names share
+    term.send(TAB)
+    term.expect(b"pier\\x01  pier two")
+    term.send(b"\x15" b"pier two\r")  # Ctrl-U drops the line
+    term.expect(b">> ")
+    term.send(b"b\r")
+    term.expect(MAIN_PROMPT)
+    # A line feed typed into an answer (Ctrl-V Enter) ends the answer there,
+    # as it ends a line read from a file: no name ever holds one.
+    term.send(b"c\r")
+    term.expect(b"please name your data object: ")
+    term.send(b"two\x16\rlines\r")
+    term.expect(b"(l) Left: ")
+    term.send(b"r\r")
+    answer_empty(term, VALUE_PROMPTS)
+    term.expect(MAIN_PROMPT)
+    shown = listed(term)
+    check(f"names as stored: {shown!r}", shown == b"ls\n\npier\x01\npier two\ntwo\n")
+    term.send(b"q\r")
+    term.send(b"q\r")
+    term.expect(b"$ ")
+    term.send(b"exit\r")
+    term.wait()
 
 
 def main():
@@ -237,6 +408,10 @@ def main():
         summaries_and_cancelling(program, workdir)
     with tempfile.TemporaryDirectory() as workdir, tempfile.TemporaryDirectory() as home:
         completion_history_and_notes(program, workdir, home)
+    with tempfile.TemporaryDirectory() as workdir:
+        notes_and_guards(program, workdir)
+    with tempfile.TemporaryDirectory() as workdir:
+        suspending_and_listing(program, workdir)
     print("terminal: all cases passed")
 
 
