@@ -1,5 +1,7 @@
 #include "cli/BatchCommands.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -11,8 +13,10 @@
 #include "io/FileIdentity.h"
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
+#include "io/TextRules.h"
 #include "search/BudgetSearch.h"
 #include "search/CsvConversion.h"
+#include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
@@ -92,6 +96,22 @@ std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& 
   return objects;
 }
 
+// The first of `objects` named `name`; nullptr, with the error written, when
+// there is none.
+const AppData* firstNamed(const std::vector<AppData>& objects, const std::string& name,
+                          const std::string& stateFile, std::ostream& err) {
+  for (const AppData& candidate : objects) {
+    if (candidate.getName() == name) return &candidate;
+  }
+  err << "brevane: no object named " << name << " in " << stateFile << "\n";
+  return nullptr;
+}
+
+// The text of a table value, or "-" where its divisor is 0.
+std::string tableText(int32_t divisor, double (*value)(int32_t)) {
+  return divisor == 0 ? "-" : textOfDouble(value(divisor));
+}
+
 // ": REASON" for an errno, or nothing without one.
 std::string reasonOf(int error) {
   return error == 0 ? "" : std::string(": ") + std::strerror(error);
@@ -123,17 +143,8 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   const std::string& name = parsed->words.front();
   const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
   if (!objects) return kFailed;
-  const AppData* object = nullptr;
-  for (const AppData& candidate : *objects) {
-    if (candidate.getName() == name) {
-      object = &candidate;
-      break;
-    }
-  }
-  if (object == nullptr) {
-    err << "brevane: no object named " << name << " in " << parsed->stateFile << "\n";
-    return kFailed;
-  }
+  const AppData* object = firstNamed(*objects, name, parsed->stateFile, err);
+  if (object == nullptr) return kFailed;
   if (!object->canCalculate()) {
     err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
     return kFailed;
@@ -161,6 +172,48 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   }
   err << search::searchCountLine(result.summary, where) << "\n";
   return 0;
+}
+
+int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err) {
+  const std::optional<Arguments> parsed = parse(args, "s", 1, err);
+  if (!parsed) return kUsageError;
+  if (parsed->words.empty()) return usageError(err, "show needs the name of an object");
+  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
+  if (!objects) return kFailed;
+  const AppData* object = firstNamed(*objects, parsed->words.front(), parsed->stateFile, err);
+  if (object == nullptr) return kFailed;
+  // The six columns, right-aligned to their widest text.
+  std::vector<std::array<std::string, 6>> rows = {{"R1", "R2", "L1", "L2", "m1", "m2"}};
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    const int32_t r1 = object->getR1()[s], l2 = object->getL2()[s];
+    rows.push_back({std::to_string(r1), std::to_string(object->getR2()[s]),
+                    std::to_string(object->getL1()[s]), std::to_string(l2),
+                    tableText(r1, search::m1TableValue), tableText(l2, search::m2TableValue)});
+  }
+  std::array<size_t, 6> widths{};
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  out << object->getName() << "\n"
+      << "downdrift: " << object->getDirection() << "\n"
+      << "volumes: ?Vleft " << object->getDeltaV3() << ", ?Vright " << object->getDeltaV1()
+      << ", ?Vgross " << object->getDeltaV2() << "\n";
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      out << (c == 0 ? "" : "  ") << std::string(widths[c] - row[c].size(), ' ') << row[c];
+    }
+    out << "\n";
+  }
+  std::string refusal;
+  for (const auto& [label, range] : {std::pair{"R1", &object->getR1()}, {"L2", &object->getL2()}}) {
+    const long zeros = std::count(range->begin(), range->end(), 0);
+    if (zeros == 0) continue;
+    refusal += std::string(refusal.empty() ? "" : ", ") + label + " holds 0 in " +
+               std::to_string(zeros) + " of its 11 values";
+  }
+  out << "search: " << (refusal.empty() ? "ready" : "refused, " + refusal) << "\n" << std::flush;
+  return out ? 0 : kFailed;
 }
 
 int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err) {

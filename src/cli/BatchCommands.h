@@ -1,6 +1,7 @@
 // The commands of the command line that work without the console:
 //
 //   brevane list [-s FILE]
+//   brevane show NAME [-s FILE]
 //   brevane search NAME [-s FILE] [-o OUT] [--csv]
 //   brevane csv [IN] [-o OUT]
 //
@@ -22,6 +23,12 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
 /// `brevane search`: the budget search of the first object of that name in the
 /// saved-state file, in the text form that "cl" writes or in CSV.
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err);
+
+/// `brevane show`: everything of the first object of that name in the
+/// saved-state file: name, direction, volumes, the ranges and derived tables
+/// slot by slot, and whether it can be searched.
+int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err);
 
 /// `brevane csv`: a search output file converted to CSV.
 int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err);

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: brevane\n"
     "       brevane list [-s FILE]\n"
+    "       brevane show NAME [-s FILE]\n"
     "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
     "       brevane csv [IN] [-o OUT]\n"
     "       brevane --help | -h\n"
@@ -29,6 +30,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Commands, without the console:\n"
     "  list           the names of the objects in the saved-state file, one a line\n"
+    "  show NAME      everything of the first object named NAME: its direction,\n"
+    "                 volumes, ranges and derived tables, and whether it can be\n"
+    "                 searched\n"
     "  search NAME    the budget search of the first object named NAME in the\n"
     "                 saved-state file, written as \"cl\" writes it (to app.csv\n"
     "                 unless -o says otherwise), or as CSV with --csv\n"
@@ -54,6 +58,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (args.empty()) return std::nullopt;
   const std::string_view command = args.front();
   if (command == "list") return runListCommandLine(args.subspan(1), out, err);
+  if (command == "show") return runShowCommandLine(args.subspan(1), out, err);
   if (command == "search") return runSearchCommandLine(args.subspan(1), err);
   if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
   for (std::string_view arg : args) {

@@ -97,6 +97,35 @@ TEST(BatchCommandsTest, ListSearchAndCsv) {
   EXPECT_EQ(saved.out, "demo\nzero\n");
 }
 
+TEST(BatchCommandsTest, ShowTellsEverythingOfAnObject) {
+  ScratchDirectory dir;
+  writeState(kSavedStateFileName);
+  ProgramRun run = runProgram("show demo", "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "demo\n"
+            "downdrift: l\n"
+            "volumes: ?Vleft 1, ?Vright 2, ?Vgross 3\n"
+            "R1      R2      L1    L2     m1      m2\n"
+            " 1  300000  450000     1  98824  179266\n"
+            " 2  400000  451000   501  49412     357\n"
+            " 3       0       0  1001  32941     179\n"
+            " 4       0       0  1501  24706     119\n"
+            " 5       0       0  2001  19764      89\n"
+            " 6       0       0  2501  16470      71\n"
+            " 7       0       0  3001  14117      59\n"
+            " 8       0       0  3501  12353      51\n"
+            " 9       0       0  4001  10980      44\n"
+            "10       0       0  4501   9882      39\n"
+            "11       0       0  5001   8984      35\n"
+            "search: ready\n");
+  run = runProgram("show zero", "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.out.find("\n 0   0   0   1   -  179266\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.ends_with("search: refused, R1 holds 0 in 11 of its 11 values\n")) << run.out;
+}
+
 TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
   struct Case {
     const char* arguments;
@@ -126,6 +155,10 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
       {"list extra", "brevane: unexpected argument 'extra'\n" + kHint, 2},
       {"csv a.txt b.txt", "brevane: unexpected argument 'b.txt'\n" + kHint, 2},
       {"csv --csv", "brevane: unknown option '--csv'\n" + kHint, 2},
+      {"show", "brevane: show needs the name of an object\n" + kHint, 2},
+      {"show demo extra", "brevane: unexpected argument 'extra'\n" + kHint, 2},
+      {"show ghost", "brevane: no object named ghost in BrevaneSystemSavedState.csv\n", 1},
+      {"show demo -s out.txt", load + "out.txt: line 3 holds no count of objects\n", 1},
       {"search -o out.txt -- -odd",
        "brevane: no object named -odd in BrevaneSystemSavedState.csv\n", 1},
       {"search demo -- -o", "brevane: unexpected argument '-o'\n" + kHint, 2},
