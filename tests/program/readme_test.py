@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Runs the README's short session at a pseudo-terminal and checks that the
+program shows what the README shows, and writes the output file it shows.
+
+Usage: readme_test.py PATH-TO-BREVANE PATH-TO-README.md
+"""
+import os
+import re
+import sys
+import tempfile
+
+from line_editor_test import MAIN_PROMPT, Terminal
+
+ANSWER = re.compile(r"^((?:please|enter|Is the) .*?: )(.*)$")
+
+
+def blocks_after(readme, heading):
+    """The fenced blocks of the section `heading`, as lists of lines."""
+    section = readme.split(heading, 1)[1].split("\n## ", 1)[0]
+    return [block.split("\n") for block in re.findall(r"```\n(.*?)\n```", section, re.S)]
+
+
+def main():
+    program, readme_path = os.path.abspath(sys.argv[1]), sys.argv[2]
+    with open(readme_path, encoding="utf-8") as readme_file:
+        session, output_file = blocks_after(readme_file.read(), "## A short session")[:2]
+    with tempfile.TemporaryDirectory() as workdir:
+        term = Terminal(program, workdir)
+        for line in session:
+            text = line.encode()
+            if line == "...":
+                continue
+            if line.startswith(">> "):
+                term.expect(MAIN_PROMPT)
+                term.send(text[3:] + b"\r")
+            elif line.endswith("Please hit enter to start."):
+                term.expect(text)
+                term.send(b"\r")
+            elif ANSWER.match(line):
+                prompt, answer = ANSWER.match(line).groups()
+                term.expect(prompt.encode())
+                term.send(answer.encode() + b"\r")
+            else:
+                # What the program says, on a line of its own.
+                term.expect(text + b"\r\n")
+        status = term.wait()
+        if status != 0:
+            raise AssertionError(f"exit status {status}")
+        name = next(line.split(": ")[1] for line in session if line.startswith("enter desired"))
+        with open(os.path.join(workdir, name), encoding="utf-8") as written:
+            if written.read() != "\n".join(output_file) + "\n":
+                raise AssertionError(f"{name} differs from the README's")
+    print("readme: the short session shows and writes what the README says")
+
+
+if __name__ == "__main__":
+    main()
