@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "data/AppData.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 namespace {
@@ -91,6 +92,16 @@ TEST(BinaryTest, EndOfInputEndsWithStatusZero) {
     EXPECT_EQ(run.exitStatus, 0) << c.script;
     EXPECT_EQ(run.output, c.output) << c.script;
   }
+}
+
+TEST(BinaryTest, OffATerminalTheNotesAndGuardsChangeNoByte) {
+  ScratchDirectory dir;
+  const std::string fixtures = BREVANE_FIXTURES;
+  testing::writeFile(kSavedStateFileName, readFile(fixtures + "/quiet-session.state"));
+  // runBinary expects nothing on standard error.
+  const testing::BinaryRun run = testing::runBinary(readFile(fixtures + "/quiet-session.in"));
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, readFile(fixtures + "/quiet-session.out"));
 }
 
 }  // namespace
