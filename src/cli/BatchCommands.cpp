@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Arguments.h"
 #include "io/FileIdentity.h"
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
@@ -24,88 +25,6 @@
 namespace brevane::cli {
 
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
-
-// The options and the words of one command's arguments.
-struct Arguments {
-  std::string stateFile = kSavedStateFileName;
-  std::optional<std::string> output;  // -o
-  bool csv = false;                   // --csv
-  std::vector<std::string> words;
-};
-
-int usageError(std::ostream& err, const std::string& message) {
-  err << "brevane: " << message << "\nTry 'brevane --help'.\n";
-  return kUsageError;
-}
-
-// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for -o,
-// 'c' for --csv) and at most `maxWords` other words; nullopt, with the usage
-// error written, when they are not right.
-std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
-                               size_t maxWords, std::ostream& err) {
-  Arguments parsed;
-  bool optionsEnded = false;
-  for (size_t n = 0; n < args.size(); ++n) {
-    const std::string_view arg = args[n];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (optionsEnded) {
-      if (parsed.words.size() == maxWords) {
-        usageError(err, "unexpected argument '" + std::string(arg) + "'");
-        return std::nullopt;
-      }
-      parsed.words.emplace_back(arg);
-      continue;
-    }
-    const bool takesFile = (arg == "-s" && allowed.find('s') != std::string_view::npos) ||
-                           (arg == "-o" && allowed.find('o') != std::string_view::npos);
-    if (takesFile) {
-      if (n + 1 == args.size()) {
-        usageError(err, "option '" + std::string(arg) + "' needs a file name");
-        return std::nullopt;
-      }
-      (arg == "-s" ? parsed.stateFile : parsed.output.emplace()) = args[++n];
-    } else if (arg == "--csv" && allowed.find('c') != std::string_view::npos) {
-      parsed.csv = true;
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      usageError(err, "unknown option '" + std::string(arg) + "'");
-      return std::nullopt;
-    } else if (parsed.words.size() == maxWords) {
-      usageError(err, "unexpected argument '" + std::string(arg) + "'");
-      return std::nullopt;
-    } else {
-      parsed.words.emplace_back(arg);
-    }
-  }
-  return parsed;
-}
-
-// Loads the saved-state file, or says why it cannot.
-std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err) {
-  std::vector<AppData> objects;
-  std::string reason;
-  if (!readSavedStateFile(file, &objects, &reason)) {
-    err << "brevane: cannot load " << file << ": " << reason << "\n";
-    return std::nullopt;
-  }
-  return objects;
-}
-
-// The first of `objects` named `name`; nullptr, with the error written, when
-// there is none.
-const AppData* firstNamed(const std::vector<AppData>& objects, const std::string& name,
-                          const std::string& stateFile, std::ostream& err) {
-  for (const AppData& candidate : objects) {
-    if (candidate.getName() == name) return &candidate;
-  }
-  err << "brevane: no object named " << name << " in " << stateFile << "\n";
-  return nullptr;
-}
 
 // The text of a table value, or "-" where its divisor is 0.
 std::string tableText(int32_t divisor, double (*value)(int32_t)) {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/BatchCommands.h"
+#include "cli/EditCommands.h"
 
 namespace brevane::cli {
 
@@ -14,6 +15,12 @@ constexpr std::string_view kUsage =
     "       brevane show NAME [-s FILE]\n"
     "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
     "       brevane csv [IN] [-o OUT]\n"
+    "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
+    "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS] [-s FILE]\n"
+    "       brevane set NAME [the options of new] [-s FILE]\n"
+    "       brevane copy NAME NEW [-s FILE]\n"
+    "       brevane rename NAME NEW [-s FILE]\n"
+    "       brevane rm NAME [-s FILE]\n"
     "       brevane --help | -h\n"
     "       brevane --version\n"
     "\n"
@@ -38,7 +45,13 @@ constexpr std::string_view kUsage =
     "                 unless -o says otherwise), or as CSV with --csv\n"
     "  csv [IN]       a search output file (standard input without IN, or for\n"
     "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
-    "  -s FILE        the saved-state file to read (BrevaneSystemSavedState.csv)\n"
+    "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
+    "                 LOW:HIGH or LOW:HIGH:STEP (STEP 1 when left out)\n"
+    "  set NAME       changes the first object named NAME, as the view's editing\n"
+    "  copy, rename, rm\n"
+    "                 copy, rename or remove the first object named NAME; new, copy\n"
+    "                 and rename refuse a NEW that an object has\n"
+    "  -s FILE        the saved-state file (BrevaneSystemSavedState.csv)\n"
     "  -o OUT         the file to write; \"-\" for standard output\n"
     "\n"
     "Options:\n"
@@ -61,6 +74,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (command == "show") return runShowCommandLine(args.subspan(1), out, err);
   if (command == "search") return runSearchCommandLine(args.subspan(1), err);
   if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
+  if (isEditCommand(command)) return runEditCommandLine(command, args.subspan(1), err);
   for (std::string_view arg : args) {
     if (arg != "--help" && arg != "-h" && arg != "--version") {
       const bool option = arg.size() > 1 && arg.front() == '-';

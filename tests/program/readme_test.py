@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs the README's short session at a pseudo-terminal and checks that the
-program shows what the README shows, and writes the output file it shows.
+program shows what the README shows, and writes the output file it shows;
+then runs its loop of alternatives and compares what it prints.
 
 Usage: readme_test.py PATH-TO-BREVANE PATH-TO-README.md
 """
 import os
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -50,7 +52,18 @@ def main():
         with open(os.path.join(workdir, name), encoding="utf-8") as written:
             if written.read() != "\n".join(output_file) + "\n":
                 raise AssertionError(f"{name} differs from the README's")
-    print("readme: the short session shows and writes what the README says")
+    # The script of alternatives prints what the README shows.
+    with open(readme_path, encoding="utf-8") as readme_file:
+        readme = readme_file.read()
+    script = re.search(r"```sh\n(.*?)\n```\n\n```\n(.*?)\n```", readme.split(
+        "## Alternatives from a script", 1)[1], re.S)
+    with tempfile.TemporaryDirectory() as workdir:
+        env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C"}
+        run = subprocess.run(["bash", "-e", "-c", script.group(1)], cwd=workdir, env=env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True)
+        if run.stdout.decode() != script.group(2) + "\n":
+            raise AssertionError(f"the loop printed:\n{run.stdout.decode()}")
+    print("readme: the short session and the loop of alternatives do what the README says")
 
 
 if __name__ == "__main__":

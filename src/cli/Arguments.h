@@ -1,0 +1,51 @@
+// The command line's arguments and the steps every command shares: parsing
+// the options, loading the saved-state file, finding an object by name.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/AppData.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane::cli {
+
+/// The exit statuses: a command that failed, and a command line that is wrong.
+inline constexpr int kFailed = 1;
+inline constexpr int kUsageError = 2;
+
+/// The options and the words of one command's arguments.
+struct Arguments {
+  std::string stateFile = kSavedStateFileName;  // -s
+  std::optional<std::string> output;            // -o
+  bool csv = false;                             // --csv
+  /// The editing options (--direction, --r1, --r2, --l1, --l2, --volumes)
+  /// with their values as given, in order.
+  std::vector<std::pair<std::string, std::string>> edits;
+  std::vector<std::string> words;
+};
+
+/// Writes "brevane: MESSAGE" and the hint to `err`; answers kUsageError.
+int usageError(std::ostream& err, const std::string& message);
+
+/// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for
+/// -o, 'c' for --csv, 'e' for the editing options) and at most `maxWords`
+/// other words; "--" ends the options. Nullopt, with the usage error
+/// written, when they are not right.
+std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
+                               size_t maxWords, std::ostream& err);
+
+/// The objects of the saved-state file `file`; nullopt, with the error written.
+std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err);
+
+/// The first of `objects` named `name`; nullptr, with the error written, when
+/// there is none.
+const AppData* firstNamed(const std::vector<AppData>& objects, const std::string& name,
+                          const std::string& stateFile, std::ostream& err);
+
+}  // namespace brevane::cli

@@ -1,0 +1,237 @@
+// brevane new, set, copy, rename and rm, run on the built binary.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::readFile;
+using testing::runProgram;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+const std::string kFile = kSavedStateFileName;
+const std::string kHint = "Try 'brevane --help'.\n";
+
+// The saved state that a console session with `script` leaves, in a folder of its own.
+std::string savedByTheConsole(const std::string& before, const std::string& script) {
+  ScratchDirectory dir;
+  if (!before.empty()) writeFile(kFile, before);
+  EXPECT_EQ(testing::runBinary(script + "s\nq\n").exitStatus, 0);
+  return readFile(kFile);
+}
+
+// The saved state that the commands leave, run one after another.
+std::string savedByCommands(const std::string& before, const std::vector<std::string>& commands) {
+  ScratchDirectory dir;
+  if (!before.empty()) writeFile(kFile, before);
+  for (const std::string& command : commands) {
+    ProgramRun run = runProgram(command, "");
+    EXPECT_EQ(run.exitStatus, 0) << command << ": " << run.err;
+  }
+  return readFile(kFile);
+}
+
+const std::string kDemoNew =
+    "new demo --direction l --r1 1:11 --r2 300000:400000:100000 --l1 450000:451000:1000 "
+    "--l2 1:5001:500 --volumes 1,2,3";
+
+TEST(EditCommandsTest, EachCommandSavesWhatTheConsoleSaves) {
+  const std::vector<AppData> two = {testing::demoObject(), testing::everythingAccepted()};
+  const std::string state = formatSavedState(two);
+  struct Case {
+    const char* what;
+    std::vector<std::string> commands;
+    std::string script;  // the same through the console's dialogues, after "ld"
+  };
+  const Case cases[] = {
+      {"new, all given", {kDemoNew}, testing::kDemoAnswers},
+      {"new, nothing given", {"new blank"}, "c\nblank\nr\n" + std::string(15, '\n')},
+      {"new, a step left out and a range of two",
+       {"new pier --r1 5:6 --l2 -3:3:3 --volumes -1,0,1"},
+       "c\npier\nr\n5\n6\n\n\n\n\n\n\n\n-3\n3\n3\n-1\n0\n1\n"},
+      {"set a range, the direction and the volumes",
+       {"set demo --r2 7:9 --direction r --volumes 4,5,6"},
+       "v\ndemo\nev\nr2\n7\n9\n\nev\ndv\n5\n4\n6\nb\n"},
+      {"rename", {"rename big huge"}, "v\nbig\nen\nhuge\nb\n"},
+      {"rm", {"rm demo"}, "r\ndemo\n"},
+  };
+  for (const Case& c : cases) {
+    const bool fromEmpty = std::string(c.what).starts_with("new");
+    // "new" starts from no file at all; the others from the two objects.
+    const std::string consoleScript = fromEmpty ? c.script : "ld\n" + c.script;
+    std::string byConsole = savedByTheConsole(fromEmpty ? "" : state, consoleScript);
+    if (std::string(c.what) == "set a range, the direction and the volumes") {
+      // The console has no question for the direction alone.
+      byConsole.replace(byConsole.find("\nl\n11\n"), 6, "\nr\n11\n");
+    }
+    EXPECT_EQ(savedByCommands(fromEmpty ? "" : state, c.commands), byConsole) << c.what;
+  }
+}
+
+TEST(EditCommandsTest, ACopyKeepsEveryField) {
+  ScratchDirectory dir;
+  AppData odd = testing::demoObject();
+  odd.setName("odd; name\r");
+  odd.setDirection("l");
+  odd.setData(kVolumes, -7, 2147483647, -2147483648);
+  writeFile(kFile, formatSavedState(std::vector<AppData>{odd}));
+  ProgramRun run = runProgram("copy \"$(printf 'odd; name\\r')\" twin", "");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "brevane: copied odd; name\r to twin (2 objects in " + kFile + ")\n");
+  std::vector<AppData> objects;
+  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects));
+  ASSERT_EQ(objects.size(), 2u);
+  AppData twin = odd;
+  twin.setName("twin");
+  EXPECT_EQ(objects[0], odd);
+  EXPECT_EQ(objects[1], twin);
+}
+
+TEST(EditCommandsTest, WrongInputSaysWhyAndLeavesTheFileAsItWas) {
+  struct Case {
+    const char* arguments;
+    std::string err;
+    int status;
+  };
+  const std::string load = "brevane: cannot load ";
+  const Case cases[] = {
+      {"new demo", "brevane: an object named demo exists in " + kFile + "\n", 1},
+      {"copy demo big", "brevane: an object named big exists in " + kFile + "\n", 1},
+      {"rename big demo", "brevane: an object named demo exists in " + kFile + "\n", 1},
+      {"set ghost --r1 1:2", "brevane: no object named ghost in " + kFile + "\n", 1},
+      {"rm ghost", "brevane: no object named ghost in " + kFile + "\n", 1},
+      {"copy ghost x", "brevane: no object named ghost in " + kFile + "\n", 1},
+      {"rm demo -s half.csv", load + "half.csv: it ends inside record 1 of 3\n", 1},
+      {"set demo -s missing.csv", load + "missing.csv: No such file or directory (in DIR)\n", 1},
+      {"new x --r1 1",
+       "brevane: option '--r1' needs LOW:HIGH or LOW:HIGH:STEP, whole 32-bit "
+       "numbers, not '1'\n" +
+           kHint,
+       2},
+      {"new x --r1 1:2:3:4",
+       "brevane: option '--r1' needs LOW:HIGH or LOW:HIGH:STEP, whole 32-bit "
+       "numbers, not '1:2:3:4'\n" +
+           kHint,
+       2},
+      {"new x --l2 1:2147483648",
+       "brevane: option '--l2' needs LOW:HIGH or LOW:HIGH:STEP, whole "
+       "32-bit numbers, not '1:2147483648'\n" +
+           kHint,
+       2},
+      {"new x --r2 1:+2",
+       "brevane: option '--r2' needs LOW:HIGH or LOW:HIGH:STEP, whole 32-bit "
+       "numbers, not '1:+2'\n" +
+           kHint,
+       2},
+      {"new x --l1 1.5:2",
+       "brevane: option '--l1' needs LOW:HIGH or LOW:HIGH:STEP, whole 32-bit "
+       "numbers, not '1.5:2'\n" +
+           kHint,
+       2},
+      {"set demo --volumes 1,2",
+       "brevane: option '--volumes' needs LEFT,RIGHT,GROSS, three whole "
+       "32-bit numbers, not '1,2'\n" +
+           kHint,
+       2},
+      {"new x --direction L", "brevane: option '--direction' needs r or l, not 'L'\n" + kHint, 2},
+      {"new x --r1", "brevane: option '--r1' needs a value\n" + kHint, 2},
+      {"new x --bogus", "brevane: unknown option '--bogus'\n" + kHint, 2},
+      {"copy demo --r1 1:2", "brevane: unknown option '--r1'\n" + kHint, 2},
+      {"new", "brevane: new needs the name of an object\n" + kHint, 2},
+      {"copy demo", "brevane: copy needs the name of an object and a new name\n" + kHint, 2},
+      {"rm demo big", "brevane: unexpected argument 'big'\n" + kHint, 2},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::vector<AppData> two = {testing::demoObject(), testing::everythingAccepted()};
+    writeFile(kFile, formatSavedState(two));
+    writeFile("half.csv", "x\n\n3\n");
+    const std::string before = readFile(kFile);
+    ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
+    std::string err = c.err;
+    if (const size_t at = err.find("(in DIR)"); at != std::string::npos) {
+      err.replace(at, 8, "(in " + fs::current_path().string() + ")");
+    }
+    EXPECT_EQ(run.err, err) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(readFile(kFile), before) << c.arguments;
+    EXPECT_EQ(readFile("half.csv"), "x\n\n3\n") << c.arguments;
+  }
+}
+
+TEST(EditCommandsTest, CommandsAtTheSameTimeLoseNoChange) {
+  ScratchDirectory dir;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < 8; ++w) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int n = 0; n < 50; ++n) {
+        std::string command = "'";
+        command += BREVANE_BINARY;
+        command += "' new w" + std::to_string(w) + "-" + std::to_string(n);
+        command += " --r1 1:11 --l2 1:11 2>/dev/null";
+        if (std::system(command.c_str()) != 0) _exit(1);
+      }
+      _exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<AppData> objects;
+  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects));
+  EXPECT_EQ(objects.size(), 400u);
+  AppData whole("x");
+  whole.setData(kR1, 1, 11, 1);
+  whole.setData(kL2, 1, 11, 1);
+  for (const AppData& object : objects) {
+    whole.setName(object.getName());
+    EXPECT_EQ(object, whole);
+  }
+}
+
+TEST(EditCommandsTest, AKillHalfWayLeavesTheOldFileOrTheNew) {
+  ScratchDirectory dir;
+  std::vector<AppData> many(100000, testing::demoObject());
+  for (size_t n = 0; n < many.size(); ++n) many[n].setName("site " + std::to_string(n));
+  writeFile(kFile, formatSavedState(many));
+  for (int delay = 0; delay < 8; ++delay) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stderr);
+      execl(BREVANE_BINARY, BREVANE_BINARY, "new", ("added" + std::to_string(delay)).c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 40 * delay));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::vector<AppData> objects;
+    ASSERT_TRUE(parseSavedState(readFile(kFile), &objects)) << delay;
+    EXPECT_TRUE(objects.size() == many.size() || objects.size() == many.size() + 1) << delay;
+    many.resize(objects.size(), testing::demoObject());
+  }
+}
+
+}  // namespace
+}  // namespace brevane
