@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestData.h"
@@ -91,22 +93,6 @@ void searchInto(benchmark::State& state, AppData object, const std::string& file
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
-
-void BM_SearchNothingAcceptedToAFile(benchmark::State& state) {
-  searchInto(state, nothingAccepted(), "empty.csv", false);
-}
-BENCHMARK(BM_SearchNothingAcceptedToAFile)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
-
-void BM_SearchNothingAcceptedOverItsFile(benchmark::State& state) {
-  searchInto(state, nothingAccepted(), "empty.csv", true);
-}
-BENCHMARK(BM_SearchNothingAcceptedOverItsFile)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
 void BM_SearchEverythingAccepted(benchmark::State& state) {
   searchInto(state, everythingAccepted(), kBigFile, false);
@@ -269,6 +255,31 @@ double programSearchMs(const char* stdoutPath) {
   return perSearch[perSearch.size() / 2];
 }
 
+// The console's search of `object` into a new file and over its own previous
+// output, measured in alternation so that both meet the same state of the
+// machine; answers the median milliseconds of each, new first. Outside the
+// timing: into a new file the old one is removed first, over it the removal
+// that the last search left to the background is waited for.
+std::pair<double, double> overVersusNewMs(AppData object, const std::string& file, int pairs) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> intoNew, overOld;
+  object.calculate(file, nullStream);
+  for (int n = 0; n < pairs; ++n) {
+    std::filesystem::remove(file);
+    brevane::waitForBackgroundRemovals();
+    Clock::time_point start = Clock::now();
+    object.calculate(file, nullStream);
+    intoNew.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    brevane::waitForBackgroundRemovals();
+    start = Clock::now();
+    object.calculate(file, nullStream);
+    overOld.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(intoNew.begin(), intoNew.end());
+  std::sort(overOld.begin(), overOld.end());
+  return {intoNew[intoNew.size() / 2], overOld[overOld.size() / 2]};
+}
+
 // Peak resident memory, in MiB, of the program running the large search.
 double programPeakMiB() {
   std::ofstream script("big-session.in");
@@ -318,13 +329,13 @@ int main(int argc, char** argv) {
       bytes, search, copy, search / copy);
   std::printf("everything accepted over its own previous file: search %.1f ms, cp %.1f ms\n",
               searchOver, copyOver);
-  const double emptyNew = reporter.realMs["BM_SearchNothingAcceptedToAFile"];
-  const double emptyOver = reporter.realMs["BM_SearchNothingAcceptedOverItsFile"];
+  const auto [emptyNew, emptyOver] = overVersusNewMs(nothingAccepted(), "empty.csv", 201);
+  const auto [bigNew, bigOver] = overVersusNewMs(everythingAccepted(), kBigFile, 21);
   std::printf(
-      "a search over its own previous output against the same search to a new file: nothing "
-      "accepted %.2f ms against %.2f ms, ratio %.2f; everything accepted %.1f ms against %.1f ms, "
-      "ratio %.2f (target at most 1.2)\n",
-      emptyOver, emptyNew, emptyOver / emptyNew, searchOver, search, searchOver / search);
+      "a search over its own previous output against the same search to a new file, in "
+      "alternation (medians of 201 and 21 pairs): nothing accepted %.3f ms against %.3f ms, ratio "
+      "%.2f; everything accepted %.1f ms against %.1f ms, ratio %.2f (target at most 1.2)\n",
+      emptyOver, emptyNew, emptyOver / emptyNew, bigOver, bigNew, bigOver / bigNew);
   std::printf(
       "peak resident memory of brevane running that search: %.1f MiB (target under 16 MiB)\n",
       peak);
