@@ -88,5 +88,19 @@ TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
             "without saving.\n");
 }
 
+TEST(NotesTest, ASaveThatFailsSaysWhy) {
+  testing::ScratchDirectory dir;
+  Controler registry;
+  registry.newData("pier", "r");
+  std::string notes;
+  {
+    // A file-size limit makes the write fail, for root as for anybody.
+    testing::ScopedFileSizeLimit limit(100);
+    testing::runSessionAtATerminal("s\nq\nq\n", registry, &notes);
+  }
+  EXPECT_EQ(notes.substr(0, notes.find('\n') + 1),
+            "note: BrevaneSystemSavedState.csv: File too large\n");
+}
+
 }  // namespace
 }  // namespace brevane

@@ -230,6 +230,8 @@ TEST(FaultTest, AFileSizeLimitGivesTheProgramsOwnMessages) {
   ASSERT_GE(run.output.size(), ending.size());
   EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending);
   EXPECT_EQ(readFile(kFile), "old");
+  // No part of the search's output stays to take the space the save needed.
+  EXPECT_FALSE(testing::exists("big.csv"));
   EXPECT_TRUE(temporariesIn(".").empty());
 }
 
