@@ -280,6 +280,26 @@ std::pair<double, double> overVersusNewMs(AppData object, const std::string& fil
   return {intoNew[intoNew.size() / 2], overOld[overOld.size() / 2]};
 }
 
+// The median wall milliseconds and the largest peak memory (MiB) of 21 runs
+// of the program with `arguments`.
+std::pair<double, double> programRunMs(std::vector<std::string> arguments) {
+  using Clock = std::chrono::steady_clock;
+  char program[] = BREVANE_BINARY;
+  std::vector<char*> argv = {program};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<double> times;
+  double peak = 0;
+  for (int n = 0; n < 21; ++n) {
+    const Clock::time_point start = Clock::now();
+    const rusage usage = runChild(program, argv.data(), nullptr);
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    peak = std::max(peak, usage.ru_maxrss / 1024.0);
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], peak};
+}
+
 // Peak resident memory, in MiB, of the program running the large search.
 double programPeakMiB() {
   std::ofstream script("big-session.in");
@@ -349,6 +369,27 @@ int main(int argc, char** argv) {
       text, text / copy, csv, copyCsv, csv / copyCsv);
   std::printf("brevane csv of its %ju-byte text: %.1f ms, %.0f MB/s (target at least 500)\n", bytes,
               convert, bytes / (convert / 1000) / 1e6);
+
+  {
+    std::vector<AppData> objects = {everythingAccepted(), nothingAccepted()};
+    objects[1].setName("empty");
+    std::ofstream("report-state.csv") << brevane::formatSavedState(objects);
+  }
+  const auto [reportMs, reportPeak] =
+      programRunMs({"report", "big", "-s", "report-state.csv", "-o", "report.html"});
+  const auto [searchMs, searchPeak] =
+      programRunMs({"search", "big", "-s", "report-state.csv", "-o", "/dev/null"});
+  const auto [emptyMs, emptyPeak] =
+      programRunMs({"report", "empty", "-s", "report-state.csv", "-o", "empty.html"});
+  const auto [versionMs, versionPeak] = programRunMs({"--version"});
+  std::printf(
+      "brevane report, everything accepted: %.1f ms against brevane search -o /dev/null %.1f ms, "
+      "ratio %.2f (target at most 1.5); nothing accepted: %.1f ms, of which %.1f ms is what "
+      "brevane --version takes as a process here (target within 5 ms); peak memory %.1f MiB and "
+      "%.1f MiB (target under 16 MiB)\n",
+      reportMs, searchMs, reportMs / searchMs, emptyMs, versionMs, reportPeak, emptyPeak);
+  static_cast<void>(versionPeak);
+  static_cast<void>(searchPeak);
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);

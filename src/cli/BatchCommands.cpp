@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/ReportPage.h"
 #include "io/FileIdentity.h"
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
@@ -133,6 +135,52 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
   }
   out << "search: " << (refusal.empty() ? "ready" : "refused, " + refusal) << "\n" << std::flush;
   return out ? 0 : kFailed;
+}
+
+int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
+  const std::optional<Arguments> parsed = parse(args, "so", 1, err);
+  if (!parsed) return kUsageError;
+  if (parsed->words.empty()) return usageError(err, "report needs the name of an object");
+  const std::string& name = parsed->words.front();
+  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
+  if (!objects) return kFailed;
+  const AppData* object = firstNamed(*objects, name, parsed->stateFile, err);
+  if (object == nullptr) return kFailed;
+  if (!object->canCalculate()) {
+    err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
+    return kFailed;
+  }
+  const std::string out = parsed->output.value_or("report.html");
+  const bool toStandardOutput = out == "-";
+  if (!toStandardOutput && sameExistingFile(out, parsed->stateFile)) {
+    err << "brevane: could not write output file " << out << ": it is the saved-state file\n";
+    return kFailed;
+  }
+  search::SearchSummary summary;
+  search::SearchCounts counts;
+  search::countSearch(*object, search::fastestKernel(), &summary, &counts);
+  const search::SearchFunnel funnel = search::countFunnel(*object);
+  char when[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+  const std::string page = reportPage({*object, parsed->stateFile, when, summary, counts, funnel});
+  OutputFile file;
+  if (toStandardOutput) {
+    file.openStandardOutput();
+  } else if (!file.open(out)) {
+    err << "brevane: could not write output file " << out << reasonOf(file.error()) << "\n";
+    return kFailed;
+  }
+  file.append(page);
+  const std::string where = toStandardOutput ? "standard output" : out;
+  if (!file.close()) {
+    err << "brevane: could not write output file " << where << reasonOf(file.error()) << "\n";
+    return kFailed;
+  }
+  err << search::searchCountLine(summary, where) << "\n";
+  return 0;
 }
 
 int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err) {

@@ -3,6 +3,7 @@
 //   brevane list [-s FILE]
 //   brevane show NAME [-s FILE]
 //   brevane search NAME [-s FILE] [-o OUT] [--csv]
+//   brevane report NAME [-s FILE] [-o OUT]
 //   brevane csv [IN] [-o OUT]
 //
 // Each writes its results to standard output or OUT, and its messages (one
@@ -29,6 +30,10 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
 /// slot by slot, and whether it can be searched.
 int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out,
                        std::ostream& err);
+
+/// `brevane report`: the search of the first object of that name drawn as one
+/// HTML page (report.html unless -o says otherwise).
+int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err);
 
 /// `brevane csv`: a search output file converted to CSV.
 int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err);

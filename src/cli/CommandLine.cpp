@@ -14,6 +14,7 @@ constexpr std::string_view kUsage =
     "       brevane list [-s FILE]\n"
     "       brevane show NAME [-s FILE]\n"
     "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
+    "       brevane report NAME [-s FILE] [-o OUT]\n"
     "       brevane csv [IN] [-o OUT]\n"
     "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
     "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS] [-s FILE]\n"
@@ -43,6 +44,10 @@ constexpr std::string_view kUsage =
     "  search NAME    the budget search of the first object named NAME in the\n"
     "                 saved-state file, written as \"cl\" writes it (to app.csv\n"
     "                 unless -o says otherwise), or as CSV with --csv\n"
+    "  report NAME    the search of the first object named NAME drawn as one HTML\n"
+    "                 page that any browser opens (report.html unless -o says\n"
+    "                 otherwise): which values take part in accepted lines, and\n"
+    "                 where the acceptance test stops\n"
     "  csv [IN]       a search output file (standard input without IN, or for\n"
     "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
     "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
@@ -74,6 +79,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (command == "show") return runShowCommandLine(args.subspan(1), out, err);
   if (command == "search") return runSearchCommandLine(args.subspan(1), err);
   if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
+  if (command == "report") return runReportCommandLine(args.subspan(1), err);
   if (isEditCommand(command)) return runEditCommandLine(command, args.subspan(1), err);
   for (std::string_view arg : args) {
     if (arg != "--help" && arg != "-h" && arg != "--version") {

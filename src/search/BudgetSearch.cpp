@@ -35,8 +35,9 @@ struct Writing {
   const KernelTables& tables;
   LineForm form;
   std::optional<AcceptedLines> lines;
-  OutputFile& file;
-  std::ostream& progress;
+  OutputFile* file;        // where the lines go; none when only counted
+  std::ostream* progress;  // none when no progress is shown
+  SearchCounts* counts;    // what a report draws, when asked for
   // The envelope of the accepted lines, gathered cheaply: the range values
   // once per block, dvchk per line, the table slots that lines used as bits.
   SearchSummary summary;
@@ -90,12 +91,64 @@ SearchSummary summaryOf(const Writing& out) {
 }
 
 void writeProgressLine(void* context, int i) {
-  std::ostream& progress = static_cast<Writing*>(context)->progress;
-  progress << '\n' << i * kPercentStep << " % complete" << std::flush;
+  std::ostream* progress = static_cast<Writing*>(context)->progress;
+  if (progress != nullptr) *progress << '\n' << i * kPercentStep << " % complete" << std::flush;
 }
 
 void writeProgressDot(void* context, int, int) {
-  static_cast<Writing*>(context)->progress << '.' << std::flush;
+  std::ostream* progress = static_cast<Writing*>(context)->progress;
+  if (progress != nullptr) *progress << '.' << std::flush;
+}
+
+// The lanes of the m1 slot a (a row of the block) and of the m2 slot b (a column).
+struct LaneMasks {
+  uint64_t row[AppData::kSlots][2] = {};
+  uint64_t column[AppData::kSlots][2] = {};
+  LaneMasks() {
+    for (int lane = 0; lane < AppData::kSlots * AppData::kSlots; ++lane) {
+      row[lane / AppData::kSlots][lane / 64] |= uint64_t{1} << (lane % 64);
+      column[lane % AppData::kSlots][lane / 64] |= uint64_t{1} << (lane % 64);
+    }
+  }
+};
+const LaneMasks kLaneMasks;
+
+int lanesIn(const uint64_t lanes[2], const uint64_t mask[2]) {
+  return std::popcount(lanes[0] & mask[0]) + std::popcount(lanes[1] & mask[1]);
+}
+
+// Counts the accepted lanes of block (i, j, k, l) for a report: per slot and
+// pair of slots of the six values, a block's range slots at once and its
+// table slots by row and column, and each dvchk in its bin.
+void countBlock(SearchCounts& counts, int i, int j, int k, int l, const uint64_t lanes[2],
+                const double* m2TimesL2, double r2, const double* products) {
+  const int range[4] = {i, j, k, l};
+  const uint64_t all = static_cast<uint64_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
+  for (int u = 0; u < 4; ++u) {
+    counts.bySlot[u][range[u]] += all;
+    for (int v = u + 1; v < 4; ++v) {
+      counts.byPair[SearchCounts::pairIndex(u, v)][range[u]][range[v]] += all;
+    }
+  }
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    const uint64_t inRow = static_cast<uint64_t>(lanesIn(lanes, kLaneMasks.row[s]));
+    const uint64_t inColumn = static_cast<uint64_t>(lanesIn(lanes, kLaneMasks.column[s]));
+    counts.bySlot[4][s] += inRow;
+    counts.bySlot[5][s] += inColumn;
+    for (int u = 0; u < 4; ++u) {
+      counts.byPair[SearchCounts::pairIndex(u, 4)][range[u]][s] += inRow;
+      counts.byPair[SearchCounts::pairIndex(u, 5)][range[u]][s] += inColumn;
+    }
+  }
+  constexpr int kTables = SearchCounts::pairIndex(4, 5);
+  for (int word = 0; word < 2; ++word) {
+    for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
+      const int lane = word * 64 + std::countr_zero(bits);
+      ++counts.byPair[kTables][lane / AppData::kSlots][lane % AppData::kSlots];
+      const int32_t dvchk = static_cast<int32_t>((m2TimesL2[lane] - r2) + products[lane]);
+      ++counts.dvchkBins[static_cast<size_t>((dvchk - kDvchkLowest) / SearchCounts::kBinWidth)];
+    }
+  }
 }
 
 // A whole block's lines always fit in one buffer of the search's output.
@@ -128,24 +181,31 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
                                           const double* products, const uint64_t lanes[2]) {
   Writing& out = *static_cast<Writing*>(context);
   const KernelTables& t = out.tables;
-  if (!out.lines) out.lines.emplace(t.r1, t.r2, t.l1, t.l2, t.m1, t.m2, out.form);
-  AcceptedLines& lines = *out.lines;
-  lines.atR1(i);
-  lines.atR2(j);
-  lines.atL1(k);
-  lines.atL2(l);
   SearchSummary& summary = out.summary;
   summary.r1.add(t.r1[i]);
   summary.r2.add(t.r2[j]);
   summary.l1.add(t.l1[k]);
   summary.l2.add(t.l2[l]);
-  // The block's lines go into the buffer as one piece.
   const size_t count = static_cast<size_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
-  char* cursor = out.file.reserve(LineWriter::roomFor(count));
-  const LineWriter writer = lines.writer();
-  writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
-             [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
-  out.file.commit(cursor);
+  if (out.file != nullptr) {
+    if (!out.lines) out.lines.emplace(t.r1, t.r2, t.l1, t.l2, t.m1, t.m2, out.form);
+    AcceptedLines& lines = *out.lines;
+    lines.atR1(i);
+    lines.atR2(j);
+    lines.atL1(k);
+    lines.atL2(l);
+    // The block's lines go into the buffer as one piece.
+    char* cursor = out.file->reserve(LineWriter::roomFor(count));
+    const LineWriter writer = lines.writer();
+    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
+               [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
+    out.file->commit(cursor);
+  } else {
+    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out, [](int, int32_t) {});
+  }
+  if (out.counts != nullptr) {
+    countBlock(*out.counts, i, j, k, l, lanes, t.m2TimesL2[l], t.r2[j], products);
+  }
   summary.accepted += count;
   out.usedLanes[0] |= lanes[0];
   out.usedLanes[1] |= lanes[1];
@@ -156,6 +216,20 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
 }
 
 }  // namespace
+
+bool countSearch(const AppData& object, Kernel kernel, SearchSummary* summary,
+                 SearchCounts* counts) {
+  if (!kernelRuns(kernel)) return false;
+  const KernelTables tables(object);
+  *counts = {};
+  Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, counts, {}};
+  findFirstOccurrences(out);
+  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
+  LastEvaluation last;
+  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  *summary = summaryOf(out);
+  return true;
+}
 
 SearchFunnel countFunnel(const AppData& object) {
   const KernelTables t(object);
@@ -211,7 +285,7 @@ SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
   }
 
   const KernelTables tables(object);
-  Writing out{tables, output.form, std::nullopt, file, progress, {}};
+  Writing out{tables, output.form, std::nullopt, &file, &progress, nullptr, {}};
   findFirstOccurrences(out);
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;

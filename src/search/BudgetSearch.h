@@ -43,6 +43,12 @@ struct SearchOutput {
   LineForm form = LineForm::kText;  ///< kCsv: a header row, no heading
 };
 
+/// What a report draws of `object`'s search, with `kernel`: the summary (as
+/// runBudgetSearch gives it) and the counts, with no file and no progress.
+/// False when the kernel cannot run here.
+bool countSearch(const AppData& object, Kernel kernel, SearchSummary* summary,
+                 SearchCounts* counts);
+
 /// Counts where the acceptance test stops for `object`, which must have no 0
 /// in R1 or L2: a pass of its own over the evaluations, cut short where a
 /// condition already failed.

@@ -7,9 +7,6 @@
 
 namespace brevane::search {
 
-namespace {
-
-// 1771561 as "1,771,561".
 std::string withThousands(uint64_t number) {
   const std::string digits = std::to_string(number);
   std::string grouped;
@@ -19,6 +16,8 @@ std::string withThousands(uint64_t number) {
   }
   return grouped;
 }
+
+namespace {
 
 // "label lowest..highest", integers plainly and table values as %g.
 std::string spanText(const char* label, const SearchSummary::Span& span, bool tableValue) {

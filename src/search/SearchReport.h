@@ -2,11 +2,15 @@
 // command line's messages share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "search/SearchSummary.h"
 
 namespace brevane::search {
+
+/// 1771561 as "1,771,561".
+std::string withThousands(uint64_t number);
 
 /// "N of 1,771,561 combinations accepted, written to WHERE", with " (D
 /// distinct)" after "accepted" when some accepted lines repeat others.

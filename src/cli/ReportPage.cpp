@@ -1,0 +1,417 @@
+#include "cli/ReportPage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "io/TextRules.h"
+#include "search/SearchArithmetic.h"
+#include "search/SearchReport.h"
+
+namespace brevane::cli {
+
+namespace {
+
+using search::SearchCounts;
+using search::withThousands;
+
+constexpr std::array<const char*, SearchCounts::kValues> kValueNames = {"r1", "r2", "L1",
+                                                                        "L2", "m1", "m2"};
+
+// One value of a line along an axis: its distinct values, in the order of
+// their first slots, and which of them each slot holds. A value held by two
+// slots is drawn once, with both slots' lines.
+struct Axis {
+  std::vector<std::string> labels;
+  std::array<int, AppData::kSlots> groupOf{};
+};
+
+Axis axisOf(const AppData& object, int value) {
+  Axis axis;
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    std::string label;
+    switch (value) {
+      case 0:
+        label = std::to_string(object.getR1()[s]);
+        break;
+      case 1:
+        label = std::to_string(object.getR2()[s]);
+        break;
+      case 2:
+        label = std::to_string(object.getL1()[s]);
+        break;
+      case 3:
+        label = std::to_string(object.getL2()[s]);
+        break;
+      case 4:
+        label = textOfDouble(search::m1TableValue(object.getR1()[s]));
+        break;
+      default:
+        label = textOfDouble(search::m2TableValue(object.getL2()[s]));
+    }
+    const auto found = std::find(axis.labels.begin(), axis.labels.end(), label);
+    axis.groupOf[s] = static_cast<int>(found - axis.labels.begin());
+    if (found == axis.labels.end()) axis.labels.push_back(label);
+  }
+  return axis;
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// A colour of a scale that readers with any common colour blindness can
+// order (viridis), for a share from 0 to 1.
+std::string scaleColour(double share) {
+  static constexpr unsigned kStops[][3] = {{68, 1, 84},    {71, 45, 123},  {59, 82, 139},
+                                           {44, 114, 142}, {33, 145, 140}, {40, 174, 128},
+                                           {94, 201, 98},  {173, 220, 48}, {253, 231, 37}};
+  constexpr int kLast = static_cast<int>(std::size(kStops)) - 1;
+  share = std::clamp(share, 0.0, 1.0) * kLast;
+  const int low = std::min(static_cast<int>(share), kLast - 1);
+  const double t = share - low;
+  char colour[8];
+  unsigned rgb[3];
+  for (int c = 0; c < 3; ++c) {
+    rgb[c] = static_cast<unsigned>(
+        kStops[low][c] + t * (static_cast<double>(kStops[low + 1][c]) - kStops[low][c]) + 0.5);
+  }
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+  return colour;
+}
+
+std::string lines(uint64_t count) {
+  return withThousands(count) + (count == 1 ? " line" : " lines");
+}
+
+// The bar chart of one value: accepted lines per distinct value.
+std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const char* name) {
+  std::vector<uint64_t> counts(axis.labels.size(), 0);
+  for (int s = 0; s < AppData::kSlots; ++s)
+    counts[static_cast<size_t>(axis.groupOf[s])] += bySlot[s];
+  const uint64_t most = std::max<uint64_t>(1, *std::max_element(counts.begin(), counts.end()));
+  constexpr double kWidth = 340, kHeight = 220, kLeft = 58, kRight = 8, kTop = 28, kBottom = 62;
+  const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
+  const double step = plotWidth / static_cast<double>(counts.size());
+  std::string svg =
+      "<svg class=\"chart\" viewBox=\"0 0 340 220\" width=\"340\" height=\"220\" "
+      "role=\"img\"><title>Accepted lines by value of " +
+      std::string(name) + "</title>";
+  svg += "<text class=\"heading\" x=\"170\" y=\"16\" text-anchor=\"middle\">" + std::string(name) +
+         "</text>";
+  // Axes, the count at the top of the scale, and the axis labels.
+  svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
+         number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
+  svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(kTop + 4) +
+         "\" text-anchor=\"end\">" + withThousands(most) + "</text>";
+  svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(kTop + plotHeight) +
+         "\" text-anchor=\"end\">0</text>";
+  svg += "<text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
+         ")\">accepted lines</text>";
+  svg += "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 4) +
+         "\" text-anchor=\"middle\">value of " + std::string(name) + "</text>";
+  for (size_t n = 0; n < counts.size(); ++n) {
+    const double height = plotHeight * static_cast<double>(counts[n]) / static_cast<double>(most);
+    const double x = kLeft + step * static_cast<double>(n) + step * 0.1;
+    const std::string label = htmlText(axis.labels[n]);
+    svg += "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(kTop + plotHeight - height) +
+           "\" width=\"" + number(step * 0.8) + "\" height=\"" + number(height) + "\"><title>" +
+           name + " = " + label + ": " + lines(counts[n]) + "</title></rect>";
+    const double middle = x + step * 0.4;
+    const double below = kTop + plotHeight + 10;
+    svg += "<text class=\"tick\" x=\"" + number(middle) + "\" y=\"" + number(below) +
+           "\" text-anchor=\"end\" transform=\"rotate(-45 " + number(middle) + " " + number(below) +
+           ")\">" + label + "</text>";
+  }
+  return svg + "</svg>\n";
+}
+
+// The triangle of heat maps: pair (u, v) at row v - 1, column u.
+std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
+                     const SearchCounts& counts) {
+  constexpr double kCell = 9, kMap = 11 * kCell, kPitch = 132, kLeft = 30, kTop = 10;
+  uint64_t most = 1;
+  for (const auto& pair : counts.byPair) {
+    for (const auto& row : pair) most = std::max(most, *std::max_element(row.begin(), row.end()));
+  }
+  std::string svg =
+      "<svg class=\"maps\" viewBox=\"0 0 700 700\" width=\"700\" height=\"700\" role=\"img\">"
+      "<title>Accepted lines by pair of values</title>";
+  for (int u = 0; u < SearchCounts::kValues; ++u) {
+    for (int v = u + 1; v < SearchCounts::kValues; ++v) {
+      const auto& cells = counts.byPair[static_cast<size_t>(SearchCounts::pairIndex(u, v))];
+      const Axis& across = axes[static_cast<size_t>(u)];
+      const Axis& down = axes[static_cast<size_t>(v)];
+      // The cells of distinct values: slots of equal values add up.
+      std::vector<std::vector<uint64_t>> merged(across.labels.size(),
+                                                std::vector<uint64_t>(down.labels.size(), 0));
+      for (int a = 0; a < AppData::kSlots; ++a) {
+        for (int b = 0; b < AppData::kSlots; ++b) {
+          merged[static_cast<size_t>(across.groupOf[a])][static_cast<size_t>(down.groupOf[b])] +=
+              cells[a][b];
+        }
+      }
+      const double x0 = kLeft + kPitch * u, y0 = kTop + kPitch * (v - 1);
+      svg += "<g><text class=\"tick\" x=\"" + number(x0 + kMap / 2) + "\" y=\"" +
+             number(y0 + kMap + 12) + "\" text-anchor=\"middle\">" + kValueNames[u] +
+             " \xe2\x86\x92</text><text class=\"tick\" x=\"" + number(x0 - 4) + "\" y=\"" +
+             number(y0 + kMap / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 " +
+             number(x0 - 4) + " " + number(y0 + kMap / 2) + ")\">" + kValueNames[v] +
+             " \xe2\x86\x92</text>";
+      for (size_t a = 0; a < merged.size(); ++a) {
+        for (size_t b = 0; b < merged[a].size(); ++b) {
+          const uint64_t count = merged[a][b];
+          // An empty cell is drawn empty, not as the scale's lowest colour.
+          const std::string fill =
+              count == 0
+                  ? "class=\"empty\""
+                  : "fill=\"" +
+                        scaleColour(static_cast<double>(count) / static_cast<double>(most)) + "\"";
+          svg += "<rect x=\"" + number(x0 + kCell * static_cast<double>(a)) + "\" y=\"" +
+                 number(y0 + kCell * static_cast<double>(b)) + "\" width=\"9\" height=\"9\" " +
+                 fill + "><title>" + kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " +
+                 kValueNames[v] + " = " + htmlText(down.labels[b]) + ": " + lines(count) +
+                 "</title></rect>";
+        }
+      }
+      svg += "</g>";
+    }
+  }
+  // The scale, beside the triangle.
+  svg += "<text x=\"460\" y=\"40\">lines in a cell</text>";
+  for (int n = 0; n <= 10; ++n) {
+    svg += "<rect x=\"" + number(460 + 18 * n) + "\" y=\"48\" width=\"18\" height=\"12\" fill=\"" +
+           scaleColour(n / 10.0) + "\"/>";
+  }
+  svg += "<text x=\"460\" y=\"74\">1</text><text x=\"658\" y=\"74\" text-anchor=\"end\">" +
+         withThousands(most) +
+         "</text><rect x=\"460\" y=\"84\" width=\"12\" height=\"12\" class=\"empty\"/>"
+         "<text x=\"478\" y=\"94\">none</text>";
+  return svg + "</svg>\n";
+}
+
+// The histogram of dvchk over its window, its ends and centre marked.
+std::string histogram(const SearchCounts& counts) {
+  constexpr double kWidth = 700, kHeight = 240, kLeft = 58, kRight = 12, kTop = 28, kBottom = 50;
+  const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
+  const uint64_t most =
+      std::max<uint64_t>(1, *std::max_element(counts.dvchkBins.begin(), counts.dvchkBins.end()));
+  const double binWidth = plotWidth / SearchCounts::kBins;
+  const double span = SearchCounts::kBins * static_cast<double>(SearchCounts::kBinWidth);
+  const auto xOf = [&](double dvchk) {
+    return kLeft + plotWidth * (dvchk - search::kDvchkLowest) / span;
+  };
+  std::string svg =
+      "<svg class=\"chart\" viewBox=\"0 0 700 240\" width=\"700\" height=\"240\" role=\"img\">"
+      "<title>Accepted lines by dvchk</title>"
+      "<text class=\"heading\" x=\"350\" y=\"16\" text-anchor=\"middle\">dvchk</text>";
+  svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
+         number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
+  svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(kTop + 4) +
+         "\" text-anchor=\"end\">" + withThousands(most) + "</text><text x=\"" + number(kLeft - 4) +
+         "\" y=\"" + number(kTop + plotHeight) +
+         "\" text-anchor=\"end\">0</text><text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
+         ")\">accepted lines</text>";
+  for (int n = 0; n < SearchCounts::kBins; ++n) {
+    const uint64_t count = counts.dvchkBins[static_cast<size_t>(n)];
+    const double height = plotHeight * static_cast<double>(count) / static_cast<double>(most);
+    const int32_t low = search::kDvchkLowest + n * SearchCounts::kBinWidth;
+    const int32_t high = std::min(low + SearchCounts::kBinWidth - 1, search::kDvchkHighest);
+    svg += "<rect class=\"bar\" x=\"" + number(kLeft + binWidth * n + 0.5) + "\" y=\"" +
+           number(kTop + plotHeight - height) + "\" width=\"" + number(binWidth - 1) +
+           "\" height=\"" + number(height) + "\"><title>dvchk " + std::to_string(low) + ".." +
+           std::to_string(high) + ": " + lines(count) + "</title></rect>";
+  }
+  const std::pair<int32_t, const char*> marks[] = {
+      {search::kDvchkLowest, "start"}, {-179266, "middle"}, {search::kDvchkHighest + 1, "end"}};
+  for (const auto& [at, anchor] : marks) {
+    const double x = xOf(at);
+    svg += "<path class=\"mark\" d=\"M" + number(x) + " " + number(kTop) + "V" +
+           number(kTop + plotHeight + 6) + "\"/><text class=\"tick\" x=\"" + number(x) + "\" y=\"" +
+           number(kTop + plotHeight + 18) + "\" text-anchor=\"" + anchor + "\">" +
+           std::to_string(at == search::kDvchkHighest + 1 ? search::kDvchkHighest : at) + "</text>";
+  }
+  svg += "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 6) +
+         "\" text-anchor=\"middle\">dvchk, over its window; the dashed line is its centre, "
+         "-179266</text>";
+  return svg + "</svg>\n";
+}
+
+// The funnel of the acceptance test: each condition's evaluations.
+std::string funnelChart(const search::SearchFunnel& funnel) {
+  const std::pair<const char*, uint64_t> rows[] = {
+      {"all combinations", 1771561},
+      {"p2 = 1", funnel.p2Passed},
+      {"and p1 = 1", funnel.p1Passed},
+      {"and dvchk within -379265..20733 (accepted)", funnel.dvchkPassed},
+  };
+  std::string svg =
+      "<svg class=\"chart\" viewBox=\"0 0 700 130\" width=\"700\" height=\"130\" role=\"img\">"
+      "<title>Where the acceptance test stops</title>";
+  double y = 8;
+  for (const auto& [label, count] : rows) {
+    const double width = 320.0 * static_cast<double>(count) / 1771561.0;
+    svg += "<text x=\"290\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + label +
+           "</text><rect class=\"bar\" x=\"300\" y=\"" + number(y) + "\" width=\"" +
+           number(std::max(width, count > 0 ? 1.0 : 0.0)) + "\" height=\"20\"><title>" + label +
+           ": " + withThousands(count) + " combinations</title></rect><text x=\"" +
+           number(306 + width) + "\" y=\"" + number(y + 14) + "\">" + withThousands(count) +
+           "</text>";
+    y += 30;
+  }
+  return svg + "</svg>\n";
+}
+
+// Where the funnel stopped, and which values drive that condition.
+std::string stopSentence(const search::SearchFunnel& funnel) {
+  if (funnel.p2Passed == 0) {
+    return "No combination gives p2 = 1. p2 depends on r1, m1, L1 and L2: those are the ranges "
+           "to change.";
+  }
+  if (funnel.p1Passed == 0) {
+    return withThousands(funnel.p2Passed) +
+           " combinations give p2 = 1, but none of them p1 = 1. p1 depends on what p2 depends "
+           "on (r1, m1, L1, L2) and on m2, that is on L2.";
+  }
+  return withThousands(funnel.p2Passed) + " combinations give p2 = 1 and " +
+         withThousands(funnel.p1Passed) +
+         " of them p1 = 1, but none of those a dvchk within -379265..20733. dvchk adds r2 to "
+         "what p1 depends on: R2 is the range to change first.";
+}
+
+constexpr std::string_view kStyle =
+    "<style>\n"
+    "@page{size:A4;margin:14mm}\n"
+    "body{background:#fff;color:#111;font:14px/1.4 sans-serif;max-width:720px;margin:1em auto}\n"
+    "h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:22px 0 6px;"
+    "border-bottom:1px solid #ccc}\n"
+    "table{border-collapse:collapse;font-size:12px}td,th{padding:1px 8px;text-align:right}\n"
+    "th{border-bottom:1px solid #999}.meta{color:#555}\n"
+    ".charts{display:flex;flex-wrap:wrap;gap:8px}\n"
+    "svg{font:11px sans-serif;max-width:100%;height:auto;break-inside:avoid}\n"
+    ".heading{font-size:13px;font-weight:bold}.bar{fill:#31688e}\n"
+    ".axis{fill:none;stroke:#333}.mark{stroke:#d55e00;stroke-dasharray:4 3}\n"
+    ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}\n"
+    "</style>\n";
+
+}  // namespace
+
+std::string htmlText(const std::string& text) {
+  std::string out;
+  const auto escapeByte = [&out](unsigned char c) {
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&#39;";
+          break;
+        default:
+          if (c < 0x20 || c == 0x7f) {
+            escapeByte(c);
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+      ++at;
+      continue;
+    }
+    // A UTF-8 sequence: its length from the first byte, then continuation
+    // bytes, no overlong form, no surrogate, nothing beyond U+10FFFF.
+    const size_t length = c >= 0xc2 && c <= 0xdf   ? 2
+                          : c >= 0xe0 && c <= 0xef ? 3
+                          : c >= 0xf0 && c <= 0xf4 ? 4
+                                                   : 0;
+    bool valid = length > 0 && at + length <= text.size();
+    for (size_t n = 1; valid && n < length; ++n) {
+      valid = (static_cast<unsigned char>(text[at + n]) & 0xc0) == 0x80;
+    }
+    if (valid && length >= 3) {
+      const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+      valid = !(c == 0xe0 && second < 0xa0) && !(c == 0xed && second >= 0xa0) &&
+              !(c == 0xf0 && second < 0x90) && !(c == 0xf4 && second >= 0x90);
+    }
+    if (valid) {
+      out.append(text, at, length);
+      at += length;
+    } else {
+      escapeByte(c);
+      ++at;
+    }
+  }
+  return out;
+}
+
+std::string reportPage(const ReportInput& input) {
+  const AppData& object = input.object;
+  const std::string name = htmlText(object.getName());
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+      "<title>Budget search of " +
+      name + "</title>\n" + std::string(kStyle) + "</head>\n<body>\n";
+  page += "<h1>" + name + "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
+          htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n";
+  page += "<p>Downdrift side: " + htmlText(object.getDirection()) + ". Volumes: ?Vleft " +
+          std::to_string(object.getDeltaV3()) + ", ?Vright " + std::to_string(object.getDeltaV1()) +
+          ", ?Vgross " + std::to_string(object.getDeltaV2()) +
+          " (stored with the object; the search does not use them).</p>\n";
+
+  std::array<Axis, SearchCounts::kValues> axes;
+  for (int value = 0; value < SearchCounts::kValues; ++value) {
+    axes[static_cast<size_t>(value)] = axisOf(object, value);
+  }
+  page += "<h2>Inputs</h2>\n<table>\n<tr><th>slot</th>";
+  for (const char* value : kValueNames) page += std::string("<th>") + value + "</th>";
+  page += "</tr>\n";
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    page += "<tr><td>" + std::to_string(s) + "</td>";
+    for (const Axis& axis : axes) {
+      page += "<td>" + htmlText(axis.labels[static_cast<size_t>(axis.groupOf[s])]) + "</td>";
+    }
+    page += "</tr>\n";
+  }
+  page += "</table>\n";
+
+  const search::SearchSummary& summary = input.summary;
+  page += "<h2>Result</h2>\n<p class=\"count\">" + withThousands(summary.accepted) +
+          " of 1,771,561 combinations accepted (" + withThousands(summary.distinct) +
+          " distinct)</p>\n" + funnelChart(input.funnel);
+  if (summary.accepted == 0) {
+    page += "<p class=\"stop\">" + stopSentence(input.funnel) + "</p>\n";
+  } else {
+    page += "<h2>Values in accepted lines</h2>\n<div class=\"charts\">\n";
+    for (int value = 0; value < SearchCounts::kValues; ++value) {
+      page += barChart(axes[static_cast<size_t>(value)],
+                       input.counts.bySlot[static_cast<size_t>(value)], kValueNames[value]);
+    }
+    page += "</div>\n<h2>Pairs of values</h2>\n" + heatMaps(axes, input.counts) +
+            "<h2>dvchk</h2>\n" + histogram(input.counts);
+  }
+  page += "</body>\n</html>\n";
+  return page;
+}
+
+}  // namespace brevane::cli

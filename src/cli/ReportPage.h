@@ -1,0 +1,39 @@
+// The report of one object's search as one self-contained HTML page: inline
+// SVG and CSS, no script, nothing loaded from elsewhere, so that it opens
+// offline and prints on A4.
+//
+// The page holds, in order: a heading (the object's name, the program and
+// its version, the saved-state file, the date and time, the direction and
+// the volumes); the inputs, slot by slot; the result, as a count and a
+// funnel of the three conditions; then a bar chart per value of a line, a
+// triangle of heat maps of the fifteen pairs of them and a histogram of
+// dvchk, or, when nothing was accepted, where the funnel stopped. Every bar
+// and cell carries its number as a <title>: "r1 = 11: 4 lines", "r1 = 11,
+// r2 = 300000: 2 lines", "dvchk -39265..-29266: 2 lines".
+#pragma once
+
+#include <string>
+
+#include "data/AppData.h"
+#include "search/SearchSummary.h"
+
+namespace brevane::cli {
+
+/// What the page is made of.
+struct ReportInput {
+  const AppData& object;
+  std::string stateFile;  ///< the saved-state file the object came from
+  std::string when;       ///< "YYYY-MM-DD HH:MM", local time
+  const search::SearchSummary& summary;
+  const search::SearchCounts& counts;
+  const search::SearchFunnel& funnel;
+};
+
+/// The whole page.
+std::string reportPage(const ReportInput& input);
+
+/// `text` as HTML text: markup characters as entities, and every byte that
+/// is not part of valid UTF-8, and every control character, as "\xNN".
+std::string htmlText(const std::string& text);
+
+}  // namespace brevane::cli

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""brevane report, checked from the page itself: every bar and cell of the
+page, parsed from its <title>, equals the count computed from the CSV that
+`brevane search --csv` writes for the same object; the page is well-formed,
+names are escaped, the nothing-accepted pages say where the test stopped;
+and headless Chromium renders the page (skipped, not passed, without it).
+
+Usage: report_test.py PATH-TO-BREVANE
+"""
+import collections
+import csv
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.dom.minidom
+import zlib
+
+VALUES = ["r1", "r2", "L1", "L2", "m1", "m2"]
+
+
+def run(program, *args, cwd):
+    done = subprocess.run([program, *args], cwd=cwd, stdin=subprocess.DEVNULL,
+                          capture_output=True, check=False)
+    if done.returncode != 0:
+        raise AssertionError(f"brevane {' '.join(args)}: {done.stderr.decode()}")
+    return done
+
+
+def page_counts(page):
+    """The numbers of the page's bars and cells, by their titles."""
+    bars, cells, bins = {}, {}, {}
+    for title in re.findall(r"<title>([^<]*)</title>", page):
+        title = title.replace(",", "~")  # thousands separators after the values
+        if m := re.fullmatch(r"(\w+) = ([^:~]+)~ (\w+) = ([^:]+): ([\d~]+) lines?", title):
+            cells[(m[1], m[2], m[3], m[4])] = int(m[5].replace("~", ""))
+        elif m := re.fullmatch(r"(\w+) = ([^:]+): ([\d~]+) lines?", title):
+            bars[(m[1], m[2])] = int(m[3].replace("~", ""))
+        elif m := re.fullmatch(r"dvchk (-?\d+)\.\.(-?\d+): ([\d~]+) lines?", title):
+            bins[(int(m[1]), int(m[2]))] = int(m[3].replace("~", ""))
+    return bars, cells, bins
+
+
+def csv_counts(path):
+    """The same numbers, counted from the lines of the search."""
+    bars, cells, bins = collections.Counter(), collections.Counter(), collections.Counter()
+    with open(path, newline="") as rows:
+        reader = csv.reader(rows)
+        header = next(reader)
+        for row in reader:
+            line = dict(zip(header, row))
+            values = [line[name] for name in VALUES]
+            for u, name in enumerate(VALUES):
+                bars[(name, values[u])] += 1
+                for v in range(u + 1, len(VALUES)):
+                    cells[(name, values[u], VALUES[v], values[v])] += 1
+            low = -379265 + (int(line["dvchk"]) + 379265) // 10000 * 10000
+            bins[(low, min(low + 9999, 20733))] += 1
+    return bars, cells, bins
+
+
+def check_counts(program, workdir, name):
+    run(program, "report", name, "-o", "page.html", cwd=workdir)
+    run(program, "search", name, "--csv", "-o", "lines.csv", cwd=workdir)
+    with open(os.path.join(workdir, "page.html"), encoding="utf-8") as page_file:
+        page = page_file.read()
+    shown = page_counts(page)
+    counted = csv_counts(os.path.join(workdir, "lines.csv"))
+    for what, on_page, from_lines in zip(["bars", "cells", "dvchk bins"], shown, counted):
+        for key, count in on_page.items():
+            if count != from_lines.get(key, 0):
+                raise AssertionError(f"{name}: {what} {key}: page {count}, lines {from_lines.get(key, 0)}")
+        missing = [key for key in from_lines if key not in on_page]
+        if missing:
+            raise AssertionError(f"{name}: {what} without a bar or cell: {missing[:3]}")
+    total = sum(1 for _ in open(os.path.join(workdir, "lines.csv"))) - 1
+    if f">{total:,} of 1,771,561 combinations accepted (" not in page:
+        raise AssertionError(f"{name}: the count {total} is not on the page")
+    return page
+
+
+def check_well_formed(page, what):
+    document = xml.dom.minidom.parseString(page.replace("<!DOCTYPE html>", ""))
+    for svg in document.getElementsByTagName("svg"):
+        if not svg.getElementsByTagName("title"):
+            raise AssertionError(f"{what}: an <svg> without a <title>")
+    for tag in ("script", "img", "link", "iframe", "object"):
+        if document.getElementsByTagName(tag):
+            raise AssertionError(f"{what}: the page holds a <{tag}>")
+    if re.search(r"(src|href)=\"", page) or "url(" in page:
+        raise AssertionError(f"{what}: the page loads something from elsewhere")
+    if len(page.encode()) >= 300_000:
+        raise AssertionError(f"{what}: {len(page.encode())} bytes")
+
+
+def png_size_and_colours(path):
+    """Width, height and whether more than one colour shows, of an 8-bit RGB(A) PNG."""
+    with open(path, "rb") as png:
+        data = png.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError("not a PNG")
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    idat, at = b"", 8
+    while at < len(data):
+        length, tag = struct.unpack(">I4s", data[at:at + 8])
+        if tag == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    channels = {2: 3, 6: 4}[kind]
+    stride = width * channels + 1
+    pixels = set()
+    for row in range(0, height, max(1, height // 200)):
+        line = raw[row * stride + 1:(row + 1) * stride]  # the filter byte left out
+        pixels.update(line[n:n + channels] for n in range(0, len(line), channels * 7))
+        if len(pixels) > 2:
+            break
+    return width, height, len(pixels) > 2
+
+
+def check_in_a_browser(workdir):
+    browser = shutil.which("chromium")
+    if browser is None:
+        print("report: browser check skipped: chromium is not installed "
+              "(scripts/install-deps --ci installs it)")
+        return
+    done = subprocess.run(
+        [browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+         "--window-size=800,2600", "--enable-logging=stderr", "--v=0",
+         "--screenshot=" + os.path.join(workdir, "page.png"),
+         "file://" + os.path.join(workdir, "page.html")],
+        cwd=workdir, capture_output=True, timeout=120, check=False)
+    log = done.stderr.decode(errors="replace").splitlines()
+    # The browser's own complaints about the machine (no session bus, no GPU)
+    # are not about the page.
+    errors = [line for line in log if ":ERROR:" in line or "CONSOLE" in line
+              if not re.search(r"dbus|gpu|viz|gl_|egl|angle|vaapi|sandbox|zygote", line, re.I)]
+    if done.returncode != 0 or errors:
+        raise AssertionError(f"chromium: status {done.returncode}, {errors[:5]}")
+    width, height, colours = png_size_and_colours(os.path.join(workdir, "page.png"))
+    if (width, height) != (800, 2600) or not colours:
+        raise AssertionError(f"the render is {width}x{height}, {'coloured' if colours else 'blank'}")
+    print("report: headless chromium rendered the page, 800x2600, not blank, no error logged")
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as workdir:
+        run(program, "new", "demo", "--direction", "l", "--r1", "1:11",
+            "--r2", "300000:400000:100000", "--l1", "450000:451000:1000", "--l2", "1:5001:500",
+            cwd=workdir)
+        page = check_counts(program, workdir, "demo")
+        check_well_formed(page, "demo")
+        check_in_a_browser(workdir)
+
+        # Random objects near the demo, with values repeated in some slots:
+        # those with accepted lines are checked bar by bar and cell by cell.
+        generator = random.Random(20261220)
+        checked = 0
+        for n in range(40):
+            r2 = generator.randint(200000, 500000)
+            run(program, "new", f"random{n}",
+                "--r1", generator.choice(["1:11", "11:11:0", "5:15", "9:19"]),
+                "--r2", f"{r2}:{r2 + 500000}:{generator.choice([0, 50000, 100000])}",
+                "--l1", f"{generator.choice([449000, 450000])}:452000:"
+                        f"{generator.choice([0, 500, 1000])}",
+                "--l2", generator.choice(["1:5001:500", "501:5501:500", "4501:4501:0"]),
+                cwd=workdir)
+            lines = run(program, "search", f"random{n}", "-o", "-", cwd=workdir).stdout
+            if lines.count(b"\n") > 3:
+                check_well_formed(check_counts(program, workdir, f"random{n}"), f"random{n}")
+                checked += 1
+        if checked < 5:
+            raise AssertionError(f"only {checked} random objects had accepted lines")
+
+        # The largest page: eleven distinct values in every range and table.
+        run(program, "new", "widest", "--r1", "1:11", "--r2", "240000:640000:40000",
+            "--l1", "450000:451000:100", "--l2", "1:5001:500", cwd=workdir)
+        check_well_formed(check_counts(program, workdir, "widest"), "widest")
+
+        # Where the test stopped, for each of its three conditions.
+        stops = {
+            "nop2": (["--r1", "1:1:0", "--l2", "1:1:0"], "No combination gives p2 = 1."),
+            "p1fail": (["--r1", "1:11", "--r2", "300000:400000:100000", "--l1",
+                        "450000:451000:1000", "--l2", "1:11"], "but none of them p1 = 1"),
+            "dvfail": (["--r1", "1:11", "--r2", "900000:900000:0", "--l1", "450000:451000:1000",
+                        "--l2", "1:5001:500"], "but none of those a dvchk within"),
+        }
+        for name, (ranges, sentence) in stops.items():
+            run(program, "new", name, *ranges, cwd=workdir)
+            run(program, "report", name, "-o", "stop.html", cwd=workdir)
+            with open(os.path.join(workdir, "stop.html"), encoding="utf-8") as page_file:
+                page = page_file.read()
+            check_well_formed(page, name)
+            if sentence not in page or "Values in accepted lines" in page:
+                raise AssertionError(f"{name}: the page does not say where the test stopped")
+
+        # A name of markup, quotes and bytes that are not UTF-8 is shown, not read.
+        odd = "a<b>&\"c'\x01"
+        run(program, "new", odd, "--r1", "1:11", "--l2", "1:11", cwd=workdir)
+        shown = subprocess.run([program, "report", odd, "-o", "-"], cwd=workdir,
+                               capture_output=True, check=True).stdout.decode()
+        check_well_formed(shown, "an odd name")
+        if "<h1>a&lt;b&gt;&amp;&quot;c&#39;\\x01</h1>" not in shown:
+            raise AssertionError("the odd name is not escaped as it should be")
+        raw = b"caf\xe9 \xff"
+        state = os.path.join(workdir, "BrevaneSystemSavedState.csv")
+        with open(state, "rb") as saved:
+            text = saved.read()
+        with open(state, "wb") as saved:
+            saved.write(text.replace(b"\nnop2\n", b"\n" + raw + b"\n"))
+        shown = subprocess.run([program.encode(), b"report", raw, b"-o", b"-"], cwd=workdir,
+                               capture_output=True, check=True).stdout.decode("utf-8")
+        if "<h1>caf\\xe9 \\xff</h1>" not in shown:
+            raise AssertionError("bytes that are not UTF-8 are not escaped")
+    print(f"report: counts of the demo and {checked} random objects agree with their lines")
+
+
+if __name__ == "__main__":
+    main()
