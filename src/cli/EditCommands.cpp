@@ -58,7 +58,10 @@ struct Edit {
 // when a value is not right.
 std::optional<std::vector<Edit>> editsOf(const Arguments& parsed, std::ostream& err) {
   std::vector<Edit> edits;
-  for (const auto& [option, value] : parsed.edits) {
+  for (const auto& edit : parsed.edits) {
+    // Named, not bound: a lambda below uses them.
+    const std::string& option = edit.first;
+    const std::string& value = edit.second;
     const auto refuse = [&](const char* what) {
       usageError(err, "option '" + option + "' needs " + what + ", not '" + value + "'");
       return std::nullopt;
