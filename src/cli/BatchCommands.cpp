@@ -33,6 +33,28 @@ std::string tableText(int32_t divisor, double (*value)(int32_t)) {
   return divisor == 0 ? "-" : textOfDouble(value(divisor));
 }
 
+// The object that `command` (search or report) works on: the first object of
+// the saved-state file named by the command's word, when it can be searched;
+// nullopt, with the error written and `*status` the exit status, otherwise.
+std::optional<AppData> searchableObject(const Arguments& parsed, const char* command,
+                                        std::ostream& err, int* status) {
+  *status = kFailed;
+  if (parsed.words.empty()) {
+    *status = usageError(err, std::string(command) + " needs the name of an object");
+    return std::nullopt;
+  }
+  const std::string& name = parsed.words.front();
+  const std::optional<std::vector<AppData>> objects = load(parsed.stateFile, err);
+  if (!objects) return std::nullopt;
+  const AppData* object = firstNamed(*objects, name, parsed.stateFile, err);
+  if (object == nullptr) return std::nullopt;
+  if (!object->canCalculate()) {
+    err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
+    return std::nullopt;
+  }
+  return *object;
+}
+
 // ": REASON" for an errno, or nothing without one.
 std::string reasonOf(int error) {
   return error == 0 ? "" : std::string(": ") + std::strerror(error);
@@ -60,16 +82,9 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
   const std::optional<Arguments> parsed = parse(args, "soc", 1, err);
   if (!parsed) return kUsageError;
-  if (parsed->words.empty()) return usageError(err, "search needs the name of an object");
-  const std::string& name = parsed->words.front();
-  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
-  if (!objects) return kFailed;
-  const AppData* object = firstNamed(*objects, name, parsed->stateFile, err);
-  if (object == nullptr) return kFailed;
-  if (!object->canCalculate()) {
-    err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
-    return kFailed;
-  }
+  int status = 0;
+  const std::optional<AppData> object = searchableObject(*parsed, "search", err, &status);
+  if (!object) return status;
   // The heading names the file as given: empty for the default and for "-".
   const bool toStandardOutput = parsed->output == "-";
   const std::string fileName = toStandardOutput ? "" : parsed->output.value_or("");
@@ -140,16 +155,9 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
   const std::optional<Arguments> parsed = parse(args, "so", 1, err);
   if (!parsed) return kUsageError;
-  if (parsed->words.empty()) return usageError(err, "report needs the name of an object");
-  const std::string& name = parsed->words.front();
-  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
-  if (!objects) return kFailed;
-  const AppData* object = firstNamed(*objects, name, parsed->stateFile, err);
-  if (object == nullptr) return kFailed;
-  if (!object->canCalculate()) {
-    err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
-    return kFailed;
-  }
+  int status = 0;
+  const std::optional<AppData> object = searchableObject(*parsed, "report", err, &status);
+  if (!object) return status;
   const std::string out = parsed->output.value_or("report.html");
   const bool toStandardOutput = out == "-";
   if (!toStandardOutput && sameExistingFile(out, parsed->stateFile)) {
