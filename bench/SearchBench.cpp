@@ -114,6 +114,8 @@ BENCHMARK(BM_SearchEverythingAcceptedOverItsFile)
 // given) and standard output to `stdoutPath`; answers its resource usage.
 rusage runChild(const char* program, char* const argv[], const char* stdinPath,
                 const char* stdoutPath = "/dev/null") {
+  // The child's freopen would write out what this process had buffered.
+  std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     if (stdinPath != nullptr && std::freopen(stdinPath, "r", stdin) == nullptr) _exit(126);

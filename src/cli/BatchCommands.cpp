@@ -167,7 +167,7 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   search::SearchSummary summary;
   search::SearchCounts counts;
   search::countSearch(*object, search::fastestKernel(), &summary, &counts);
-  const search::SearchFunnel funnel = search::countFunnel(*object);
+  const search::SearchFunnel funnel = search::countFunnel(*object, summary.accepted);
   char when[32] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -231,9 +231,10 @@ bool countSearch(const AppData& object, Kernel kernel, SearchSummary* summary,
   return true;
 }
 
-SearchFunnel countFunnel(const AppData& object) {
+SearchFunnel countFunnel(const AppData& object, std::optional<uint64_t> accepted) {
   const KernelTables t(object);
   SearchFunnel funnel;
+  if (accepted) funnel.dvchkPassed = *accepted;
   constexpr uint64_t kSlots = AppData::kSlots;
   for (int i = 0; i < AppData::kSlots; ++i) {
     const int32_t r1 = t.r1[i];
@@ -251,6 +252,7 @@ SearchFunnel countFunnel(const AppData& object) {
             const int32_t p1 = budgetP1(t.m1[a], t.m2[b], p2, l2DivR1, dividendDivR1);
             if (!(p1 < kOneBound && p1 > 0)) continue;
             funnel.p1Passed += kSlots;
+            if (accepted) continue;
             for (int j = 0; j < AppData::kSlots; ++j) {
               const int32_t dvchk = budgetDvchk(t.m2[b], t.l2[l], r1, p1, t.r2[j]);
               if (dvchk >= kDvchkLowest && dvchk <= kDvchkHighest) ++funnel.dvchkPassed;

@@ -3,7 +3,9 @@
 // processor has.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "data/AppData.h"
@@ -51,8 +53,9 @@ bool countSearch(const AppData& object, Kernel kernel, SearchSummary* summary,
 
 /// Counts where the acceptance test stops for `object`, which must have no 0
 /// in R1 or L2: a pass of its own over the evaluations, cut short where a
-/// condition already failed.
-SearchFunnel countFunnel(const AppData& object);
+/// condition already failed. When the search's count of accepted lines is
+/// given, it is the last condition's count, and dvchk is not evaluated again.
+SearchFunnel countFunnel(const AppData& object, std::optional<uint64_t> accepted = std::nullopt);
 
 /// Writes the output heading and every accepted line of `object`'s search to
 /// `fileName` ("app.csv" when empty), and the progress display to `progress`.
