@@ -135,10 +135,13 @@ def check_in_a_browser(workdir):
          "file://" + os.path.join(workdir, "page.html")],
         cwd=workdir, capture_output=True, timeout=120, check=False)
     log = done.stderr.decode(errors="replace").splitlines()
-    # The browser's own complaints about the machine (no session bus, no GPU)
-    # are not about the page.
-    errors = [line for line in log if ":ERROR:" in line or "CONSOLE" in line
-              if not re.search(r"dbus|gpu|viz|gl_|egl|angle|vaapi|sandbox|zygote", line, re.I)]
+    # What the browser says about the page: console messages, script errors,
+    # loads that failed or were refused. Its complaints about the machine and
+    # itself (no session bus, no GPU, its own processes' messages) are not
+    # about the page.
+    errors = [line for line in log
+              if re.search(r"CONSOLE|Uncaught|net::ERR_|Failed to load|Refused to|Not allowed",
+                           line)]
     if done.returncode != 0 or errors:
         raise AssertionError(f"chromium: status {done.returncode}, {errors[:5]}")
     width, height, colours = png_size_and_colours(os.path.join(workdir, "page.png"))
