@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test bench fuzz install deps configure clean
+.PHONY: all run test bench fuzz install deps configure clean package
 
 # Builds the program, optimised.
 all: configure
@@ -44,7 +44,19 @@ install:
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-package
+
+# Builds the Debian package brevane_0.1-1_amd64.deb here, with Debian's
+# build flags (hardening included) and the paths of a package (/usr).
+package:
+	@bash scripts/install-deps
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF -DBREVANE_LINE_EDITOR=ON
+	cmake --build $(BUILD)-package -j $(JOBS)
+	cd $(BUILD)-package && cpack -G DEB
+	cp $(BUILD)-package/brevane_*.deb .
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS.
 fuzz:
