@@ -11,7 +11,7 @@ MAKEFLAGS += --no-print-directory
 
 # Builds the program, optimised.
 all: configure
-	cmake --build $(BUILD) --target brevane -j $(JOBS)
+	cmake --build $(BUILD) --target brevane brevane_docs -j $(JOBS)
 
 # Builds the program and starts it in the current directory.
 run: all
