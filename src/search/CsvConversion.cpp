@@ -66,18 +66,12 @@ bool convertFields(const char*& p, const char* end, char*& out, std::index_seque
   return (convertField<I>(p, end, out) && ...);
 }
 
-// The CSV row of one accepted line of the text form (without its line end),
-// written to `row`; answers the row's end, or nullptr when `line` is not an
-// accepted line. `row` has room for line.size() + 1 bytes.
-char* csvRowOf(std::string_view line, char* row) {
-  const char* p = line.data();
-  const char* end = p + line.size();
-  char* out = row;
-  if (!convertFields(p, end, out, std::make_index_sequence<std::size(kFields)>()) || p != end) {
-    return nullptr;
-  }
-  *out++ = '\n';
-  return out;
+// The fields from dvchk on: what changes from one line of a search's block
+// to the next.
+constexpr size_t kDvchkField = 6;
+template <size_t... I>
+bool convertLastFields(const char*& p, const char* end, char*& out, std::index_sequence<I...>) {
+  return (convertField<kDvchkField + I>(p, end, out) && ...);
 }
 
 }  // namespace
@@ -104,6 +98,35 @@ bool CsvConverter::convertLine(std::string_view line) {
   }
   badLine_ = lineNumber_;
   return false;
+}
+
+char* CsvConverter::csvRowOf(std::string_view line, char* row) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  char* out = row;
+  // The lines of a search come in blocks that share everything up to dvchk:
+  // a line that starts with the bytes of the last one's fields up to there
+  // holds the same fields, already checked, and their row is copied.
+  if (prefixBytes_ > 0 && line.size() > prefixBytes_ &&
+      std::memcmp(p, prefix_.data(), prefixBytes_) == 0) {
+    std::memcpy(out, rowPrefix_.data(), rowPrefixBytes_);
+    p += prefixBytes_;
+    out += rowPrefixBytes_;
+  } else {
+    prefixBytes_ = 0;
+    if (!convertFields(p, end, out, std::make_index_sequence<kDvchkField>())) return nullptr;
+    prefixBytes_ = static_cast<size_t>(p - line.data());
+    rowPrefixBytes_ = static_cast<size_t>(out - row);
+    std::memcpy(prefix_.data(), line.data(), prefixBytes_);
+    std::memcpy(rowPrefix_.data(), row, rowPrefixBytes_);
+  }
+  if (!convertLastFields(p, end, out,
+                         std::make_index_sequence<std::size(kFields) - kDvchkField>()) ||
+      p != end) {
+    return nullptr;
+  }
+  *out++ = '\n';
+  return out;
 }
 
 bool CsvConverter::feed(std::string_view block) {

@@ -1,11 +1,13 @@
 // The search output file's text form turned into CSV, row by row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "io/OutputFile.h"
+#include "search/AcceptedLineFormat.h"
 
 namespace brevane::search {
 
@@ -33,11 +35,18 @@ class CsvConverter {
 
  private:
   bool convertLine(std::string_view line);
+  // The CSV row of one accepted line of the text form (without its line
+  // end), written to `row`, which has room for line.size() + 1 bytes;
+  // answers the row's end, or nullptr when `line` is not an accepted line.
+  char* csvRowOf(std::string_view line, char* row);
 
   OutputFile& out_;
   std::string partial_;  // the start of a line that the last block did not end
   uint64_t lineNumber_ = 0;
   uint64_t badLine_ = 0;
+  // The last line's text up to dvchk, and its row: fields already checked.
+  std::array<char, kMaxLineBytes> prefix_{}, rowPrefix_{};
+  size_t prefixBytes_ = 0, rowPrefixBytes_ = 0;
 };
 
 }  // namespace brevane::search
