@@ -66,12 +66,12 @@ bool convertFields(const char*& p, const char* end, char*& out, std::index_seque
   return (convertField<I>(p, end, out) && ...);
 }
 
-// The fields from dvchk on: what changes from one line of a search's block
-// to the next.
+// dvchk, the field that changes from one line of a search's block to the
+// next, and the fields after it, m1 and m2.
 constexpr size_t kDvchkField = 6;
 template <size_t... I>
 bool convertLastFields(const char*& p, const char* end, char*& out, std::index_sequence<I...>) {
-  return (convertField<kDvchkField + I>(p, end, out) && ...);
+  return (convertField<kDvchkField + 1 + I>(p, end, out) && ...);
 }
 
 }  // namespace
@@ -120,12 +120,26 @@ char* CsvConverter::csvRowOf(std::string_view line, char* row) {
     std::memcpy(prefix_.data(), line.data(), prefixBytes_);
     std::memcpy(rowPrefix_.data(), row, rowPrefixBytes_);
   }
+  if (!convertField<kDvchkField>(p, end, out)) return nullptr;
+  // m1 and m2 come from the two tables' few values: a tail as the last
+  // line's is checked already too.
+  const size_t tailBytes = static_cast<size_t>(end - p);
+  if (tailBytes_ > 0 && tailBytes == tailBytes_ && std::memcmp(p, tail_.data(), tailBytes) == 0) {
+    std::memcpy(out, rowTail_.data(), rowTailBytes_);
+    return out + rowTailBytes_;
+  }
+  tailBytes_ = 0;
+  char* const rowTail = out;
   if (!convertLastFields(p, end, out,
-                         std::make_index_sequence<std::size(kFields) - kDvchkField>()) ||
+                         std::make_index_sequence<std::size(kFields) - kDvchkField - 1>()) ||
       p != end) {
     return nullptr;
   }
   *out++ = '\n';
+  tailBytes_ = tailBytes;
+  rowTailBytes_ = static_cast<size_t>(out - rowTail);
+  std::memcpy(tail_.data(), end - tailBytes, tailBytes);
+  std::memcpy(rowTail_.data(), rowTail, rowTailBytes_);
   return out;
 }
 

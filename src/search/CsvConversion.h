@@ -44,9 +44,10 @@ class CsvConverter {
   std::string partial_;  // the start of a line that the last block did not end
   uint64_t lineNumber_ = 0;
   uint64_t badLine_ = 0;
-  // The last line's text up to dvchk, and its row: fields already checked.
-  std::array<char, kMaxLineBytes> prefix_{}, rowPrefix_{};
-  size_t prefixBytes_ = 0, rowPrefixBytes_ = 0;
+  // The last line's text up to dvchk and after it, and their rows: fields
+  // already checked.
+  std::array<char, kMaxLineBytes> prefix_{}, rowPrefix_{}, tail_{}, rowTail_{};
+  size_t prefixBytes_ = 0, rowPrefixBytes_ = 0, tailBytes_ = 0, rowTailBytes_ = 0;
 };
 
 }  // namespace brevane::search
