@@ -49,7 +49,7 @@ clean:
 # Builds the Debian package brevane_0.1-1_amd64.deb here, with Debian's
 # build flags (hardening included) and the paths of a package (/usr).
 package:
-	@bash scripts/install-deps
+	@bash scripts/install-deps --package
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	  cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \

@@ -79,12 +79,15 @@ def main():
          "install-deps: missing libedit-dev; to install them: sudo apt-get install libedit-dev\n",
          []),
         ("CI wants more", BASE, 0, False, ["--ci"],
-         "install-deps: installing libbenchmark-dev clang libclang-rt-dev clang-format groff chromium lintian\n",
+         "install-deps: installing libbenchmark-dev clang libclang-rt-dev clang-format groff chromium dpkg-dev lintian\n",
          ["apt-get update -qq",
-          f"{install} libbenchmark-dev clang libclang-rt-dev clang-format groff chromium lintian"]),
+          f"{install} libbenchmark-dev clang libclang-rt-dev clang-format groff chromium dpkg-dev lintian"]),
         ("the benchmark wants its library", BASE, 0, False, ["--bench"],
          "install-deps: installing libbenchmark-dev\n",
          ["apt-get update -qq", f"{install} libbenchmark-dev"]),
+        ("the package wants the Debian tools", BASE, 0, False, ["--package"],
+         "install-deps: installing dpkg-dev\n",
+         ["apt-get update -qq", f"{install} dpkg-dev"]),
     ]
     for what, installed, uid, sudo_works, args, stdout, calls in cases:
         status, out, err, made = run(script, installed, uid, sudo_works, *args)
