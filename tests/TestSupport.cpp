@@ -45,6 +45,13 @@ void writeFile(const std::string& path, const std::string& contents) {
   out << contents;
 }
 
+std::string inTheWorkingFolder(std::string text) {
+  if (const size_t at = text.find("(in DIR)"); at != std::string::npos) {
+    text.replace(at, 8, "(in " + std::filesystem::current_path().string() + ")");
+  }
+  return text;
+}
+
 bool exists(const std::string& path) {
   return std::filesystem::exists(path);
 }

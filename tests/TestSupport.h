@@ -32,6 +32,8 @@ class ScratchDirectory {
 
 /// The whole content of a file, or "<missing>" when it cannot be read.
 std::string readFile(const std::string& path);
+/// `text` with "(in DIR)" standing for "(in " and the working folder's path ")".
+std::string inTheWorkingFolder(std::string text);
 /// Writes `contents` to `path`, replacing it.
 void writeFile(const std::string& path, const std::string& contents);
 /// True when `path` names an existing file or directory.

@@ -185,11 +185,7 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
     ProgramRun run = runProgram(c.arguments, "");
     EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
-    std::string err = c.err;
-    if (const size_t at = err.find("(in DIR)"); at != std::string::npos) {
-      err.replace(at, 8, "(in " + fs::current_path().string() + ")");
-    }
-    EXPECT_EQ(run.err, err) << c.arguments;
+    EXPECT_EQ(run.err, testing::inTheWorkingFolder(c.err)) << c.arguments;
     EXPECT_EQ(files(), before) << c.arguments;
   }
 }

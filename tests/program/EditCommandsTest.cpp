@@ -164,11 +164,7 @@ TEST(EditCommandsTest, WrongInputSaysWhyAndLeavesTheFileAsItWas) {
     const std::string before = readFile(kFile);
     ProgramRun run = runProgram(c.arguments, "");
     EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
-    std::string err = c.err;
-    if (const size_t at = err.find("(in DIR)"); at != std::string::npos) {
-      err.replace(at, 8, "(in " + fs::current_path().string() + ")");
-    }
-    EXPECT_EQ(run.err, err) << c.arguments;
+    EXPECT_EQ(run.err, testing::inTheWorkingFolder(c.err)) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(readFile(kFile), before) << c.arguments;
     EXPECT_EQ(readFile("half.csv"), "x\n\n3\n") << c.arguments;
