@@ -117,11 +117,11 @@ int lanesIn(const uint64_t lanes[2], const uint64_t mask[2]) {
   return std::popcount(lanes[0] & mask[0]) + std::popcount(lanes[1] & mask[1]);
 }
 
-// Counts the accepted lanes of block (i, j, k, l) for a report: per slot and
-// pair of slots of the six values, a block's range slots at once and its
-// table slots by row and column, and each dvchk in its bin.
-void countBlock(SearchCounts& counts, int i, int j, int k, int l, const uint64_t lanes[2],
-                const double* m2TimesL2, double r2, const double* products) {
+// Counts the accepted lanes of block (i, j, k, l) for a report, per slot and
+// pair of slots of the six values: a block's range slots at once and its
+// table slots by row and column. The m1 x m2 cell and dvchk of each lane are
+// counted as its line would be written (countLane).
+void countBlock(SearchCounts& counts, int i, int j, int k, int l, const uint64_t lanes[2]) {
   const int range[4] = {i, j, k, l};
   const uint64_t all = static_cast<uint64_t>(std::popcount(lanes[0]) + std::popcount(lanes[1]));
   for (int u = 0; u < 4; ++u) {
@@ -140,15 +140,13 @@ void countBlock(SearchCounts& counts, int i, int j, int k, int l, const uint64_t
       counts.byPair[SearchCounts::pairIndex(u, 5)][range[u]][s] += inColumn;
     }
   }
+}
+
+// Counts one accepted lane with its dvchk for a report.
+void countLane(SearchCounts& counts, int lane, int32_t dvchk) {
   constexpr int kTables = SearchCounts::pairIndex(4, 5);
-  for (int word = 0; word < 2; ++word) {
-    for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
-      const int lane = word * 64 + std::countr_zero(bits);
-      ++counts.byPair[kTables][lane / AppData::kSlots][lane % AppData::kSlots];
-      const int32_t dvchk = static_cast<int32_t>((m2TimesL2[lane] - r2) + products[lane]);
-      ++counts.dvchkBins[static_cast<size_t>((dvchk - kDvchkLowest) / SearchCounts::kBinWidth)];
-    }
-  }
+  ++counts.byPair[kTables][lane / AppData::kSlots][lane % AppData::kSlots];
+  ++counts.dvchkBins[static_cast<size_t>((dvchk - kDvchkLowest) / SearchCounts::kBinWidth)];
 }
 
 // A whole block's lines always fit in one buffer of the search's output.
@@ -201,10 +199,11 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
                [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
     out.file->commit(cursor);
   } else {
-    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out, [](int, int32_t) {});
-  }
-  if (out.counts != nullptr) {
-    countBlock(*out.counts, i, j, k, l, lanes, t.m2TimesL2[l], t.r2[j], products);
+    // A search without a file is a report's count (countSearch).
+    SearchCounts& counts = *out.counts;
+    countBlock(counts, i, j, k, l, lanes);
+    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
+               [&counts](int lane, int32_t dvchk) { countLane(counts, lane, dvchk); });
   }
   summary.accepted += count;
   out.usedLanes[0] |= lanes[0];
