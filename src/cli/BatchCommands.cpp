@@ -13,6 +13,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/ReportPage.h"
+#include "console/Notes.h"
 #include "io/FileIdentity.h"
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
@@ -142,11 +143,9 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
     out << "\n";
   }
   std::string refusal;
-  for (const auto& [label, range] : {std::pair{"R1", &object->getR1()}, {"L2", &object->getL2()}}) {
-    const long zeros = std::count(range->begin(), range->end(), 0);
-    if (zeros == 0) continue;
-    refusal += std::string(refusal.empty() ? "" : ", ") + label + " holds 0 in " +
-               std::to_string(zeros) + " of its 11 values";
+  for (int indicator : {kR1, kL2}) {
+    const std::string zeros = zerosIn(*object, indicator);
+    if (!zeros.empty()) refusal += (refusal.empty() ? "" : ", ") + zeros;
   }
   out << "search: " << (refusal.empty() ? "ready" : "refused, " + refusal) << "\n" << std::flush;
   return out ? 0 : kFailed;

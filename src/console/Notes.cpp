@@ -81,12 +81,16 @@ std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t 
          std::to_string(step) + " covers " + std::to_string(covers);
 }
 
-std::string zeroNote(const AppData& object, int indicator) {
+std::string zerosIn(const AppData& object, int indicator) {
   const int32_t* values = rangeOf(object, indicator);
   const long zeros = std::count(values, values + AppData::kSlots, 0);
   if (zeros == 0) return "";
-  return "note: " + rangeName(indicator) + " holds 0 in " + std::to_string(zeros) +
-         " of its 11 values; a search needs no 0 in R1 or L2";
+  return rangeName(indicator) + " holds 0 in " + std::to_string(zeros) + " of its 11 values";
+}
+
+std::string zeroNote(const AppData& object, int indicator) {
+  const std::string zeros = zerosIn(object, indicator);
+  return zeros.empty() ? "" : "note: " + zeros + "; a search needs no 0 in R1 or L2";
 }
 
 std::string zeroNotes(const AppData& object) {

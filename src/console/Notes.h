@@ -22,6 +22,10 @@ std::string rangeName(int indicator);
 /// none.
 std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t high, int32_t step);
 
+/// "R1 holds 0 in 10 of its 11 values" for the range of `indicator`, or the
+/// empty text when it holds no 0.
+std::string zerosIn(const AppData& object, int indicator);
+
 /// "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2"
 /// for the range of `indicator` (R1 or L2) when it holds a 0.
 std::string zeroNote(const AppData& object, int indicator);
