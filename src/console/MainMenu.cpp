@@ -1,5 +1,6 @@
 #include "console/MainMenu.h"
 
+#include <array>
 #include <ctime>
 #include <iterator>
 #include <optional>
@@ -43,8 +44,11 @@ constexpr Command kCommands[] = {
 };
 
 // The commands, for completing a command line.
-constexpr std::string_view kCommandWords[] = {"c", "v", "r", "ls", "cl", "s", "ld", "q"};
-static_assert(std::size(kCommandWords) == std::size(kCommands));
+constexpr auto kCommandWords = [] {
+  std::array<std::string_view, std::size(kCommands)> words{};
+  for (size_t n = 0; n < words.size(); ++n) words[n] = kCommands[n].text;
+  return words;
+}();
 constexpr AnswerKind kCommandLine = {AnswerKind::kWords, kCommandWords};
 
 void writeBannerAndMenu(std::ostream& out) {

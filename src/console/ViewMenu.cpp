@@ -1,5 +1,7 @@
 #include "console/ViewMenu.h"
 
+#include <array>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,7 +39,12 @@ constexpr RangeChoice kRangeChoices[] = {
      {kL2, "enter low L2 value: ", "enter high L2 value: ", "enter L2 increment value: ", true}},
 };
 
-constexpr std::string_view kEditValuesWords[] = {"dv", "r1", "r2", "l1", "l2"};
+// The edit-values choices, for completing the answer: "dv" and the ranges'.
+constexpr auto kEditValuesWords = [] {
+  std::array<std::string_view, std::size(kRangeChoices) + 1> words{"dv"};
+  for (size_t n = 0; n < std::size(kRangeChoices); ++n) words[n + 1] = kRangeChoices[n].subChoice;
+  return words;
+}();
 constexpr AnswerKind kEditValuesChoice = {AnswerKind::kWords, kEditValuesWords};
 
 constexpr std::string_view kEditValuesPrompt =
@@ -115,7 +122,12 @@ constexpr Option kOptions[] = {
 };
 
 // The options, "b" included, for completing the view's answer.
-constexpr std::string_view kOptionWords[] = {"en", "ev", "p", "c", "b"};
+constexpr auto kOptionWords = [] {
+  std::array<std::string_view, std::size(kOptions) + 1> words{};
+  for (size_t n = 0; n < std::size(kOptions); ++n) words[n] = kOptions[n].text;
+  words.back() = "b";
+  return words;
+}();
 constexpr AnswerKind kOptionChoice = {AnswerKind::kWords, kOptionWords};
 
 }  // namespace
