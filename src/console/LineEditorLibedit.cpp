@@ -67,18 +67,21 @@ size_t historyOfLetter(char letter) {
 
 // `text` as a person can read it in a listing: control characters escaped.
 std::string shown(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
   std::string out;
   for (unsigned char c : text) {
     if (c == '\\') {
       out += "\\\\";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
     } else if (c < 0x20 || c == 0x7f) {
-      static const char kHex[] = "0123456789abcdef";
-      out += c == '\r' ? "\\r" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "";
-      if (c != '\r' && c != '\t' && c != '\n') {
-        out += "\\x";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
     } else {
       out += static_cast<char>(c);
     }
