@@ -61,23 +61,113 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
   return parsed;
 }
 
+namespace {
+
+// Keeps the first record of one name.
+class FirstNamed : public SavedStateScanner::Visitor {
+ public:
+  explicit FirstNamed(const std::string& name) : name_(name) {}
+  AppData* recordNamed(size_t, std::string_view name) override {
+    if (found_ || name != name_) return nullptr;
+    found_ = true;
+    return &object_;
+  }
+  bool found() const { return found_; }
+  const AppData& object() const { return object_; }
+
+ private:
+  const std::string& name_;
+  bool found_ = false;
+  AppData object_;
+};
+
+// Gathers the names, one a line, while they take at most kMostBytes; past
+// that it drops them and only remembers that they did not fit.
+class GatherNames : public SavedStateScanner::Visitor {
+ public:
+  static constexpr size_t kMostBytes = size_t{8} << 20;
+  AppData* recordNamed(size_t, std::string_view name) override {
+    if (!fitted_) return nullptr;
+    if (names_.size() + name.size() + 1 > kMostBytes) {
+      fitted_ = false;
+      std::string().swap(names_);
+      return nullptr;
+    }
+    names_ += name;
+    names_ += '\n';
+    return nullptr;
+  }
+  bool fitted() const { return fitted_; }
+  const std::string& names() const { return names_; }
+
+ private:
+  bool fitted_ = true;
+  std::string names_;
+};
+
+// Writes each name as it comes.
+class WriteNames : public SavedStateScanner::Visitor {
+ public:
+  explicit WriteNames(std::ostream& out) : out_(out) {}
+  AppData* recordNamed(size_t, std::string_view name) override {
+    out_ << name << '\n';
+    return nullptr;
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+void cannotLoad(const std::string& file, const std::string& reason, std::ostream& err) {
+  err << "brevane: cannot load " << file << ": " << reason << "\n";
+}
+
+}  // namespace
+
 std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err) {
   std::vector<AppData> objects;
   std::string reason;
   if (!readSavedStateFile(file, &objects, &reason)) {
-    err << "brevane: cannot load " << file << ": " << reason << "\n";
+    cannotLoad(file, reason, err);
     return std::nullopt;
   }
   return objects;
 }
 
-const AppData* firstNamed(const std::vector<AppData>& objects, const std::string& name,
-                          const std::string& stateFile, std::ostream& err) {
-  for (const AppData& candidate : objects) {
-    if (candidate.getName() == name) return &candidate;
+std::optional<AppData> loadFirstNamed(const std::string& file, const std::string& name,
+                                      std::ostream& err) {
+  FirstNamed first(name);
+  std::string reason;
+  if (!scanSavedStateFile(file, first, &reason)) {
+    cannotLoad(file, reason, err);
+    return std::nullopt;
   }
-  err << "brevane: no object named " << name << " in " << stateFile << "\n";
-  return nullptr;
+  if (!first.found()) {
+    err << "brevane: no object named " << name << " in " << file << "\n";
+    return std::nullopt;
+  }
+  return first.object();
+}
+
+bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
+  GatherNames gathered;
+  std::string reason;
+  if (!scanSavedStateFile(file, gathered, &reason)) {
+    cannotLoad(file, reason, err);
+    return false;
+  }
+  if (gathered.fitted()) {
+    out << gathered.names();
+    return true;
+  }
+  // Names too many to hold: the file proved whole, so read it again and
+  // write them as they come.
+  WriteNames write(out);
+  if (!scanSavedStateFile(file, write, &reason)) {
+    cannotLoad(file, reason, err);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace brevane::cli

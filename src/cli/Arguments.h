@@ -43,9 +43,15 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
 /// The objects of the saved-state file `file`; nullopt, with the error written.
 std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err);
 
-/// The first of `objects` named `name`; nullptr, with the error written, when
-/// there is none.
-const AppData* firstNamed(const std::vector<AppData>& objects, const std::string& name,
-                          const std::string& stateFile, std::ostream& err);
+/// The first object named `name` in the saved-state file `file`, read
+/// without keeping the others; nullopt, with the error written, when the file
+/// cannot be loaded or holds no such object.
+std::optional<AppData> loadFirstNamed(const std::string& file, const std::string& name,
+                                      std::ostream& err);
+
+/// Writes the names of the objects in the saved-state file `file` to `out`,
+/// one a line, only once the file proved whole; false, with the error
+/// written to `err`, when it cannot be loaded.
+bool listNames(const std::string& file, std::ostream& out, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -45,10 +45,8 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
     return std::nullopt;
   }
   const std::string& name = parsed.words.front();
-  const std::optional<std::vector<AppData>> objects = load(parsed.stateFile, err);
-  if (!objects) return std::nullopt;
-  const AppData* object = firstNamed(*objects, name, parsed.stateFile, err);
-  if (object == nullptr) return std::nullopt;
+  std::optional<AppData> object = loadFirstNamed(parsed.stateFile, name, err);
+  if (!object) return std::nullopt;
   if (!object->canCalculate()) {
     err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
     return std::nullopt;
@@ -73,9 +71,7 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
                        std::ostream& err) {
   const std::optional<Arguments> parsed = parse(args, "s", 0, err);
   if (!parsed) return kUsageError;
-  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
-  if (!objects) return kFailed;
-  for (const AppData& object : *objects) out << object.getName() << "\n";
+  if (!listNames(parsed->stateFile, out, err)) return kFailed;
   out << std::flush;
   return out ? 0 : kFailed;
 }
@@ -116,10 +112,9 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
   const std::optional<Arguments> parsed = parse(args, "s", 1, err);
   if (!parsed) return kUsageError;
   if (parsed->words.empty()) return usageError(err, "show needs the name of an object");
-  const std::optional<std::vector<AppData>> objects = load(parsed->stateFile, err);
-  if (!objects) return kFailed;
-  const AppData* object = firstNamed(*objects, parsed->words.front(), parsed->stateFile, err);
-  if (object == nullptr) return kFailed;
+  const std::optional<AppData> object =
+      loadFirstNamed(parsed->stateFile, parsed->words.front(), err);
+  if (!object) return kFailed;
   // The six columns, right-aligned to their widest text.
   std::vector<std::array<std::string, 6>> rows = {{"R1", "R2", "L1", "L2", "m1", "m2"}};
   for (int s = 0; s < AppData::kSlots; ++s) {

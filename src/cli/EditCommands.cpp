@@ -204,7 +204,7 @@ int runEditCommandLine(std::string_view command, std::span<const std::string_vie
   ReplaceOptions options;
   options.durable = true;
   int error = 0;
-  if (!replaceFileWith(file, formatSavedState(objects), options, &error)) {
+  if (!writeSavedStateFile(file, objects, options, &error)) {
     err << "brevane: could not write " << file << ": " << std::strerror(error != 0 ? error : EIO)
         << "\n";
     return kFailed;

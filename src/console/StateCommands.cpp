@@ -28,10 +28,18 @@ std::string objectCount(size_t count) {
 }
 
 std::optional<size_t> savedObjectCount() {
-  std::vector<AppData> objects;
+  // Counts the records without keeping them.
+  class CountRecords : public SavedStateScanner::Visitor {
+   public:
+    AppData* recordNamed(size_t, std::string_view) override {
+      ++count;
+      return nullptr;
+    }
+    size_t count = 0;
+  } records;
   std::string reason;
-  if (!readSavedStateFile(kSavedStateFileName, &objects, &reason)) return std::nullopt;
-  return objects.size();
+  if (!scanSavedStateFile(kSavedStateFileName, records, &reason)) return std::nullopt;
+  return records.count;
 }
 
 Flow runSaveCommand(Console& console, Controler& registry, SavedStateWatch* watch) {

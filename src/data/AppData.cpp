@@ -1,7 +1,9 @@
 #include "data/AppData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace brevane {
@@ -9,12 +11,22 @@ namespace brevane {
 AppData::AppData(std::string n) : name(std::move(n)) {}
 
 std::string AppData::printData() const {
-  std::string table = " R1    ;  R2    ;  L1    ;  L2    \n";
+  char table[kLongestTable];
+  return std::string(table, formatTable(table));
+}
+
+char* AppData::formatTable(char* out) const {
+  static constexpr std::string_view kHeader = " R1    ;  R2    ;  L1    ;  L2    \n";
+  static_assert(kHeader.size() + kSlots * (4 * 11 + 3 * 3 + 1) == kLongestTable);
+  out = std::copy(kHeader.begin(), kHeader.end(), out);
   for (int k = 0; k < kSlots; ++k) {
-    table += std::to_string(R1[k]) + " ; " + std::to_string(R2[k]) + " ; " + std::to_string(L1[k]) +
-             " ; " + std::to_string(L2[k]) + "\n";
+    const std::array<int32_t, 4> row = {R1[k], R2[k], L1[k], L2[k]};
+    for (size_t c = 0; c < row.size(); ++c) {
+      out = std::to_chars(out, out + 11, row[c]).ptr;
+      out = c + 1 < row.size() ? std::copy_n(" ; ", 3, out) : std::copy_n("\n", 1, out);
+    }
   }
-  return table;
+  return out;
 }
 
 int32_t* AppData::getData(int i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -51,6 +52,11 @@ class AppData {
 
   /// The value table: a header line and eleven rows "R1 ; R2 ; L1 ; L2".
   std::string printData() const;
+  /// The most bytes that the value table takes.
+  static constexpr size_t kLongestTable = 35 + kSlots * (4 * 11 + 3 * 3 + 1);
+  /// Writes the value table to `out`, which has room for kLongestTable
+  /// bytes; answers the end of what it wrote.
+  char* formatTable(char* out) const;
   /// The number of slots in every range: 11.
   int getLen() const { return kSlots; }
   /// The writable storage of one range: kR1, kR2, kL1, kL2; anything else L1.

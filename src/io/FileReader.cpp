@@ -21,7 +21,7 @@ bool FileReader::open(const std::string& path) {
     return false;
   }
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  error_ = fd_ < 0 ? errno : 0;
+  if (fd_ < 0) failWith(errno);
   ownsFd_ = fd_ >= 0;
   return fd_ >= 0;
 }
@@ -32,68 +32,73 @@ void FileReader::openStandardInput() {
   error_ = 0;
 }
 
+bool FileReader::openRegularFile(const std::string& path, size_t limit) {
+  limit_ = limit;
+  // Not blocking: a FIFO is refused below instead of waiting for a writer.
+  fd_ = path.find('\0') == std::string::npos
+            ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+            : (errno = ENOENT, -1);
+  if (fd_ < 0) {
+    failWith(errno);
+    return false;
+  }
+  ownsFd_ = true;
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) {
+    failWith(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    problem_ = "not a regular file";
+  } else if (static_cast<uint64_t>(info.st_size) > limit) {
+    problem_ = "larger than " + std::to_string(limit >> 20) + " MiB";
+  } else {
+    openedSize_ = static_cast<size_t>(info.st_size);
+    return true;
+  }
+  ::close(fd_);
+  fd_ = -1;
+  ownsFd_ = false;
+  return false;
+}
+
+void FileReader::failWith(int error) {
+  error_ = error;
+  problem_ = std::strerror(error);
+}
+
 std::string_view FileReader::next() {
-  if (fd_ < 0 || error_ != 0) return {};
+  if (fd_ < 0 || !problem_.empty() || error_ != 0) return {};
   for (;;) {
     const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
-    if (got >= 0) return {block_.get(), static_cast<size_t>(got)};
-    if (errno != EINTR) {
-      error_ = errno;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failWith(errno);
       return {};
     }
+    // The size may change while the file is read; the limit holds all the same.
+    bytesRead_ += static_cast<size_t>(got);
+    if (bytesRead_ > limit_) {
+      problem_ = "larger than " + std::to_string(limit_ >> 20) + " MiB";
+      return {};
+    }
+    return {block_.get(), static_cast<size_t>(got)};
   }
 }
 
 bool readWholeFile(const std::string& path, size_t limit, std::string* contents,
                    std::string* reason, int* error) {
   contents->clear();
-  int ignored = 0;
-  if (error == nullptr) error = &ignored;
-  *error = 0;
-  const std::string tooLarge = "larger than " + std::to_string(limit >> 20) + " MiB";
-  // Not blocking: a FIFO is refused below instead of waiting for a writer.
-  int fd = path.find('\0') == std::string::npos
-               ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-               : (errno = ENOENT, -1);
-  if (fd < 0) {
-    *error = errno;
-    *reason = std::strerror(errno);
-    return false;
+  FileReader reader;
+  bool fine = reader.openRegularFile(path, limit);
+  if (fine) {
+    contents->reserve(reader.openedSize());
+    for (std::string_view block; !(block = reader.next()).empty();) contents->append(block);
+    fine = reader.problem().empty();
   }
-  struct stat info {};
-  bool fine = false;
-  if (fstat(fd, &info) != 0) {
-    *error = errno;
-    *reason = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    *reason = "not a regular file";
-  } else if (static_cast<uint64_t>(info.st_size) > limit) {
-    *reason = tooLarge;
-  } else {
-    fine = true;
-    contents->reserve(static_cast<size_t>(info.st_size));
-    // The size may change while the file is read; the limit holds all the same.
-    char block[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, block, sizeof block);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        *error = errno;
-        *reason = std::strerror(errno);
-        fine = false;
-        break;
-      }
-      if (got == 0) break;
-      if (contents->size() + static_cast<size_t>(got) > limit) {
-        *reason = tooLarge;
-        fine = false;
-        break;
-      }
-      contents->append(block, static_cast<size_t>(got));
-    }
+  if (error != nullptr) *error = reader.error();
+  if (!fine) {
+    *reason = reader.problem();
+    contents->clear();
   }
-  ::close(fd);
-  if (!fine) contents->clear();
   return fine;
 }
 

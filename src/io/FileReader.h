@@ -27,6 +27,14 @@ class FileReader {
 
   /// Opens `path` for reading; false, with error() set, when it cannot be.
   bool open(const std::string& path);
+  /// Opens the regular file at `path` for reading, if it holds at most
+  /// `limit` bytes; false, with problem() saying why, when it cannot be
+  /// opened, is not a regular file (a FIFO would block, a device need not
+  /// end) or is larger. A file that grows past `limit` while it is read
+  /// ends the reading there, with problem() set.
+  bool openRegularFile(const std::string& path, size_t limit);
+  /// The size of the file that openRegularFile opened, when it was opened.
+  size_t openedSize() const { return openedSize_; }
   /// Reads the process's standard input, which stays open.
   void openStandardInput();
   /// The next block, valid until the next call; empty at the end of the
@@ -34,11 +42,20 @@ class FileReader {
   std::string_view next();
   /// The errno of the failure, 0 when there was none.
   int error() const { return error_; }
+  /// Why the file could not be opened or read to its end, in words; empty
+  /// when nothing went wrong.
+  const std::string& problem() const { return problem_; }
 
  private:
+  void failWith(int error);
+
   int fd_ = -1;
   bool ownsFd_ = false;
   int error_ = 0;
+  std::string problem_;
+  size_t limit_ = static_cast<size_t>(-1);
+  size_t bytesRead_ = 0;
+  size_t openedSize_ = 0;
   std::unique_ptr<char[]> block_;
 };
 

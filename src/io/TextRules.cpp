@@ -1,5 +1,6 @@
 #include "io/TextRules.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -13,27 +14,26 @@ bool isAsciiSpace(char c) {
 
 }  // namespace
 
+const char* readInteger(const char* begin, const char* end, int32_t* value) {
+  const char* at = begin;
+  while (at != end && isAsciiSpace(*at)) ++at;
+  const char* number = at;
+  if (at != end && (*at == '+' || *at == '-')) ++at;
+  *value = 0;
+  if (at == end || *at < '0' || *at > '9') return at;
+  // from_chars reads a minus but no plus.
+  const bool negative = *number == '-';
+  const std::from_chars_result read = std::from_chars(negative ? number : at, end, *value);
+  if (read.ec == std::errc::result_out_of_range) {
+    *value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  }
+  return read.ptr;
+}
+
 int32_t integerFromText(std::string_view text) {
-  size_t pos = 0;
-  while (pos < text.size() && isAsciiSpace(text[pos])) ++pos;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
-  }
-  // Accumulate the magnitude in 64 bits and stop growing it once it is past
-  // every 32-bit value, so arbitrarily long digit runs cannot overflow.
-  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-  int64_t magnitude = 0;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-    if (magnitude <= kLimit) magnitude = magnitude * 10 + (text[pos] - '0');
-  }
-  if (negative) {
-    return magnitude >= kLimit ? std::numeric_limits<int32_t>::min()
-                               : static_cast<int32_t>(-magnitude);
-  }
-  return magnitude >= kLimit ? std::numeric_limits<int32_t>::max()
-                             : static_cast<int32_t>(magnitude);
+  int32_t value = 0;
+  readInteger(text.data(), text.data() + text.size(), &value);
+  return value;
 }
 
 std::string textOfDouble(double value) {

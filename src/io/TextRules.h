@@ -13,6 +13,11 @@ namespace brevane {
 /// the first other character ends the number, and a text without digits gives 0.
 int32_t integerFromText(std::string_view text);
 
+/// The same rule for the text from `begin` to `end`: stores the number in
+/// `value` and answers where it ended (after its digits, or where reading
+/// stopped when there were none).
+const char* readInteger(const char* begin, const char* end, int32_t* value);
+
 /// The number-to-text rule for doubles: printf's "%g".
 std::string textOfDouble(double value);
 

@@ -4,13 +4,13 @@
 
 namespace brevane {
 
-Controler::Controler() : items(static_cast<size_t>(capacity)) {}
+Controler::Controler() {
+  items.reserve(static_cast<size_t>(capacity));
+}
 
 void Controler::doubleSpace() {
   capacity *= 2;
-  std::vector<AppData> grown(static_cast<size_t>(capacity));
-  for (int slot = 0; slot < count; ++slot) grown[slot] = std::move(items[slot]);
-  items = std::move(grown);
+  items.reserve(static_cast<size_t>(capacity));
 }
 
 int Controler::newData(std::string name, std::string dir) {
@@ -18,7 +18,7 @@ int Controler::newData(std::string name, std::string dir) {
   revisionBeforeAdd_ = revision_++;
   AppData object(std::move(name));
   int result = object.setDirection(std::move(dir)) == 0 ? -1 : 1;
-  items[static_cast<size_t>(count)] = std::move(object);
+  items.push_back(std::move(object));
   ++count;
   return result;
 }
@@ -56,9 +56,8 @@ int Controler::editDataAt(int slot, int indicator, int32_t min, int32_t max, int
 int Controler::deleteData(std::string name) {
   int slot = slotOf(name);
   if (slot < 0) return -1;
-  for (int next = slot + 1; next < count; ++next) items[next - 1] = std::move(items[next]);
+  items.erase(items.begin() + slot);
   --count;
-  items[static_cast<size_t>(count)] = AppData();
   ++revision_;
   return 1;
 }
@@ -66,7 +65,7 @@ int Controler::deleteData(std::string name) {
 void Controler::cancelAdd() {
   if (count == 0) return;
   --count;
-  items[static_cast<size_t>(count)] = AppData();
+  items.pop_back();
   revision_ = revisionBeforeAdd_;
 }
 
@@ -94,11 +93,8 @@ void Controler::replaceContents(std::vector<AppData> objects) {
   while (static_cast<int64_t>(objects.size()) > capacity - 1) capacity *= 2;
   count = static_cast<int32_t>(objects.size());
   ++revision_;
-  // The loaded objects become the storage; the old contents go at once, so
-  // that only one set of objects is held beyond the loaded ones.
-  items.clear();
-  items.shrink_to_fit();
-  objects.resize(static_cast<size_t>(capacity));
+  // The loaded objects become the storage, as they are: moving them into a
+  // storage of the full capacity would hold two copies for a moment.
   items = std::move(objects);
 }
 

@@ -108,6 +108,8 @@ class Controler {
   bool holds(int slot) const { return slot >= 0 && slot < count; }
 
   int32_t capacity = 5;
+  // The objects in slots 0 to count - 1; room for `capacity` of them is
+  // reserved as the registry grows, except after a load.
   std::vector<AppData> items;
   int32_t count = 0;
   // Counts the changes; savedRevision_ is the count at the last save or load.

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "data/AppData.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 
 std::string AppData::printInfo() const {
-  // A reader takes one carriage return before a line feed as part of the line
-  // end, so a name that ends in one gets another to keep it.
-  const char* nameEnd = !name.empty() && name.back() == '\r' ? "\r\n" : "\n";
-  return name + nameEnd + printData() + std::to_string(deltaV1) + "\n" + std::to_string(deltaV2) +
-         "\n" + std::to_string(deltaV3) + "\n" + direction + "\n" + "11\n 200000\n";
+  // The record without the empty line that ends it in the file.
+  char body[kLongestRecordBody];
+  const char* end = formatRecordBody(*this, body) - 1;
+  return recordNameLine(*this) + std::string(static_cast<const char*>(body), end);
 }
 
 }  // namespace brevane

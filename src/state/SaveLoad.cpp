@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "io/OutputFile.h"
 #include "registry/Controler.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
@@ -19,7 +18,7 @@ int Controler::saveState() {
   ReplaceOptions options;
   options.durable = true;
   int error = 0;
-  if (!replaceFileWith(kSavedStateFileName, formatSavedState(stored), options, &error)) {
+  if (!writeSavedStateFile(kSavedStateFileName, stored, options, &error)) {
     fileProblem_ = std::strerror(error != 0 ? error : EIO);
     return -1;
   }

@@ -4,24 +4,60 @@
 #include <filesystem>
 
 #include "io/FileReader.h"
+#include "io/OutputFile.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
 
-bool readSavedStateFile(const std::string& path, std::vector<AppData>* objects,
+bool scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor,
                         std::string* reason) {
-  objects->clear();
-  std::string text;
-  int error = 0;
-  if (!readWholeFile(path, kMaxSavedStateBytes, &text, reason, &error)) {
+  FileReader reader;
+  if (!reader.openRegularFile(path, kMaxSavedStateBytes)) {
+    *reason = reader.problem();
     // A relative name that is missing: say where it was looked for.
-    if (error == ENOENT && !path.starts_with("/")) {
+    if (reader.error() == ENOENT && !path.starts_with("/")) {
       std::error_code error;
       *reason += " (in " + std::filesystem::current_path(error).string() + ")";
     }
     return false;
   }
-  return parseSavedState(text, objects, reason);
+  SavedStateScanner scanner(visitor, reader.openedSize());
+  for (std::string_view block; !(block = reader.next()).empty();) scanner.feed(block);
+  if (!reader.problem().empty()) {
+    *reason = reader.problem();
+    return false;
+  }
+  return scanner.finish(reason);
+}
+
+bool readSavedStateFile(const std::string& path, std::vector<AppData>* objects,
+                        std::string* reason) {
+  objects->clear();
+  KeepEveryRecord keep(objects);
+  if (!scanSavedStateFile(path, keep, reason)) {
+    objects->clear();
+    return false;
+  }
+  return true;
+}
+
+bool writeSavedStateFile(const std::string& path, std::span<const AppData> objects,
+                         const ReplaceOptions& options, int* error) {
+  OutputFile file;
+  bool written = file.open(path, options);
+  if (written) {
+    file.append(savedStateHeader(objects.size()));
+    for (const AppData& object : objects) {
+      file.append(object.getName());
+      file.append(nameLineEnd(object));
+      char* out = file.reserve(kLongestRecordBody);
+      file.commit(formatRecordBody(object, out));
+    }
+    file.append(kSavedStateTrailer);
+    written = file.close();
+  }
+  if (error != nullptr) *error = file.error();
+  return written;
 }
 
 }  // namespace brevane

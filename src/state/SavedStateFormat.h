@@ -46,6 +46,29 @@ inline constexpr size_t kMaxSavedStateBytes = size_t{256} << 20;
 /// The most records that a saved-state file may declare or hold.
 inline constexpr int32_t kMaxSavedRecords = 1000000;
 
+/// The header's three lines for `count` objects, and the trailer.
+std::string savedStateHeader(size_t count);
+inline constexpr std::string_view kSavedStateTrailer = "4";
+
+/// The end of an object's name line: a reader takes one carriage return
+/// before a line feed as part of the line end, so a name that ends in one
+/// gets another to keep it.
+inline std::string_view nameLineEnd(const AppData& object) {
+  const std::string& name = object.getName();
+  return !name.empty() && name.back() == '\r' ? "\r\n" : "\n";
+}
+/// The first line of an object's record: its name and line end.
+inline std::string recordNameLine(const AppData& object) {
+  return object.getName() + std::string(nameLineEnd(object));
+}
+
+/// The most bytes that the lines of a record after its name take.
+inline constexpr size_t kLongestRecordBody = AppData::kLongestTable + 3 * 12 + 2 + 12;
+/// Writes the lines of `object`'s record after its name (the value table,
+/// the volumes, the direction and the closing lines) to `out`, which has
+/// room for kLongestRecordBody bytes; answers the end of what it wrote.
+char* formatRecordBody(const AppData& object, char* out);
+
 /// The whole saved-state file for `objects`, in order: three header lines,
 /// twenty lines per object and the trailer "4" without a line end.
 std::string formatSavedState(std::span<const AppData> objects);

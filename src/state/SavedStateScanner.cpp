@@ -1,0 +1,248 @@
+#include "state/SavedStateScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "io/MemoryAdvice.h"
+#include "io/TextRules.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+
+namespace {
+
+constexpr int kSlots = AppData::kSlots;
+// A record's lines after its name: the table header, the eleven rows, three
+// volumes, the direction and three closing lines; the last record of a file
+// may lack the closing lines.
+constexpr int kBodyLines = 19;
+constexpr int kShortestBodyLines = 16;
+constexpr size_t kHeaderLines = 3;
+constexpr size_t kMostLineFeeds = kHeaderLines + 20 * size_t{kMaxSavedRecords};
+// A record takes at least seventeen lines of one byte each.
+constexpr size_t kShortestRecordBytes = 17;
+// How much of a new piece the carried start of a record takes at a time.
+constexpr size_t kCarryStep = 4096;
+
+const char* lineEndIn(const char* from, const char* end) {
+  return static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+}
+
+// The line from `begin` to its line feed at `end`, without one carriage
+// return before the line feed.
+std::string_view lineText(const char* begin, const char* end) {
+  if (end != begin && end[-1] == '\r') --end;
+  return {begin, static_cast<size_t>(end - begin)};
+}
+
+// True when `line` reads as a number: white space, an optional sign, then a
+// digit. What follows the digits does not matter ("1abc" reads 1).
+bool holdsNumber(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && (line[at] == ' ' || (line[at] >= '\t' && line[at] <= '\r'))) ++at;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) ++at;
+  return at < line.size() && line[at] >= '0' && line[at] <= '9';
+}
+
+// Finds the starts of the lines after a record's name, from `body`: line k
+// starts at starts[k] and ends one byte before starts[k + 1]. Answers how
+// many lines ended before `end`, at most kBodyLines.
+int findBodyLines(const char* body, const char* end,
+                  std::array<const char*, kBodyLines + 1>* starts) {
+  (*starts)[0] = body;
+  int found = 0;
+  for (const char* at = body; found < kBodyLines;) {
+    const char* lineEnd = lineEndIn(at, end);
+    if (lineEnd == nullptr) break;
+    at = lineEnd + 1;
+    (*starts)[++found] = at;
+  }
+  return found;
+}
+
+// The values of a record's lines after its name: each row's first four
+// ";"-separated fields as numbers (missing ones are 0), the volumes and the
+// direction.
+AppData valuesOf(const std::array<const char*, kBodyLines + 1>& starts) {
+  std::array<AppData::Range, 4> columns{};
+  for (int k = 0; k < kSlots; ++k) {
+    const char* at = starts[1 + k];
+    const char* end = starts[2 + k] - 1;
+    for (AppData::Range& column : columns) {
+      at = readInteger(at, end, &column[k]);
+      at = static_cast<const char*>(std::memchr(at, ';', static_cast<size_t>(end - at)));
+      if (at == nullptr) break;
+      ++at;
+    }
+  }
+  AppData object;
+  object.setR1(columns[0].data());
+  object.setR2(columns[1].data());
+  object.setL1(columns[2].data());
+  object.setL2(columns[3].data());
+  std::array<int32_t, 3> volumes{};
+  for (int v = 0; v < 3; ++v) readInteger(starts[12 + v], starts[13 + v] - 1, &volumes[v]);
+  // The file holds deltaV1, deltaV2, deltaV3; setData takes V3, V1, V2.
+  object.setData(kVolumes, volumes[2], volumes[0], volumes[1]);
+  object.setDirection(std::string(lineText(starts[15], starts[16] - 1)));
+  return object;
+}
+
+}  // namespace
+
+void KeepEveryRecord::declared(size_t records) {
+  objects_->reserve(records);
+  preferHugePages(objects_->data(), objects_->capacity() * sizeof(AppData));
+}
+
+SavedStateScanner::SavedStateScanner(Visitor& visitor, size_t textSize)
+    : visitor_(visitor), textSize_(textSize) {}
+
+void SavedStateScanner::feed(std::string_view piece) {
+  bytesFed_ += piece.size();
+  size_t at = 0;
+  // The carry holds the start of a line or record: complete it from the
+  // piece, a little at a time, then read the rest of the piece where it is.
+  while (!failed_ && !carry_.empty() && at < piece.size()) {
+    const size_t carried = carry_.size();
+    const size_t take = std::min(piece.size() - at, std::max(carried, kCarryStep));
+    carry_.append(piece.substr(at, take));
+    const size_t used = scan(carry_, false);
+    if (used >= carried) {
+      at += used - carried;
+      carry_.clear();
+    } else {
+      carry_.erase(0, used);
+      at += take;
+    }
+  }
+  if (failed_ || at == piece.size()) return;
+  const size_t used = scan(piece.substr(at), false);
+  carry_.assign(piece.substr(at + used));
+}
+
+bool SavedStateScanner::finish(std::string* reason) {
+  // The last line needs no line feed, and keeps a carriage return that ends
+  // it: give it a line feed that leaves its text as it is.
+  size_t addedLineFeeds = 0;
+  if (!failed_ && !carry_.empty()) {
+    if (carry_.back() != '\n') {
+      carry_ += carry_.back() == '\r' ? "\r\n" : "\n";
+      addedLineFeeds = 1;
+    }
+    scan(carry_, true);
+    carry_.clear();
+  }
+  lineFeeds_ -= std::min(lineFeeds_, addedLineFeeds);
+  if (!failed_ && bytesFed_ != 0) {
+    if (!headerRead_) {
+      fail("it ends before line 3, its count of objects");
+    } else if (lineFeeds_ > kMostLineFeeds) {
+      fail("it holds more lines than 1,000,000 objects take");
+    } else if (recordsRead_ < declared_) {
+      fail("it ends inside record " + std::to_string(recordsRead_ + 1) + " of " +
+           std::to_string(declared_));
+    }
+  }
+  if (failed_ && reason != nullptr) *reason = reason_;
+  return !failed_;
+}
+
+void SavedStateScanner::fail(std::string reason) {
+  failed_ = true;
+  reason_ = std::move(reason);
+}
+
+size_t SavedStateScanner::scan(std::string_view text, bool atEnd) {
+  size_t used = 0;
+  if (!headerRead_) {
+    used = scanHeader(text, atEnd);
+    if (used == 0 || failed_) return used;
+  }
+  while (recordsRead_ < declared_) {
+    const size_t record = scanRecord(text.substr(used), atEnd);
+    if (record == 0) return used;
+    used += record;
+  }
+  // After the last record only the line feeds count, against the limit.
+  const std::string_view tail = text.substr(used);
+  lineFeeds_ += static_cast<size_t>(std::count(tail.begin(), tail.end(), '\n'));
+  return text.size();
+}
+
+size_t SavedStateScanner::scanHeader(std::string_view text, bool atEnd) {
+  (void)atEnd;
+  const char* const end = text.data() + text.size();
+  const char* lineStart = text.data();
+  const char* lineEnd = nullptr;
+  for (size_t line = 0; line < kHeaderLines; ++line) {
+    if (line != 0) lineStart = lineEnd + 1;
+    lineEnd = lineEndIn(lineStart, end);
+    if (lineEnd == nullptr) return 0;
+  }
+  const std::string_view countLine = lineText(lineStart, lineEnd);
+  headerRead_ = true;
+  lineFeeds_ += kHeaderLines;
+  if (!holdsNumber(countLine)) {
+    fail("line 3 holds no count of objects");
+  } else if (const int32_t count = integerFromText(countLine); count < 0) {
+    fail("line 3 counts " + std::to_string(count) + " objects");
+  } else if (count > kMaxSavedRecords) {
+    fail("line 3 counts " + std::to_string(count) + " objects, more than 1,000,000");
+  } else {
+    declared_ = static_cast<size_t>(count);
+    visitor_.declared(std::min(declared_, textSize_ / kShortestRecordBytes + 1));
+  }
+  return static_cast<size_t>(lineEnd + 1 - text.data());
+}
+
+size_t SavedStateScanner::scanRecord(std::string_view text, bool atEnd) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* const nameEnd = lineEndIn(begin, end);
+  if (nameEnd == nullptr) return 0;
+  const char* const body = nameEnd + 1;
+  // Filled by findBodyLines before any use; left uninitialised, as clearing it
+  // costs more than reading a record that repeats the last.
+  std::array<const char*, kBodyLines + 1> starts;
+  int found = 0;
+  // A body of the same bytes as the last record's holds the same lines.
+  const bool sameBody = !previousBody_.empty() &&
+                        static_cast<size_t>(end - body) >= previousBody_.size() &&
+                        std::memcmp(body, previousBody_.data(), previousBody_.size()) == 0;
+  if (sameBody) {
+    found = kBodyLines;
+  } else {
+    found = findBodyLines(body, end, &starts);
+    const bool last = atEnd && recordsRead_ + 1 == declared_;
+    if (found < (last ? kShortestBodyLines : kBodyLines)) return 0;
+  }
+  const char* const bodyEnd = sameBody ? body + previousBody_.size() : starts[found];
+  const std::string_view name = lineText(begin, nameEnd);
+  if (AppData* into = visitor_.recordNamed(recordsRead_, name)) {
+    if (!sameBody || !previousRead_) {
+      if (sameBody) findBodyLines(body, end, &starts);
+      previousValues_ = valuesOf(starts);
+      previousRead_ = true;
+    }
+    *into = previousValues_;
+    into->setName(std::string(name));
+  } else if (!sameBody) {
+    previousRead_ = false;
+  }
+  if (!sameBody) {
+    // Only a whole body can stand for the next record's.
+    if (found == kBodyLines) {
+      previousBody_.assign(body, bodyEnd);
+    } else {
+      previousBody_.clear();
+    }
+  }
+  lineFeeds_ += 1 + static_cast<size_t>(found);
+  ++recordsRead_;
+  return static_cast<size_t>(bodyEnd - begin);
+}
+
+}  // namespace brevane

@@ -1,0 +1,98 @@
+// SavedStateScanner reads the text of a saved-state file as it arrives, in
+// pieces of any size, and hands each record to a visitor, so that a reader
+// keeps every object, a few of them or only their names, and never needs the
+// whole text in memory.
+//
+// It reads the text exactly as parseSavedState describes (that function is
+// built on it): the same lines, numbers, limits and reasons.
+//
+//   class Keep : public SavedStateScanner::Visitor { ... };
+//   Keep visitor;
+//   SavedStateScanner scanner(visitor, textSize);
+//   for (each piece of the text, in order) scanner.feed(piece);
+//   if (!scanner.finish(&reason)) ... not a whole saved state: drop what the visitor got ...
+//
+// A record's values are read only when the visitor asks for them. Records
+// whose lines after the name are the same bytes as the record before's (the
+// alternatives of one site, which differ in name only) are recognised by one
+// comparison and take the values already read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/AppData.h"
+
+namespace brevane {
+
+class SavedStateScanner {
+ public:
+  // What a reader does with the records, in the order of the file.
+  class Visitor {
+   public:
+    virtual ~Visitor() = default;
+    /// The count that line 3 declares, before the first record; `records`
+    /// is the count, but at most as many records as the text's size can
+    /// hold, so that a reader may reserve that much.
+    virtual void declared(size_t records) { (void)records; }
+    /// The record `index` named `name`: answers the object to read its
+    /// values and name into, or nullptr to skip them.
+    virtual AppData* recordNamed(size_t index, std::string_view name) = 0;
+  };
+
+  /// A scanner that tells `visitor` of each record of a text of at most
+  /// `textSize` bytes (used only to bound what declared() reports).
+  SavedStateScanner(Visitor& visitor, size_t textSize);
+
+  /// Reads the next piece of the text; the piece need not end at a line end.
+  void feed(std::string_view piece);
+  /// Ends the text: true when it was a whole saved state, else false with
+  /// `reason` saying why (in parseSavedState's words).
+  bool finish(std::string* reason);
+
+ private:
+  // Reads the lines of `text` that are complete: the header, then whole
+  // records, then the tail; answers how many bytes it used. At the end of the
+  // text (`atEnd`) every line of `text` ends in a line feed and the last
+  // record may lack its three closing lines.
+  size_t scan(std::string_view text, bool atEnd);
+  // Reads the header's three lines at the front of `text`; 0 while they are
+  // not all there, else the bytes they take.
+  size_t scanHeader(std::string_view text, bool atEnd);
+  // Reads the record at the front of `text`; 0 while it is not all there,
+  // else the bytes it takes.
+  size_t scanRecord(std::string_view text, bool atEnd);
+  void fail(std::string reason);
+
+  Visitor& visitor_;
+  size_t textSize_;
+  size_t bytesFed_ = 0;
+  bool headerRead_ = false;
+  bool failed_ = false;
+  std::string reason_;
+  size_t declared_ = 0;
+  size_t recordsRead_ = 0;
+  size_t lineFeeds_ = 0;
+  // The end of a line that the last feed did not complete, or of a record.
+  std::string carry_;
+  // The last record's lines after its name, and its values when they were read.
+  std::string previousBody_;
+  bool previousRead_ = false;
+  AppData previousValues_;
+};
+
+/// The visitor that keeps every record, in order, in a vector.
+class KeepEveryRecord : public SavedStateScanner::Visitor {
+ public:
+  explicit KeepEveryRecord(std::vector<AppData>* objects) : objects_(objects) {}
+  void declared(size_t records) override;
+  AppData* recordNamed(size_t, std::string_view) override { return &objects_->emplace_back(); }
+
+ private:
+  std::vector<AppData>* objects_;
+};
+
+}  // namespace brevane
