@@ -1,24 +1,50 @@
 // Fuzzes the saved-state reader: the input bytes are the file's text. Reading
-// must never crash, and whatever loads must save and load back unchanged.
+// must never crash; the text read in pieces must read as the whole text; and
+// whatever loads must save and load back unchanged.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/AppData.h"
 #include "state/SavedStateFormat.h"
+#include "state/SavedStateScanner.h"
+
+namespace {
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<brevane::AppData> loaded;
-  if (!brevane::parseSavedState(text, &loaded)) return 0;
+  std::string reason;
+  const bool whole = brevane::parseSavedState(text, &loaded, &reason);
+
+  // The same text in pieces of 1 to 64 bytes, the size taken from the text.
+  const size_t pieceSize = size == 0 ? 1 : 1 + data[0] % 64;
+  std::vector<brevane::AppData> pieced;
+  brevane::KeepEveryRecord keep(&pieced);
+  brevane::SavedStateScanner scanner(keep, size);
+  for (size_t at = 0; at < size; at += pieceSize) scanner.feed(text.substr(at, pieceSize));
+  std::string piecedReason;
+  const bool piecedWhole = scanner.finish(&piecedReason);
+  if (piecedWhole != whole || (whole && pieced != loaded) || (!whole && piecedReason != reason)) {
+    fault("the text read in pieces read differently");
+  }
+
+  if (!whole) return 0;
   std::vector<brevane::AppData> again;
   if (!brevane::parseSavedState(brevane::formatSavedState(loaded), &again) || again != loaded) {
-    std::fprintf(stderr, "saving and loading again changed the objects\n");
-    std::abort();
+    fault("saving and loading again changed the objects");
   }
   return 0;
 }

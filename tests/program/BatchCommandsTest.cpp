@@ -97,6 +97,39 @@ TEST(BatchCommandsTest, ListSearchAndCsv) {
   EXPECT_EQ(saved.out, "demo\nzero\n");
 }
 
+TEST(BatchCommandsTest, ListWritesNamesOnlyOnceTheFileProvedWhole) {
+  ScratchDirectory dir;
+  // More bytes of names than list holds at once: it reads the file twice.
+  std::vector<AppData> objects;
+  std::string names;
+  for (int n = 0; n < 90; ++n) {
+    AppData object = demoObject();
+    object.setName(std::to_string(n) + std::string(100000, 'x'));
+    names += object.getName() + "\n";
+    objects.push_back(object);
+  }
+  const std::string text = formatSavedState(objects);
+  struct Case {
+    std::string text;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {text, names, ""},
+      // Ends inside the last record: not one name.
+      {text.substr(0, text.rfind(" R1")), "",
+       "brevane: cannot load BrevaneSystemSavedState.csv: it ends inside record 90 of 90\n"},
+  };
+  for (const Case& c : cases) {
+    writeFile(kSavedStateFileName, c.text);
+    ProgramRun run = runProgram("list", "");
+    EXPECT_EQ(run.exitStatus, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(run.out.size(), c.out.size());
+    EXPECT_TRUE(run.out == c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST(BatchCommandsTest, ShowTellsEverythingOfAnObject) {
   ScratchDirectory dir;
   writeState(kSavedStateFileName);

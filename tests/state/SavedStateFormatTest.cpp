@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
   AppData pierShortRow = pier();
   pierShortRow.getData(1)[0] = 12;
   for (int c = 2; c <= 4; ++c) pierShortRow.getData(c)[0] = 0;
+  // pier with its first row (R1, R2, L1, L2 of slot 0) replaced.
+  auto pierWithRow0 = [](std::array<int32_t, 4> row) {
+    AppData o = pier();
+    for (int c = 0; c < 4; ++c) o.getData(c + 1)[0] = row[static_cast<size_t>(c)];
+    return o;
+  };
+  AppData pierSemicolons = pier();
+  pierSemicolons.setName("1 ; 2 ; 3 ; 4");
   const Case cases[] = {
       {"empty file", "", {}},
       {"count 0", "x\ny\n0\n", {}},
@@ -106,6 +115,30 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
       {"a last line without a line feed keeps its carriage return",
        kPierFile.substr(0, kPierFile.find("l\n11") + 1) + "\r",
        {pierRight}},
+      {"white space before the numbers",
+       withLine(withLine(kPierFile, 5, " \t100 ;\t -50 ; \v0 ;  1"), 16, "\f\t 250"),
+       {pier()}},
+      {"carriage returns inside a row", withLine(kPierFile, 5, "\r100\r; -50\r ; 0 ; 1"), {pier()}},
+      {"plus and minus signs", withLine(kPierFile, 5, "+100 ; -50 ; -0 ; +1"), {pier()}},
+      {"a sign not before a digit reads 0",
+       withLine(kPierFile, 5, "+-5 ; --5 ; - 5 ; +"),
+       {pierWithRow0({0, 0, 0, 0})}},
+      {"row fields beyond 32 bits saturate",
+       withLine(kPierFile, 5, "99999999999 ; -99999999999 ; 2147483648 ; -2147483649"),
+       {pierWithRow0({INT_MAX, INT_MIN, INT_MAX, INT_MIN})}},
+      {"the 32-bit ends themselves",
+       withLine(kPierFile, 5, "2147483647 ; -2147483648 ; 0 ; 1"),
+       {pierWithRow0({INT_MAX, INT_MIN, 0, 1})}},
+      {"forty digits of which the leading ones are zeros",
+       withLine(kPierFile, 5, "0000000000000000000000000000000000000012 ; -50 ; 0 ; 1"),
+       {pierWithRow0({12, -50, 0, 1})}},
+      {"a row with two fields", withLine(kPierFile, 5, "12 ; 13"), {pierWithRow0({12, 13, 0, 0})}},
+      {"a row with three fields",
+       withLine(kPierFile, 5, "12;13;14"),
+       {pierWithRow0({12, 13, 14, 0})}},
+      {"a name holding semicolons, like a row",
+       withLine(kPierFile, 3, "1 ; 2 ; 3 ; 4"),
+       {pierSemicolons}},
       {"numbers beyond 32 bits saturate", withLine(kPierFile, 16, "99999999999"), {[] {
          AppData o = pier();
          o.setData(kVolumes, 7, INT_MAX, -40);
