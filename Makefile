@@ -28,13 +28,15 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-# Builds and runs the benchmarks: the budget search, and the registry at scale.
+# Builds and runs the benchmarks: the budget search, the registry at scale, and
+# the saved-state file and csv against cat and cp.
 bench:
 	@bash scripts/install-deps --bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBREVANE_BENCH=ON
-	cmake --build $(BUILD)-bench --target search_bench registry_bench -j $(JOBS)
+	cmake --build $(BUILD)-bench --target search_bench registry_bench state_bench -j $(JOBS)
 	./$(BUILD)-bench/bench/search_bench
 	./$(BUILD)-bench/bench/registry_bench
+	./$(BUILD)-bench/bench/state_bench
 
 # Puts the program built by `make` and its manual page under PREFIX
 # (/usr/local by default); builds nothing, so `sudo make install` leaves no

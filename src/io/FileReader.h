@@ -18,7 +18,7 @@ namespace brevane {
 //   if (reader.error() != 0) ... the read failed part way ...
 class FileReader {
  public:
-  static constexpr size_t kBlockSize = size_t{1} << 20;
+  static constexpr size_t kBlockSize = size_t{1} << 18;
 
   FileReader();
   ~FileReader();

@@ -1,0 +1,155 @@
+// The saved-state file at scale. For saved states of 200,000 and of 10,000
+// objects (the demo object under new names), the program's "ld" and "s" (in
+// a piped session), `brevane list`, and `brevane show` and `search` of the
+// last object, each measured in alternation with `cat` (the reads) or `cp`
+// (the save) of the same file, start-up included; and `brevane csv` of the
+// everything-accepted search output, from a file and from a pipe. Prints the
+// median of each and the peak memory.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "TestData.h"
+#include "data/AppData.h"
+#include "state/SavedStateFormat.h"
+
+namespace {
+
+using brevane::AppData;
+using brevane::bench::Command;
+using brevane::bench::median;
+using brevane::bench::program;
+using brevane::bench::run;
+
+constexpr int kRounds = 21;
+const std::string kState = brevane::kSavedStateFileName;
+
+Command command(std::vector<std::string> argv, std::string input = "") {
+  Command made;
+  made.argv = std::move(argv);
+  made.input = std::move(input);
+  return made;
+}
+
+struct Figures {
+  std::map<std::string, std::vector<double>> ms;
+  std::map<std::string, double> peakMiB;
+  void add(const std::string& name, const brevane::bench::Run& done) {
+    ms[name].push_back(done.ms);
+    peakMiB[name] = std::max(peakMiB[name], done.peakMiB);
+  }
+  double of(const std::string& name) const { return median(ms.at(name)); }
+};
+
+// Writes the saved state in a child process: a child's peak memory counts
+// from the memory of the process that started it, which stays small so.
+void writeSavedState(int objects) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+    return;
+  }
+  {
+    std::vector<AppData> registry;
+    registry.reserve(static_cast<size_t>(objects));
+    for (int n = 0; n < objects; ++n) {
+      AppData object = brevane::testing::demoObject();
+      object.setName("site " + std::to_string(n));
+      registry.push_back(object);
+    }
+    std::ofstream(kState) << brevane::formatSavedState(registry);
+    std::ofstream("ld.in") << "ld\nq\n";
+    std::ofstream("ld-s.in") << "ld\ns\nq\n";
+  }
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+void measureSavedState(int objects) {
+  writeSavedState(objects);
+  const std::string last = "site " + std::to_string(objects - 1);
+  const double bytes = static_cast<double>(std::filesystem::file_size(kState));
+  Figures figures;
+  for (int round = 0; round < kRounds; ++round) {
+    figures.add("cat", run(command({"cat", kState})));
+    std::filesystem::remove("copy.csv");
+    figures.add("cp", run(command({"cp", kState, "copy.csv"})));
+    figures.add("ld", run(command({program()}, "ld.in")));
+    figures.add("ld s", run(command({program()}, "ld-s.in")));
+    figures.add("list", run(command({program(), "list"})));
+    figures.add("show", run(command({program(), "show", last})));
+    figures.add("search", run(command({program(), "search", last, "-o", "/dev/null"})));
+  }
+  // "s" is the session that loads and saves less the one that only loads.
+  std::vector<double> save;
+  for (int round = 0; round < kRounds; ++round) {
+    save.push_back(figures.ms["ld s"][round] - figures.ms["ld"][round]);
+  }
+  const double cat = figures.of("cat"), cp = figures.of("cp");
+  std::printf("%d objects, a saved state of %.0f bytes; medians of %d rounds:\n", objects, bytes,
+              kRounds);
+  std::printf("  cat %.1f ms, cp %.1f ms; peak memory of cat %.1f MiB\n", cat, cp,
+              figures.peakMiB["cat"]);
+  std::printf("  ld %.1f ms, ratio to cat %.2f; peak memory %.1f MiB, %.2f times the file\n",
+              figures.of("ld"), figures.of("ld") / cat, figures.peakMiB["ld"],
+              figures.peakMiB["ld"] * 1048576 / bytes);
+  std::printf("  s %.1f ms (ld then s, less ld), ratio to cp %.2f\n", median(save),
+              median(save) / cp);
+  for (const char* command : {"list", "show", "search"}) {
+    std::printf("  brevane %s %.1f ms, ratio to cat %.2f; peak memory %.1f MiB\n", command,
+                figures.of(command), figures.of(command) / cat, figures.peakMiB[command]);
+  }
+  std::printf(
+      "  (targets: each ratio at most 3; memory at most 3 times the file for ld, under "
+      "16 MiB for list, show and search)\n");
+}
+
+void measureCsv() {
+  {
+    AppData object = brevane::testing::everythingAccepted();
+    std::ostream nowhere(nullptr);
+    object.calculate("search.txt", nowhere);
+  }
+  const double bytes = static_cast<double>(std::filesystem::file_size("search.txt"));
+  Figures figures;
+  for (int round = 0; round < 11; ++round) {
+    figures.add("file", run(command({program(), "csv", "search.txt", "-o", "out.csv"})));
+    Command piped = command({program(), "csv", "-o", "out.csv"}, "search.txt");
+    piped.inputThroughPipe = true;
+    figures.add("pipe", run(piped));
+  }
+  for (const char* from : {"file", "pipe"}) {
+    std::printf(
+        "brevane csv of the everything-accepted output (%.0f bytes) from a %s: %.1f ms, %.0f "
+        "MB/s, peak memory %.1f MiB (target at least 1500 MB/s, under 16 MiB)\n",
+        bytes, from, figures.of(from), bytes / figures.of(from) / 1e3, figures.peakMiB[from]);
+  }
+}
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("brevane-state-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  measureSavedState(200000);
+  measureSavedState(10000);
+  measureCsv();
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(scratch);
+  return 0;
+}
