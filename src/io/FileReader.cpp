@@ -30,6 +30,15 @@ void FileReader::openStandardInput() {
   fd_ = STDIN_FILENO;
   ownsFd_ = false;
   error_ = 0;
+#ifdef F_SETPIPE_SZ
+  // A pipe holds 64 KiB: each read then waits for the writer. A pipe of a
+  // whole block lets the writer run ahead; where that is refused (a pipe
+  // limit), the pipe works as it was.
+  struct stat info {};
+  if (fstat(fd_, &info) == 0 && S_ISFIFO(info.st_mode)) {
+    fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(kBlockSize));
+  }
+#endif
 }
 
 bool FileReader::openRegularFile(const std::string& path, size_t limit) {

@@ -80,7 +80,7 @@ CsvConverter::CsvConverter(OutputFile& out) : out_(out) {
   out_.append(kCsvHeader);
 }
 
-bool CsvConverter::convertLine(std::string_view line) {
+bool CsvConverter::convertLine(std::string_view line, std::string_view* row) {
   ++lineNumber_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // The heading: two lines that begin with a tab, then an empty line.
@@ -90,9 +90,10 @@ bool CsvConverter::convertLine(std::string_view line) {
   }
   // kMaxLineBytes counts the line feed, which `line` has lost.
   if (line.size() < kMaxLineBytes) {
-    char* row = out_.reserve(line.size() + 1);
-    if (char* rowEnd = csvRowOf(line, row)) {
+    char* rowStart = out_.reserve(line.size() + 1);
+    if (char* rowEnd = csvRowOf(line, rowStart)) {
       out_.commit(rowEnd);
+      if (row != nullptr) *row = {rowStart, static_cast<size_t>(rowEnd - rowStart)};
       return true;
     }
   }
@@ -145,6 +146,15 @@ char* CsvConverter::csvRowOf(std::string_view line, char* row) {
 
 bool CsvConverter::feed(std::string_view block) {
   while (!block.empty()) {
+    if (lineBytes_ != 0 && partial_.empty() && block.size() >= lineBytes_ &&
+        std::memcmp(block.data(), line_.data(), lineBytes_) == 0) {
+      ++lineNumber_;
+      char* out = out_.reserve(rowBytes_);
+      std::memcpy(out, row_.data(), rowBytes_);
+      out_.commit(out + rowBytes_);
+      block.remove_prefix(lineBytes_);
+      continue;
+    }
     const char* lineFeed = static_cast<const char*>(std::memchr(block.data(), '\n', block.size()));
     if (lineFeed == nullptr) {
       partial_.append(block);
@@ -162,7 +172,16 @@ bool CsvConverter::feed(std::string_view block) {
     const size_t length = static_cast<size_t>(lineFeed - block.data());
     bool fine;
     if (partial_.empty()) {
-      fine = convertLine(block.substr(0, length));
+      std::string_view row;
+      fine = convertLine(block.substr(0, length), &row);
+      // Remember an accepted line with its row, for the lines that repeat it.
+      lineBytes_ = 0;
+      if (!row.empty()) {
+        std::memcpy(line_.data(), block.data(), length + 1);
+        std::memcpy(row_.data(), row.data(), row.size());
+        lineBytes_ = length + 1;
+        rowBytes_ = row.size();
+      }
     } else {
       partial_.append(block.substr(0, length));
       fine = convertLine(partial_);

@@ -34,7 +34,9 @@ class CsvConverter {
   uint64_t badLine() const { return badLine_; }
 
  private:
-  bool convertLine(std::string_view line);
+  // Converts one line without its line feed; `row` is set to its CSV row
+  // when it was an accepted line, and left alone for a heading line.
+  bool convertLine(std::string_view line, std::string_view* row = nullptr);
   // The CSV row of one accepted line of the text form (without its line
   // end), written to `row`, which has room for line.size() + 1 bytes;
   // answers the row's end, or nullptr when `line` is not an accepted line.
@@ -48,6 +50,11 @@ class CsvConverter {
   // already checked.
   std::array<char, kMaxLineBytes> prefix_{}, rowPrefix_{}, tail_{}, rowTail_{};
   size_t prefixBytes_ = 0, rowPrefixBytes_ = 0, tailBytes_ = 0, rowTailBytes_ = 0;
+  // The last accepted line whole, with its line end, and its row: a line of
+  // the same bytes is the same row, found without looking for its end.
+  std::array<char, kMaxLineBytes + 1> line_{};
+  std::array<char, kMaxLineBytes> row_{};
+  size_t lineBytes_ = 0, rowBytes_ = 0;
 };
 
 }  // namespace brevane::search

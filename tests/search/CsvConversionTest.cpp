@@ -89,6 +89,8 @@ TEST(CsvConversionTest, TheHeadingIsOptionalAndALastLineNeedsNoLineFeed) {
   // A line that starts as the last one did is checked all the same.
   const std::string good = "r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6\n";
   EXPECT_EQ(converted(kHeading + good + good), kHeader + "1,2,3,4,1,1,5,7,6\n1,2,3,4,1,1,5,7,6\n");
+  EXPECT_EQ(converted(kHeading + good + good + good, 4096),
+            kHeader + "1,2,3,4,1,1,5,7,6\n1,2,3,4,1,1,5,7,6\n1,2,3,4,1,1,5,7,6\n");
   for (const char* next :
        {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 12, dvchk 5, m1 7, m2 6",
         "r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6x",
@@ -97,6 +99,11 @@ TEST(CsvConversionTest, TheHeadingIsOptionalAndALastLineNeedsNoLineFeed) {
         "r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7"}) {
     EXPECT_EQ(converted(kHeading + good + next + "\n"), "bad line 5") << next;
     EXPECT_EQ(converted(kHeading + next + "\n"), "bad line 4") << next;
+    // After lines that repeat a line whole, in blocks that hold them whole.
+    for (size_t blockSize : {size_t{7}, size_t{4096}}) {
+      EXPECT_EQ(converted(kHeading + good + good + good + next + "\n", blockSize), "bad line 7")
+          << next;
+    }
   }
   // Names of any length in the heading, however the blocks fall.
   const std::string longNames =
