@@ -130,12 +130,20 @@ void measureCsv() {
     Command piped = command({program(), "csv", "-o", "out.csv"}, "search.txt");
     piped.inputThroughPipe = true;
     figures.add("pipe", run(piped));
+    // What the pipe alone passes: cat into cat.
+    Command catPipe = command({"cat"}, "search.txt");
+    catPipe.inputThroughPipe = true;
+    figures.add("cat pipe", run(catPipe));
+    figures.add("cat file", run(command({"cat", "search.txt"})));
   }
   for (const char* from : {"file", "pipe"}) {
+    const double reference = figures.of(std::string("cat ") + from);
     std::printf(
         "brevane csv of the everything-accepted output (%.0f bytes) from a %s: %.1f ms, %.0f "
-        "MB/s, peak memory %.1f MiB (target at least 1500 MB/s, under 16 MiB)\n",
-        bytes, from, figures.of(from), bytes / figures.of(from) / 1e3, figures.peakMiB[from]);
+        "MB/s, peak memory %.1f MiB (target at least 1500 MB/s, under 16 MiB); cat of it from a "
+        "%s to /dev/null %.1f ms, %.0f MB/s\n",
+        bytes, from, figures.of(from), bytes / figures.of(from) / 1e3, figures.peakMiB[from], from,
+        reference, bytes / reference / 1e3);
   }
 }
 

@@ -31,13 +31,11 @@ void FileReader::openStandardInput() {
   ownsFd_ = false;
   error_ = 0;
 #ifdef F_SETPIPE_SZ
-  // A pipe holds 64 KiB: each read then waits for the writer. A pipe of a
-  // whole block lets the writer run ahead; where that is refused (a pipe
-  // limit), the pipe works as it was.
+  // A pipe holds 64 KiB, so reader and writer take turns in small steps.
+  // A pipe of 1 MiB, the most that any user may ask for by default, lets the
+  // writer run ahead; where that is refused, the pipe works as it was.
   struct stat info {};
-  if (fstat(fd_, &info) == 0 && S_ISFIFO(info.st_mode)) {
-    fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(kBlockSize));
-  }
+  if (fstat(fd_, &info) == 0 && S_ISFIFO(info.st_mode)) fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
 #endif
 }
 

@@ -47,11 +47,11 @@ bool writeSavedStateFile(const std::string& path, std::span<const AppData> objec
   bool written = file.open(path, options);
   if (written) {
     file.append(savedStateHeader(objects.size()));
+    RecordBodies bodies;
     for (const AppData& object : objects) {
       file.append(object.getName());
       file.append(nameLineEnd(object));
-      char* out = file.reserve(kLongestRecordBody);
-      file.commit(formatRecordBody(object, out));
+      file.append(bodies.of(object));
     }
     file.append(kSavedStateTrailer);
     written = file.close();

@@ -34,13 +34,33 @@ char* formatRecordBody(const AppData& object, char* out) {
   return std::copy(kClosingLines.begin(), kClosingLines.end(), out);
 }
 
+std::string_view RecordBodies::of(const AppData& object) {
+  const bool sameValues =
+      made_ && object.getR1() == last_.getR1() && object.getR2() == last_.getR2() &&
+      object.getL1() == last_.getL1() && object.getL2() == last_.getL2() &&
+      object.getDeltaV1() == last_.getDeltaV1() && object.getDeltaV2() == last_.getDeltaV2() &&
+      object.getDeltaV3() == last_.getDeltaV3() && object.getDirection() == last_.getDirection();
+  if (!sameValues) {
+    size_ = static_cast<size_t>(formatRecordBody(object, text_) - text_);
+    // Only the values matter here: the name is not kept.
+    last_.setR1(object.getR1().data());
+    last_.setR2(object.getR2().data());
+    last_.setL1(object.getL1().data());
+    last_.setL2(object.getL2().data());
+    last_.setData(kVolumes, object.getDeltaV3(), object.getDeltaV1(), object.getDeltaV2());
+    last_.setDirection(object.getDirection());
+    made_ = true;
+  }
+  return {text_, size_};
+}
+
 std::string formatSavedState(std::span<const AppData> objects) {
   std::string text = savedStateHeader(objects.size());
-  char body[kLongestRecordBody];
+  RecordBodies bodies;
   for (const AppData& object : objects) {
     text += object.getName();
     text += nameLineEnd(object);
-    text.append(body, formatRecordBody(object, body));
+    text += bodies.of(object);
   }
   text += kSavedStateTrailer;
   return text;

@@ -69,6 +69,22 @@ inline constexpr size_t kLongestRecordBody = AppData::kLongestTable + 3 * 12 + 2
 /// room for kLongestRecordBody bytes; answers the end of what it wrote.
 char* formatRecordBody(const AppData& object, char* out);
 
+// RecordBodies formats the lines of records after their names, one record
+// after another; an object whose values are those of the object before it
+// (alternatives of one site, which differ in name only) takes the text
+// already made.
+class RecordBodies {
+ public:
+  /// The lines of `object`'s record after its name; valid until the next call.
+  std::string_view of(const AppData& object);
+
+ private:
+  AppData last_;
+  bool made_ = false;
+  char text_[kLongestRecordBody];
+  size_t size_ = 0;
+};
+
 /// The whole saved-state file for `objects`, in order: three header lines,
 /// twenty lines per object and the trailer "4" without a line end.
 std::string formatSavedState(std::span<const AppData> objects);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+#include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -36,6 +38,11 @@ const std::string kPierFile =
     "\n"
     "4";
 
+AppData named(AppData object, const std::string& name) {
+  object.setName(name);
+  return object;
+}
+
 AppData pier() {
   AppData object("pier");
   object.setDirection("l");
@@ -53,6 +60,52 @@ TEST(SavedStateFormatTest, WritesTheFileToTheByte) {
   EXPECT_EQ(
       pier().printInfo() + "\n",
       kPierFile.substr(kPierFile.find("pier\n"), kPierFile.size() - 1 - kPierFile.find("pier\n")));
+}
+
+TEST(SavedStateFormatTest, EachRecordIsWrittenForItsOwnValues) {
+  // Neighbours that differ in one value each, and some that differ in none.
+  std::vector<AppData> objects = {pier(), pier()};
+  for (int change = 0; change < 8; ++change) {
+    AppData next = objects.back();
+    next.setName("pier " + std::to_string(change));
+    switch (change) {
+      case 0:
+        next.getData(kR1)[10] += 1;
+        break;
+      case 1:
+        next.getData(kR2)[0] -= 1;
+        break;
+      case 2:
+        next.getData(kL1)[5] = 9;
+        break;
+      case 3:
+        next.getData(kL2)[3] = -9;
+        break;
+      case 4:
+        next.setData(kVolumes, 7, 251, -40);
+        break;
+      case 5:
+        next.setData(kVolumes, 7, 251, -41);
+        break;
+      case 6:
+        next.setData(kVolumes, 8, 251, -41);
+        break;
+      case 7:
+        next.setDirection("r");
+        break;
+    }
+    objects.push_back(next);
+    objects.push_back(named(next, "again"));
+  }
+  std::string expected = "Brevane Saved State System File  - do not alter!\n\n" +
+                         std::to_string(objects.size()) + "\n";
+  for (const AppData& object : objects) expected += object.printInfo() + "\n";
+  expected += "4";
+  // printInfo formats each object on its own.
+  EXPECT_EQ(formatSavedState(objects), expected);
+  testing::ScratchDirectory dir;
+  ASSERT_TRUE(writeSavedStateFile("state.csv", objects, {}));
+  EXPECT_EQ(testing::readFile("state.csv"), expected);
 }
 
 TEST(SavedStateFormatTest, ReadsLeniently) {
