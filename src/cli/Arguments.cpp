@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "state/SavedStateFile.h"
@@ -67,10 +68,11 @@ namespace {
 class FirstNamed : public SavedStateScanner::Visitor {
  public:
   explicit FirstNamed(const std::string& name) : name_(name) {}
-  AppData* recordNamed(size_t, std::string_view name) override {
-    if (found_ || name != name_) return nullptr;
+  bool wants(size_t, std::string_view name) override { return !found_ && name == name_; }
+  void take(const AppData& values, std::string_view name) override {
     found_ = true;
-    return &object_;
+    object_ = values;
+    object_.setName(std::string(name));
   }
   bool found() const { return found_; }
   const AppData& object() const { return object_; }
@@ -86,16 +88,19 @@ class FirstNamed : public SavedStateScanner::Visitor {
 class GatherNames : public SavedStateScanner::Visitor {
  public:
   static constexpr size_t kMostBytes = size_t{8} << 20;
-  AppData* recordNamed(size_t, std::string_view name) override {
-    if (!fitted_) return nullptr;
+  // Room for names of up to 15 bytes at once: growing by copies would touch
+  // more memory than the names take.
+  void declared(size_t records) override { names_.reserve(std::min(kMostBytes, records * 16)); }
+  bool wants(size_t, std::string_view name) override {
+    if (!fitted_) return false;
     if (names_.size() + name.size() + 1 > kMostBytes) {
       fitted_ = false;
       std::string().swap(names_);
-      return nullptr;
+      return false;
     }
     names_ += name;
     names_ += '\n';
-    return nullptr;
+    return false;
   }
   bool fitted() const { return fitted_; }
   const std::string& names() const { return names_; }
@@ -109,9 +114,9 @@ class GatherNames : public SavedStateScanner::Visitor {
 class WriteNames : public SavedStateScanner::Visitor {
  public:
   explicit WriteNames(std::ostream& out) : out_(out) {}
-  AppData* recordNamed(size_t, std::string_view name) override {
+  bool wants(size_t, std::string_view name) override {
     out_ << name << '\n';
-    return nullptr;
+    return false;
   }
 
  private:

@@ -31,9 +31,9 @@ std::optional<size_t> savedObjectCount() {
   // Counts the records without keeping them.
   class CountRecords : public SavedStateScanner::Visitor {
    public:
-    AppData* recordNamed(size_t, std::string_view) override {
+    bool wants(size_t, std::string_view) override {
       ++count;
-      return nullptr;
+      return false;
     }
     size_t count = 0;
   } records;

@@ -221,14 +221,13 @@ size_t SavedStateScanner::scanRecord(std::string_view text, bool atEnd) {
   }
   const char* const bodyEnd = sameBody ? body + previousBody_.size() : starts[found];
   const std::string_view name = lineText(begin, nameEnd);
-  if (AppData* into = visitor_.recordNamed(recordsRead_, name)) {
+  if (visitor_.wants(recordsRead_, name)) {
     if (!sameBody || !previousRead_) {
       if (sameBody) findBodyLines(body, end, &starts);
       previousValues_ = valuesOf(starts);
       previousRead_ = true;
     }
-    *into = previousValues_;
-    into->setName(std::string(name));
+    visitor_.take(previousValues_, name);
   } else if (!sameBody) {
     previousRead_ = false;
   }

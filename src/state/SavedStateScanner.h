@@ -38,9 +38,15 @@ class SavedStateScanner {
     /// is the count, but at most as many records as the text's size can
     /// hold, so that a reader may reserve that much.
     virtual void declared(size_t records) { (void)records; }
-    /// The record `index` named `name`: answers the object to read its
-    /// values and name into, or nullptr to skip them.
-    virtual AppData* recordNamed(size_t index, std::string_view name) = 0;
+    /// The record `index` named `name`: answers whether to read its values,
+    /// which take() then gets.
+    virtual bool wants(size_t index, std::string_view name) = 0;
+    /// The values of the record that wants() asked for last, without a
+    /// name, and its name.
+    virtual void take(const AppData& values, std::string_view name) {
+      (void)values;
+      (void)name;
+    }
   };
 
   /// A scanner that tells `visitor` of each record of a text of at most
@@ -89,7 +95,11 @@ class KeepEveryRecord : public SavedStateScanner::Visitor {
  public:
   explicit KeepEveryRecord(std::vector<AppData>* objects) : objects_(objects) {}
   void declared(size_t records) override;
-  AppData* recordNamed(size_t, std::string_view) override { return &objects_->emplace_back(); }
+  bool wants(size_t, std::string_view) override { return true; }
+  void take(const AppData& values, std::string_view name) override {
+    objects_->push_back(values);
+    objects_->back().setName(std::string(name));
+  }
 
  private:
   std::vector<AppData>* objects_;

@@ -85,9 +85,13 @@ class TakeSome : public SavedStateScanner::Visitor {
  public:
   explicit TakeSome(std::set<size_t> wanted) : wanted_(std::move(wanted)) {}
   void declared(size_t records) override { declared_ = records; }
-  AppData* recordNamed(size_t index, std::string_view name) override {
+  bool wants(size_t index, std::string_view name) override {
     names_.emplace_back(name);
-    return wanted_.count(index) != 0 ? &taken_.emplace_back() : nullptr;
+    return wanted_.count(index) != 0;
+  }
+  void take(const AppData& values, std::string_view name) override {
+    taken_.push_back(values);
+    taken_.back().setName(std::string(name));
   }
   std::set<size_t> wanted_;
   size_t declared_ = 0;
