@@ -9,18 +9,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "TestData.h"
 #include "data/AppData.h"
+#include "io/FileReader.h"
+#include "io/MemoryAdvice.h"
 #include "state/SavedStateFormat.h"
 
 namespace {
@@ -78,6 +83,31 @@ void writeSavedState(int objects) {
   _exit(0);
 }
 
+// The least that "ld" must do, timed in a forked child that starts nothing:
+// read the file in blocks as the program does, and fill as much new memory
+// as the loaded objects take, asking for huge pages as the program does.
+double floorOfLoadMs(size_t objects) {
+  std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const size_t bytes = objects * sizeof(AppData);
+    std::unique_ptr<char[]> memory = std::make_unique_for_overwrite<char[]>(bytes);
+    brevane::preferHugePages(memory.get(), bytes);
+    std::memset(memory.get(), 1, bytes);
+    brevane::FileReader reader;
+    if (!reader.openRegularFile(kState, brevane::kMaxSavedStateBytes)) _exit(1);
+    while (!reader.next().empty()) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 void measureSavedState(int objects) {
   writeSavedState(objects);
   const std::string last = "site " + std::to_string(objects - 1);
@@ -92,6 +122,7 @@ void measureSavedState(int objects) {
     figures.add("list", run(command({program(), "list"})));
     figures.add("show", run(command({program(), "show", last})));
     figures.add("search", run(command({program(), "search", last, "-o", "/dev/null"})));
+    figures.ms["floor"].push_back(floorOfLoadMs(static_cast<size_t>(objects)));
   }
   // "s" is the session that loads and saves less the one that only loads.
   std::vector<double> save;
@@ -106,6 +137,10 @@ void measureSavedState(int objects) {
   std::printf("  ld %.1f ms, ratio to cat %.2f; peak memory %.1f MiB, %.2f times the file\n",
               figures.of("ld"), figures.of("ld") / cat, figures.peakMiB["ld"],
               figures.peakMiB["ld"] * 1048576 / bytes);
+  std::printf(
+      "  of which the floor, reading the file and filling %.1f MB of new memory in a process "
+      "that starts nothing, %.1f ms\n",
+      objects * sizeof(AppData) / 1e6, figures.of("floor"));
   std::printf("  s %.1f ms (ld then s, less ld), ratio to cp %.2f\n", median(save),
               median(save) / cp);
   for (const char* command : {"list", "show", "search"}) {

@@ -158,10 +158,15 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
     err << "brevane: could not write output file " << out << ": it is the saved-state file\n";
     return kFailed;
   }
+  // The funnel's first two conditions first, in a short pass: where no
+  // evaluation passes them, the search accepts nothing and need not run.
+  search::SearchFunnel funnel = search::countFunnel(*object, uint64_t{0});
   search::SearchSummary summary;
   search::SearchCounts counts;
-  search::countSearch(*object, search::fastestKernel(), &summary, &counts);
-  const search::SearchFunnel funnel = search::countFunnel(*object, summary.accepted);
+  if (funnel.p1Passed != 0) {
+    search::countSearch(*object, search::fastestKernel(), &summary, &counts);
+    funnel.dvchkPassed = summary.accepted;
+  }
   char when[32] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -53,5 +54,11 @@ int main(int argc, char** argv) {
   if (editor) console.useLineReader(editor->reader());
   // Notes for a person go to standard error, when it is a terminal.
   if (isatty(STDERR_FILENO)) console.useNotes(&std::cerr);
-  return brevane::runMainMenu(console, registry);
+  const int status = brevane::runMainMenu(console, registry);
+  // The editor puts the terminal back and keeps the history.
+  editor.reset();
+  std::cout.flush();
+  // The registry's objects end with the process: freeing 200,000 of them one
+  // by one would take milliseconds that the end of the process does at once.
+  std::exit(status);
 }
