@@ -158,7 +158,7 @@ void SavedStateScanner::fail(std::string reason) {
 size_t SavedStateScanner::scan(std::string_view text, bool atEnd) {
   size_t used = 0;
   if (!headerRead_) {
-    used = scanHeader(text, atEnd);
+    used = scanHeader(text);
     if (used == 0 || failed_) return used;
   }
   while (recordsRead_ < declared_) {
@@ -172,8 +172,7 @@ size_t SavedStateScanner::scan(std::string_view text, bool atEnd) {
   return text.size();
 }
 
-size_t SavedStateScanner::scanHeader(std::string_view text, bool atEnd) {
-  (void)atEnd;
+size_t SavedStateScanner::scanHeader(std::string_view text) {
   const char* const end = text.data() + text.size();
   const char* lineStart = text.data();
   const char* lineEnd = nullptr;

@@ -6,8 +6,10 @@
 // It reads the text exactly as parseSavedState describes (that function is
 // built on it): the same lines, numbers, limits and reasons.
 //
-//   class Keep : public SavedStateScanner::Visitor { ... };
-//   Keep visitor;
+//   class Names : public SavedStateScanner::Visitor {
+//     bool wants(size_t, std::string_view name) override { ... keep name ...; return false; }
+//   };
+//   Names visitor;
 //   SavedStateScanner scanner(visitor, textSize);
 //   for (each piece of the text, in order) scanner.feed(piece);
 //   if (!scanner.finish(&reason)) ... not a whole saved state: drop what the visitor got ...
@@ -67,7 +69,7 @@ class SavedStateScanner {
   size_t scan(std::string_view text, bool atEnd);
   // Reads the header's three lines at the front of `text`; 0 while they are
   // not all there, else the bytes they take.
-  size_t scanHeader(std::string_view text, bool atEnd);
+  size_t scanHeader(std::string_view text);
   // Reads the record at the front of `text`; 0 while it is not all there,
   // else the bytes it takes.
   size_t scanRecord(std::string_view text, bool atEnd);
