@@ -103,24 +103,41 @@ SavedStateScanner::SavedStateScanner(Visitor& visitor, size_t textSize)
 void SavedStateScanner::feed(std::string_view piece) {
   bytesFed_ += piece.size();
   size_t at = 0;
-  // The carry holds the start of a line or record: complete it from the
-  // piece, a little at a time, then read the rest of the piece where it is.
+  // The carry holds the start of the header or of a record: complete it from
+  // the piece, a little at a time, then read the rest of the piece where it
+  // is. The carry is read again only once it holds the line feeds that a
+  // whole header or record needs, so that a record of any length is read in
+  // time linear in its length.
   while (!failed_ && !carry_.empty() && at < piece.size()) {
     const size_t carried = carry_.size();
-    const size_t take = std::min(piece.size() - at, std::max(carried, kCarryStep));
-    carry_.append(piece.substr(at, take));
+    const std::string_view added =
+        piece.substr(at, std::min(piece.size() - at, std::max(carried, kCarryStep)));
+    carry_.append(added);
+    carryLineFeeds_ += static_cast<size_t>(std::count(added.begin(), added.end(), '\n'));
+    if (carryLineFeeds_ < lineFeedsNeeded()) {
+      at += added.size();
+      continue;
+    }
     const size_t used = scan(carry_, false);
     if (used >= carried) {
       at += used - carried;
       carry_.clear();
+      carryLineFeeds_ = 0;
     } else {
       carry_.erase(0, used);
-      at += take;
+      carryLineFeeds_ = static_cast<size_t>(std::count(carry_.begin(), carry_.end(), '\n'));
+      at += added.size();
     }
   }
   if (failed_ || at == piece.size()) return;
   const size_t used = scan(piece.substr(at), false);
   carry_.assign(piece.substr(at + used));
+  carryLineFeeds_ = static_cast<size_t>(std::count(carry_.begin(), carry_.end(), '\n'));
+}
+
+size_t SavedStateScanner::lineFeedsNeeded() const {
+  if (!headerRead_) return kHeaderLines;
+  return recordsRead_ < declared_ ? 1 + kBodyLines : 0;
 }
 
 bool SavedStateScanner::finish(std::string* reason) {
@@ -134,6 +151,7 @@ bool SavedStateScanner::finish(std::string* reason) {
     }
     scan(carry_, true);
     carry_.clear();
+    carryLineFeeds_ = 0;
   }
   lineFeeds_ -= std::min(lineFeeds_, addedLineFeeds);
   if (!failed_ && bytesFed_ != 0) {

@@ -73,6 +73,9 @@ class SavedStateScanner {
   // Reads the record at the front of `text`; 0 while it is not all there,
   // else the bytes it takes.
   size_t scanRecord(std::string_view text, bool atEnd);
+  // The line feeds that the carry must hold before it can hold a whole
+  // header or record, when the text goes on after it.
+  size_t lineFeedsNeeded() const;
   void fail(std::string reason);
 
   Visitor& visitor_;
@@ -84,8 +87,10 @@ class SavedStateScanner {
   size_t declared_ = 0;
   size_t recordsRead_ = 0;
   size_t lineFeeds_ = 0;
-  // The end of a line that the last feed did not complete, or of a record.
+  // The start of the header or record that the last feed did not complete,
+  // and the line feeds it holds.
   std::string carry_;
+  size_t carryLineFeeds_ = 0;
   // The last record's lines after its name, and its values when they were read.
   std::string previousBody_;
   bool previousRead_ = false;
