@@ -10,7 +10,10 @@
 
 namespace brevane {
 
-// FileReader hands out a file, a pipe or standard input block by block.
+class PipeReadAhead;
+
+// FileReader hands out a file, a pipe or standard input block by block. A
+// pipe is read one block ahead on a thread of its own (PipeReadAhead).
 //
 //   FileReader reader;
 //   if (!reader.open(path)) ... reader.error() says why ...
@@ -48,6 +51,8 @@ class FileReader {
 
  private:
   void failWith(int error);
+  // For a pipe: a pipe of 1 MiB and the reading ahead.
+  void startReadingAheadIfPipe();
 
   int fd_ = -1;
   bool ownsFd_ = false;
@@ -57,6 +62,7 @@ class FileReader {
   size_t bytesRead_ = 0;
   size_t openedSize_ = 0;
   std::unique_ptr<char[]> block_;
+  std::unique_ptr<PipeReadAhead> readAhead_;
 };
 
 /// Reads the whole regular file at `path` into `contents`, if it holds at
