@@ -7,15 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "io/PipeReadAhead.h"
-
 namespace brevane {
 
 FileReader::FileReader() : block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 FileReader::~FileReader() {
-  // The reading thread stops before its pipe closes.
-  readAhead_.reset();
   if (ownsFd_) ::close(fd_);
 }
 
@@ -27,7 +23,6 @@ bool FileReader::open(const std::string& path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) failWith(errno);
   ownsFd_ = fd_ >= 0;
-  if (fd_ >= 0) startReadingAheadIfPipe();
   return fd_ >= 0;
 }
 
@@ -35,19 +30,13 @@ void FileReader::openStandardInput() {
   fd_ = STDIN_FILENO;
   ownsFd_ = false;
   error_ = 0;
-  startReadingAheadIfPipe();
-}
-
-void FileReader::startReadingAheadIfPipe() {
-  struct stat info {};
-  if (fstat(fd_, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
 #ifdef F_SETPIPE_SZ
   // A pipe holds 64 KiB, so reader and writer take turns in small steps.
   // A pipe of 1 MiB, the most that any user may ask for by default, lets the
   // writer run ahead; where that is refused, the pipe works as it was.
-  fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
+  struct stat info {};
+  if (fstat(fd_, &info) == 0 && S_ISFIFO(info.st_mode)) fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
 #endif
-  readAhead_ = PipeReadAhead::start(fd_, kBlockSize);
 }
 
 bool FileReader::openRegularFile(const std::string& path, size_t limit) {
@@ -85,31 +74,21 @@ void FileReader::failWith(int error) {
 
 std::string_view FileReader::next() {
   if (fd_ < 0 || !problem_.empty() || error_ != 0) return {};
-  std::string_view block;
-  if (readAhead_) {
-    int error = 0;
-    block = readAhead_->next(&error);
-    if (error != 0) {
-      failWith(error);
-      return {};
-    }
-  } else {
-    ssize_t got = -1;
-    while ((got = ::read(fd_, block_.get(), kBlockSize)) < 0 && errno == EINTR) {
-    }
+  for (;;) {
+    const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       failWith(errno);
       return {};
     }
-    block = {block_.get(), static_cast<size_t>(got)};
+    // The size may change while the file is read; the limit holds all the same.
+    bytesRead_ += static_cast<size_t>(got);
+    if (bytesRead_ > limit_) {
+      problem_ = "larger than " + std::to_string(limit_ >> 20) + " MiB";
+      return {};
+    }
+    return {block_.get(), static_cast<size_t>(got)};
   }
-  // The size may change while the file is read; the limit holds all the same.
-  bytesRead_ += block.size();
-  if (bytesRead_ > limit_) {
-    problem_ = "larger than " + std::to_string(limit_ >> 20) + " MiB";
-    return {};
-  }
-  return block;
 }
 
 bool readWholeFile(const std::string& path, size_t limit, std::string* contents,

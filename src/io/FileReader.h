@@ -10,10 +10,7 @@
 
 namespace brevane {
 
-class PipeReadAhead;
-
-// FileReader hands out a file, a pipe or standard input block by block. A
-// pipe is read one block ahead on a thread of its own (PipeReadAhead).
+// FileReader hands out a file, a pipe or standard input block by block.
 //
 //   FileReader reader;
 //   if (!reader.open(path)) ... reader.error() says why ...
@@ -51,8 +48,6 @@ class FileReader {
 
  private:
   void failWith(int error);
-  // For a pipe: a pipe of 1 MiB and the reading ahead.
-  void startReadingAheadIfPipe();
 
   int fd_ = -1;
   bool ownsFd_ = false;
@@ -62,7 +57,6 @@ class FileReader {
   size_t bytesRead_ = 0;
   size_t openedSize_ = 0;
   std::unique_ptr<char[]> block_;
-  std::unique_ptr<PipeReadAhead> readAhead_;
 };
 
 /// Reads the whole regular file at `path` into `contents`, if it holds at
