@@ -6,6 +6,7 @@
 // everything-accepted search output, from a file and from a pipe. Prints the
 // median of each and the peak memory.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,40 @@ void measureSavedState(int objects) {
       "16 MiB for list, show and search)\n");
 }
 
+// What the pipe alone allows: `cat FILE` into a forked process that only
+// reads, through a pipe of 1 MiB and in blocks of the program's size.
+double pipeFloorMs(const std::string& file) {
+  std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  int ends[2];
+  if (pipe(ends) != 0) std::exit(1);
+  fcntl(ends[0], F_SETPIPE_SZ, 1 << 20);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[0]);
+    close(ends[1]);
+    execlp("cat", "cat", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const pid_t reader = fork();
+  if (reader == 0) {
+    close(ends[1]);
+    std::unique_ptr<char[]> block =
+        std::make_unique_for_overwrite<char[]>(brevane::FileReader::kBlockSize);
+    while (read(ends[0], block.get(), brevane::FileReader::kBlockSize) > 0) {
+    }
+    _exit(0);
+  }
+  close(ends[0]);
+  close(ends[1]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  waitpid(reader, &status, 0);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 void measureCsv() {
   {
     AppData object = brevane::testing::everythingAccepted();
@@ -170,6 +205,7 @@ void measureCsv() {
     catPipe.inputThroughPipe = true;
     figures.add("cat pipe", run(catPipe));
     figures.add("cat file", run(command({"cat", "search.txt"})));
+    figures.ms["pipe floor"].push_back(pipeFloorMs("search.txt"));
   }
   for (const char* from : {"file", "pipe"}) {
     const double reference = figures.of(std::string("cat ") + from);
@@ -180,6 +216,10 @@ void measureCsv() {
         bytes, from, figures.of(from), bytes / figures.of(from) / 1e3, figures.peakMiB[from], from,
         reference, bytes / reference / 1e3);
   }
+  std::printf(
+      "  the pipe's floor: cat of it into a process that only reads, through a 1 MiB pipe: %.1f "
+      "ms, %.0f MB/s\n",
+      figures.of("pipe floor"), bytes / figures.of("pipe floor") / 1e3);
 }
 
 }  // namespace
