@@ -201,7 +201,9 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
     err << "brevane: cannot read " << in << ": " << std::strerror(reader.error()) << "\n";
     return kFailed;
   }
-  OutputFile out;
+  // Blocks as large as the reader's: while one goes out, a writer feeding a
+  // pipe to this command waits for less time.
+  OutputFile out(FileReader::kBlockSize);
   const bool toFile = parsed->output && *parsed->output != "-";
   if (toFile && !out.open(*parsed->output)) {
     err << "brevane: could not write output file " << *parsed->output << reasonOf(out.error())

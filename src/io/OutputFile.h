@@ -47,6 +47,8 @@ class OutputFile {
   void openStandardOutput();
   /// Appends `text` to the file, splitting it across blocks as needed.
   void append(std::string_view text);
+  /// The most bytes that one reserve() may ask for.
+  size_t blockSize() const { return blockSize_; }
   /// Room for `bytes` (at most the block size) at the end of the buffer.
   char* reserve(size_t bytes) {
     if (blockSize_ - used_ < bytes) flushFullBlock();

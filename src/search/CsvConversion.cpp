@@ -1,5 +1,6 @@
 #include "search/CsvConversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -144,16 +145,56 @@ char* CsvConverter::csvRowOf(std::string_view line, char* row) {
   return out;
 }
 
+size_t CsvConverter::repeatsAtFront(std::string_view text) const {
+  const size_t bytes = lineBytes_;
+  if (bytes == 0 || text.size() < bytes || std::memcmp(text.data(), line_.data(), bytes) != 0) {
+    return 0;
+  }
+  // The lines that follow `known` repeats are repeats too when they equal as
+  // many lines before them: a span twice as long is checked each time, and
+  // halved where it differs, so a block of repeats takes a few comparisons.
+  const size_t whole = text.size() / bytes;
+  size_t known = 1;
+  for (size_t span = 1; span != 0 && known < whole;) {
+    span = std::min({span, known, whole - known});
+    if (std::memcmp(text.data() + known * bytes, text.data() + (known - span) * bytes,
+                    span * bytes) == 0) {
+      known += span;
+      span *= 2;
+    } else {
+      span /= 2;
+    }
+  }
+  return known;
+}
+
+void CsvConverter::writeRepeatedRow(size_t repeats) {
+  // Rows go out in pieces of whole rows that fit the output's block; each
+  // piece is filled by doubling what it holds.
+  const size_t rowsPerPiece = std::max<size_t>(1, out_.blockSize() / rowBytes_);
+  while (repeats != 0) {
+    const size_t rows = std::min(repeats, rowsPerPiece);
+    char* const out = out_.reserve(rows * rowBytes_);
+    std::memcpy(out, row_.data(), rowBytes_);
+    for (size_t filled = 1; filled < rows;) {
+      const size_t more = std::min(filled, rows - filled);
+      std::memcpy(out + filled * rowBytes_, out, more * rowBytes_);
+      filled += more;
+    }
+    out_.commit(out + rows * rowBytes_);
+    repeats -= rows;
+  }
+}
+
 bool CsvConverter::feed(std::string_view block) {
   while (!block.empty()) {
-    if (lineBytes_ != 0 && partial_.empty() && block.size() >= lineBytes_ &&
-        std::memcmp(block.data(), line_.data(), lineBytes_) == 0) {
-      ++lineNumber_;
-      char* out = out_.reserve(rowBytes_);
-      std::memcpy(out, row_.data(), rowBytes_);
-      out_.commit(out + rowBytes_);
-      block.remove_prefix(lineBytes_);
-      continue;
+    if (partial_.empty()) {
+      if (const size_t repeats = repeatsAtFront(block); repeats != 0) {
+        writeRepeatedRow(repeats);
+        lineNumber_ += repeats;
+        block.remove_prefix(repeats * lineBytes_);
+        continue;
+      }
     }
     const char* lineFeed = static_cast<const char*>(std::memchr(block.data(), '\n', block.size()));
     if (lineFeed == nullptr) {

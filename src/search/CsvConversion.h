@@ -42,6 +42,11 @@ class CsvConverter {
   // answers the row's end, or nullptr when `line` is not an accepted line.
   char* csvRowOf(std::string_view line, char* row);
 
+  // How many lines at the front of `text` are the remembered line, whole.
+  size_t repeatsAtFront(std::string_view text) const;
+  // Writes the remembered line's row `repeats` times.
+  void writeRepeatedRow(size_t repeats);
+
   OutputFile& out_;
   std::string partial_;  // the start of a line that the last block did not end
   uint64_t lineNumber_ = 0;

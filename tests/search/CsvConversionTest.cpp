@@ -105,6 +105,17 @@ TEST(CsvConversionTest, TheHeadingIsOptionalAndALastLineNeedsNoLineFeed) {
           << next;
     }
   }
+  // Long runs of a repeated line, broken by another line, however the blocks
+  // cut the runs: every row once, and the bad line's number.
+  const std::string other = "r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 6, m1 7, m2 6\n";
+  std::string runs, rows;
+  for (int n = 0; n < 1000; ++n) runs += good, rows += "1,2,3,4,1,1,5,7,6\n";
+  runs += other, rows += "1,2,3,4,1,1,6,7,6\n";
+  for (int n = 0; n < 500; ++n) runs += good, rows += "1,2,3,4,1,1,5,7,6\n";
+  for (size_t blockSize : {size_t{7}, size_t{4096}, size_t{100000}}) {
+    EXPECT_EQ(converted(kHeading + runs, blockSize), kHeader + rows) << blockSize;
+    EXPECT_EQ(converted(kHeading + runs + "r1 1\n", blockSize), "bad line 1505") << blockSize;
+  }
   // Names of any length in the heading, however the blocks fall.
   const std::string longNames =
       "\t" + std::string(5000, 'f') + "\n\t" + std::string(300, 'o') + "\n\n";
