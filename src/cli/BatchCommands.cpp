@@ -54,6 +54,14 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
   return *object;
 }
 
+// True, with the refusal written, when `out` names the saved-state file:
+// writing there would lose every object.
+bool isTheSavedState(const std::string& out, const std::string& stateFile, std::ostream& err) {
+  if (!sameExistingFile(out, stateFile)) return false;
+  err << "brevane: could not write output file " << out << ": it is the saved-state file\n";
+  return true;
+}
+
 // ": REASON" for an errno, or nothing without one.
 std::string reasonOf(int error) {
   return error == 0 ? "" : std::string(": ") + std::strerror(error);
@@ -89,9 +97,8 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   output.target = toStandardOutput ? search::SearchOutput::Target::kStandardOutput
                                    : search::SearchOutput::Target::kFileWhenComplete;
   output.form = parsed->csv ? search::LineForm::kCsv : search::LineForm::kText;
-  if (!toStandardOutput && sameExistingFile(search::outputPathFor(fileName), parsed->stateFile)) {
-    err << "brevane: could not write output file " << search::outputPathFor(fileName)
-        << ": it is the saved-state file\n";
+  if (!toStandardOutput &&
+      isTheSavedState(search::outputPathFor(fileName), parsed->stateFile, err)) {
     return kFailed;
   }
   NullBuffer noProgress;
@@ -154,10 +161,7 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   if (!object) return status;
   const std::string out = parsed->output.value_or("report.html");
   const bool toStandardOutput = out == "-";
-  if (!toStandardOutput && sameExistingFile(out, parsed->stateFile)) {
-    err << "brevane: could not write output file " << out << ": it is the saved-state file\n";
-    return kFailed;
-  }
+  if (!toStandardOutput && isTheSavedState(out, parsed->stateFile, err)) return kFailed;
   // The funnel's first two conditions first, in a short pass: where no
   // evaluation passes them, the search accepts nothing and need not run.
   search::SearchFunnel funnel = search::countFunnel(*object, uint64_t{0});

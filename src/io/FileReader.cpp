@@ -9,6 +9,14 @@
 
 namespace brevane {
 
+namespace {
+
+std::string largerThan(size_t limit) {
+  return "larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
+}  // namespace
+
 FileReader::FileReader() : block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 FileReader::~FileReader() {
@@ -56,7 +64,7 @@ bool FileReader::openRegularFile(const std::string& path, size_t limit) {
   } else if (!S_ISREG(info.st_mode)) {
     problem_ = "not a regular file";
   } else if (static_cast<uint64_t>(info.st_size) > limit) {
-    problem_ = "larger than " + std::to_string(limit >> 20) + " MiB";
+    problem_ = largerThan(limit);
   } else {
     openedSize_ = static_cast<size_t>(info.st_size);
     return true;
@@ -84,7 +92,7 @@ std::string_view FileReader::next() {
     // The size may change while the file is read; the limit holds all the same.
     bytesRead_ += static_cast<size_t>(got);
     if (bytesRead_ > limit_) {
-      problem_ = "larger than " + std::to_string(limit_ >> 20) + " MiB";
+      problem_ = largerThan(limit_);
       return {};
     }
     return {block_.get(), static_cast<size_t>(got)};

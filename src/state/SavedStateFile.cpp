@@ -46,14 +46,7 @@ bool writeSavedStateFile(const std::string& path, std::span<const AppData> objec
   OutputFile file;
   bool written = file.open(path, options);
   if (written) {
-    file.append(savedStateHeader(objects.size()));
-    RecordBodies bodies;
-    for (const AppData& object : objects) {
-      file.append(object.getName());
-      file.append(nameLineEnd(object));
-      file.append(bodies.of(object));
-    }
-    file.append(kSavedStateTrailer);
+    writeSavedState(objects, [&file](std::string_view piece) { file.append(piece); });
     written = file.close();
   }
   if (error != nullptr) *error = file.error();

@@ -42,7 +42,7 @@ std::string_view RecordBodies::of(const AppData& object) {
       object.getDeltaV3() == last_.getDeltaV3() && object.getDirection() == last_.getDirection();
   if (!sameValues) {
     size_ = static_cast<size_t>(formatRecordBody(object, text_) - text_);
-    // Only the values matter here: the name is not kept.
+    // Only the values matter here: the name, of any length, is not copied.
     last_.setR1(object.getR1().data());
     last_.setR2(object.getR2().data());
     last_.setL1(object.getL1().data());
@@ -55,14 +55,8 @@ std::string_view RecordBodies::of(const AppData& object) {
 }
 
 std::string formatSavedState(std::span<const AppData> objects) {
-  std::string text = savedStateHeader(objects.size());
-  RecordBodies bodies;
-  for (const AppData& object : objects) {
-    text += object.getName();
-    text += nameLineEnd(object);
-    text += bodies.of(object);
-  }
-  text += kSavedStateTrailer;
+  std::string text;
+  writeSavedState(objects, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 

@@ -85,6 +85,21 @@ class RecordBodies {
   size_t size_ = 0;
 };
 
+/// Hands the whole saved-state file for `objects` to `append`, piece by
+/// piece and in order: the one statement of the file for the text and for
+/// the file on disk.
+template <typename Append>
+void writeSavedState(std::span<const AppData> objects, Append&& append) {
+  append(savedStateHeader(objects.size()));
+  RecordBodies bodies;
+  for (const AppData& object : objects) {
+    append(object.getName());
+    append(nameLineEnd(object));
+    append(bodies.of(object));
+  }
+  append(kSavedStateTrailer);
+}
+
 /// The whole saved-state file for `objects`, in order: three header lines,
 /// twenty lines per object and the trailer "4" without a line end.
 std::string formatSavedState(std::span<const AppData> objects);

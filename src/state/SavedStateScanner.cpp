@@ -26,6 +26,10 @@ constexpr size_t kShortestRecordBytes = 17;
 // How much of a new piece the carried start of a record takes at a time.
 constexpr size_t kCarryStep = 4096;
 
+size_t lineFeedsIn(std::string_view text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 const char* lineEndIn(const char* from, const char* end) {
   return static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
 }
@@ -113,7 +117,7 @@ void SavedStateScanner::feed(std::string_view piece) {
     const std::string_view added =
         piece.substr(at, std::min(piece.size() - at, std::max(carried, kCarryStep)));
     carry_.append(added);
-    carryLineFeeds_ += static_cast<size_t>(std::count(added.begin(), added.end(), '\n'));
+    carryLineFeeds_ += lineFeedsIn(added);
     if (carryLineFeeds_ < lineFeedsNeeded()) {
       at += added.size();
       continue;
@@ -125,14 +129,14 @@ void SavedStateScanner::feed(std::string_view piece) {
       carryLineFeeds_ = 0;
     } else {
       carry_.erase(0, used);
-      carryLineFeeds_ = static_cast<size_t>(std::count(carry_.begin(), carry_.end(), '\n'));
+      carryLineFeeds_ = lineFeedsIn(carry_);
       at += added.size();
     }
   }
   if (failed_ || at == piece.size()) return;
   const size_t used = scan(piece.substr(at), false);
   carry_.assign(piece.substr(at + used));
-  carryLineFeeds_ = static_cast<size_t>(std::count(carry_.begin(), carry_.end(), '\n'));
+  carryLineFeeds_ = lineFeedsIn(carry_);
 }
 
 size_t SavedStateScanner::lineFeedsNeeded() const {
@@ -186,7 +190,7 @@ size_t SavedStateScanner::scan(std::string_view text, bool atEnd) {
   }
   // After the last record only the line feeds count, against the limit.
   const std::string_view tail = text.substr(used);
-  lineFeeds_ += static_cast<size_t>(std::count(tail.begin(), tail.end(), '\n'));
+  lineFeeds_ += lineFeedsIn(tail);
   return text.size();
 }
 
