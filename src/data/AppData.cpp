@@ -79,10 +79,16 @@ void AppData::setL2(const int32_t* a) {
   storeRange(L2, a);
 }
 
-int AppData::setDirection(std::string dir) {
+int AppData::setDirection(std::string_view dir) {
   if (dir != "r" && dir != "l") return 0;
-  direction = std::move(dir);
+  direction = dir[0];
   return 1;
+}
+
+const std::string& AppData::getDirection() const {
+  static const std::string right = "r";
+  static const std::string left = "l";
+  return direction == 'l' ? left : right;
 }
 
 }  // namespace brevane

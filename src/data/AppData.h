@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace brevane {
@@ -76,7 +77,7 @@ class AppData {
 
   /// Accepts exactly "r" or "l" and answers 1; anything else answers 0 and
   /// leaves the direction as it was.
-  int setDirection(std::string dir);
+  int setDirection(std::string_view dir);
 
   // Defined in state/RecordBlock.cpp, beside the rest of the saved-state file.
 
@@ -95,7 +96,8 @@ class AppData {
                 search::SearchSummary* summary = nullptr);
 
   // Read access for the registry's callers and the tests.
-  const std::string& getDirection() const { return direction; }
+  /// The direction as text: "r" or "l".
+  const std::string& getDirection() const;
   int32_t getDeltaV1() const { return deltaV1; }
   int32_t getDeltaV2() const { return deltaV2; }
   int32_t getDeltaV3() const { return deltaV3; }
@@ -119,7 +121,9 @@ class AppData {
   int32_t deltaV2 = 0;
   int32_t deltaV3 = 0;
   std::string name;
-  std::string direction = "r";
+  // The direction's one letter, 'r' or 'l': a text field would add 31 bytes
+  // to every object, a ninth of a registry's memory.
+  char direction = 'r';
   Range R1{};
   Range R2{};
   Range L1{};

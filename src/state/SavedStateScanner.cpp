@@ -90,7 +90,7 @@ AppData valuesOf(const std::array<const char*, kBodyLines + 1>& starts) {
   for (int v = 0; v < 3; ++v) readInteger(starts[12 + v], starts[13 + v] - 1, &volumes[v]);
   // The file holds deltaV1, deltaV2, deltaV3; setData takes V3, V1, V2.
   object.setData(kVolumes, volumes[2], volumes[0], volumes[1]);
-  object.setDirection(std::string(lineText(starts[15], starts[16] - 1)));
+  object.setDirection(lineText(starts[15], starts[16] - 1));
   return object;
 }
 
