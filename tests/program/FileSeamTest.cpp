@@ -127,6 +127,21 @@ TEST(FileSeamTest, ASignalHalfWayThroughAnOutputLeavesTheOldOneAndNoTemporary) {
   }
 }
 
+TEST(FileSeamTest, ACommandThatReplacesALargeFileEndsWithTheOldNameGone) {
+  // The old content's name goes before the command ends; its content, still
+  // reachable through another link here, is left whole.
+  ScratchDirectory dir;
+  writeFile(kSavedStateFileName, formatSavedState(std::vector<AppData>{testing::demoObject()}));
+  const std::string old(9 << 20, 'o');
+  writeFile("out.txt", old);
+  ASSERT_EQ(link("out.txt", "old.txt"), 0);
+  const ProgramRun run = runProgram("search demo -o out.txt", "");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  EXPECT_TRUE(readFile("out.txt").starts_with(testing::searchHeading("out.txt", "demo")));
+  EXPECT_EQ(readFile("old.txt"), old);
+}
+
 TEST(FileSeamTest, OutputsFollowLinksAndKeepModes) {
   struct Case {
     const char* what;
