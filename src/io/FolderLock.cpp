@@ -26,7 +26,11 @@ std::string folderOf(const std::string& file) {
 }  // namespace
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // Unlocked outright, not by the close alone: a child process started
+  // meanwhile holds a copy of the descriptor, and would keep the lock.
+  flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 bool FolderLock::acquire(const std::string& file) {
