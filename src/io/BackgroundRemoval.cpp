@@ -23,18 +23,6 @@ void closeRange(unsigned first, unsigned last) {
   for (unsigned fd = first; fd <= std::min(last, 1023U); ++fd) close(static_cast<int>(fd));
 }
 
-}  // namespace
-
-void closeDescriptorsExcept(int a, int b) {
-  const unsigned low = static_cast<unsigned>(std::min(a, b));
-  const unsigned high = static_cast<unsigned>(std::max(a, b));
-  if (low > 0) closeRange(0, low - 1);
-  if (high > low + 1) closeRange(low + 1, high - 1);
-  closeRange(high + 1, ~0U);
-}
-
-namespace {
-
 // The removal thread and its queue; started by the first removal, and
 // drained and joined when the program ends.
 class Remover {
@@ -130,6 +118,14 @@ Remover& remover() {
 }
 
 }  // namespace
+
+void closeDescriptorsExcept(int a, int b) {
+  const unsigned low = static_cast<unsigned>(std::min(a, b));
+  const unsigned high = static_cast<unsigned>(std::max(a, b));
+  if (low > 0) closeRange(0, low - 1);
+  if (high > low + 1) closeRange(low + 1, high - 1);
+  closeRange(high + 1, ~0U);
+}
 
 void removeInBackground(std::string path) {
   if (inChildProcesses.load() && removeInChild(path)) return;
