@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "TestData.h"
-#include "data/AppData.h"
 #include "io/BackgroundRemoval.h"
+#include "registry/AppData.h"
 #include "search/BudgetSearch.h"
 #include "state/SavedStateFormat.h"
 
@@ -62,7 +62,7 @@ void BM_SearchNothingAccepted(benchmark::State& state) {
   const AppData object = nothingAccepted();
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        brevane::search::runBudgetSearch(object, "empty.csv", nullStream, kernel));
+        brevane::search::runBudgetSearch(object.values(), "empty.csv", nullStream, kernel));
   }
 }
 BENCHMARK(BM_SearchNothingAccepted)
@@ -138,10 +138,11 @@ rusage runChild(const char* program, char* const argv[], const char* stdinPath,
 void copyEverything(benchmark::State& state, bool overItsFile,
                     brevane::search::LineForm form = brevane::search::LineForm::kText) {
   {
-    brevane::search::SearchOutput output;
-    output.form = form;
-    brevane::search::runBudgetSearch(everythingAccepted(), "cp-source.csv", nullStream,
-                                     brevane::search::fastestKernel(), output);
+    brevane::OutputFile file;
+    file.open("cp-source.csv");
+    brevane::search::searchInto(file, everythingAccepted().values(), "cp-source.csv", nullStream,
+                                brevane::search::fastestKernel(), form);
+    file.close();
   }
   char cp[] = "cp";
   char source[] = "cp-source.csv";

@@ -24,9 +24,9 @@
 
 #include "BenchSupport.h"
 #include "TestData.h"
-#include "data/AppData.h"
 #include "io/FileReader.h"
 #include "io/MemoryAdvice.h"
+#include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
 namespace {

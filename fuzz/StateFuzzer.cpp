@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/AppData.h"
+#include "data/ObjectValues.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
 
@@ -25,14 +25,14 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::vector<brevane::AppData> loaded;
+  std::vector<brevane::ObjectValues> loaded;
   std::string reason;
   const bool whole = brevane::parseSavedState(text, &loaded, &reason);
 
   // The same text in pieces of 1 to 64 bytes, the size taken from the text.
   const size_t pieceSize = size == 0 ? 1 : 1 + data[0] % 64;
-  std::vector<brevane::AppData> pieced;
-  brevane::KeepEveryRecord keep(&pieced);
+  std::vector<brevane::ObjectValues> pieced;
+  brevane::KeepEveryRecord<brevane::ObjectValues> keep(&pieced);
   brevane::SavedStateScanner scanner(keep, size);
   for (size_t at = 0; at < size; at += pieceSize) scanner.feed(text.substr(at, pieceSize));
   std::string piecedReason;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (!whole) return 0;
-  std::vector<brevane::AppData> again;
+  std::vector<brevane::ObjectValues> again;
   if (!brevane::parseSavedState(brevane::formatSavedState(loaded), &again) || again != loaded) {
     fault("saving and loading again changed the objects");
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/AppData.h"
+#include "registry/AppData.h"
 
 namespace brevane::testing {
 

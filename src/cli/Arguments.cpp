@@ -41,8 +41,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
     } else if (arg == "--csv" && allowed.find('c') != std::string_view::npos) {
       parsed.csv = true;
     } else if (allowed.find('e') != std::string_view::npos &&
-               (arg == "--direction" || arg == "--r1" || arg == "--r2" || arg == "--l1" ||
-                arg == "--l2" || arg == "--volumes")) {
+               (arg == "--direction" || rangeForOption(arg) || arg == "--volumes")) {
       if (n + 1 == args.size()) {
         usageError(err, "option '" + std::string(arg) + "' needs a value");
         return std::nullopt;
@@ -69,10 +68,9 @@ class FirstNamed : public SavedStateScanner::Visitor {
  public:
   explicit FirstNamed(const std::string& name) : name_(name) {}
   bool wants(size_t, std::string_view name) override { return !found_ && name == name_; }
-  void take(const AppData& values, std::string_view name) override {
+  void take(const ObjectValues& values) override {
     found_ = true;
-    object_ = values;
-    object_.setName(std::string(name));
+    object_ = AppData(values);
   }
   bool found() const { return found_; }
   const AppData& object() const { return object_; }
@@ -123,30 +121,24 @@ class WriteNames : public SavedStateScanner::Visitor {
   std::ostream& out_;
 };
 
-void cannotLoad(const std::string& file, const std::string& reason, std::ostream& err) {
-  err << "brevane: cannot load " << file << ": " << reason << "\n";
+// Answers whether `status` is a success, and writes the error when it is not.
+bool loaded(const std::string& file, const Status& status, std::ostream& err) {
+  if (!status.ok()) err << "brevane: cannot load " << file << ": " << status.reason() << "\n";
+  return status.ok();
 }
 
 }  // namespace
 
 std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err) {
   std::vector<AppData> objects;
-  std::string reason;
-  if (!readSavedStateFile(file, &objects, &reason)) {
-    cannotLoad(file, reason, err);
-    return std::nullopt;
-  }
+  if (!loaded(file, readSavedStateFile(file, &objects), err)) return std::nullopt;
   return objects;
 }
 
 std::optional<AppData> loadFirstNamed(const std::string& file, const std::string& name,
                                       std::ostream& err) {
   FirstNamed first(name);
-  std::string reason;
-  if (!scanSavedStateFile(file, first, &reason)) {
-    cannotLoad(file, reason, err);
-    return std::nullopt;
-  }
+  if (!loaded(file, scanSavedStateFile(file, first), err)) return std::nullopt;
   if (!first.found()) {
     err << "brevane: no object named " << name << " in " << file << "\n";
     return std::nullopt;
@@ -156,11 +148,7 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
 
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
   GatherNames gathered;
-  std::string reason;
-  if (!scanSavedStateFile(file, gathered, &reason)) {
-    cannotLoad(file, reason, err);
-    return false;
-  }
+  if (!loaded(file, scanSavedStateFile(file, gathered), err)) return false;
   if (gathered.fitted()) {
     out << gathered.names();
     return true;
@@ -168,11 +156,7 @@ bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
   // Names too many to hold: the file proved whole, so read it again and
   // write them as they come.
   WriteNames write(out);
-  if (!scanSavedStateFile(file, write, &reason)) {
-    cannotLoad(file, reason, err);
-    return false;
-  }
-  return true;
+  return loaded(file, scanSavedStateFile(file, write), err);
 }
 
 }  // namespace brevane::cli

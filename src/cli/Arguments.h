@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/AppData.h"
+#include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::cli {

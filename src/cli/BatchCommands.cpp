@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/CommandOutput.h"
 #include "cli/ReportPage.h"
 #include "console/Notes.h"
 #include "io/FileIdentity.h"
@@ -54,19 +55,6 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
   return *object;
 }
 
-// True, with the refusal written, when `out` names the saved-state file:
-// writing there would lose every object.
-bool isTheSavedState(const std::string& out, const std::string& stateFile, std::ostream& err) {
-  if (!sameExistingFile(out, stateFile)) return false;
-  err << "brevane: could not write output file " << out << ": it is the saved-state file\n";
-  return true;
-}
-
-// ": REASON" for an errno, or nothing without one.
-std::string reasonOf(int error) {
-  return error == 0 ? "" : std::string(": ") + std::strerror(error);
-}
-
 // A stream that drops everything: the batch search shows no progress.
 class NullBuffer : public std::streambuf {
  protected:
@@ -91,26 +79,17 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   const std::optional<AppData> object = searchableObject(*parsed, "search", err, &status);
   if (!object) return status;
   // The heading names the file as given: empty for the default and for "-".
-  const bool toStandardOutput = parsed->output == "-";
-  const std::string fileName = toStandardOutput ? "" : parsed->output.value_or("");
-  search::SearchOutput output;
-  output.target = toStandardOutput ? search::SearchOutput::Target::kStandardOutput
-                                   : search::SearchOutput::Target::kFileWhenComplete;
-  output.form = parsed->csv ? search::LineForm::kCsv : search::LineForm::kText;
-  if (!toStandardOutput &&
-      isTheSavedState(search::outputPathFor(fileName), parsed->stateFile, err)) {
-    return kFailed;
-  }
+  const std::string path = search::outputPathFor(parsed->output.value_or(""));
+  const std::string fileName = path == "-" ? "" : parsed->output.value_or("");
+  CommandOutput output;
+  if (!output.open(path, parsed->stateFile, err)) return kFailed;
   NullBuffer noProgress;
   std::ostream progress(&noProgress);
-  const search::SearchResult result =
-      search::runBudgetSearch(*object, fileName, progress, search::fastestKernel(), output);
-  const std::string where = toStandardOutput ? "standard output" : search::outputPathFor(fileName);
-  if (result.status != 1) {
-    err << "brevane: could not write output file " << where << reasonOf(result.error) << "\n";
-    return kFailed;
-  }
-  err << search::searchCountLine(result.summary, where) << "\n";
+  const search::SearchOutcome outcome = search::searchInto(
+      output.file(), object->values(), fileName, progress, search::fastestKernel(),
+      parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
+  if (!output.close(err)) return kFailed;
+  err << search::searchCountLine(outcome.summary, output.where()) << "\n";
   return 0;
 }
 
@@ -159,38 +138,23 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   int status = 0;
   const std::optional<AppData> object = searchableObject(*parsed, "report", err, &status);
   if (!object) return status;
-  const std::string out = parsed->output.value_or("report.html");
-  const bool toStandardOutput = out == "-";
-  if (!toStandardOutput && isTheSavedState(out, parsed->stateFile, err)) return kFailed;
+  CommandOutput output;
+  if (!output.open(parsed->output.value_or("report.html"), parsed->stateFile, err)) {
+    return kFailed;
+  }
   // The funnel's first two conditions first, in a short pass: where no
   // evaluation passes them, the search accepts nothing and need not run.
-  search::SearchFunnel funnel = search::countFunnel(*object, uint64_t{0});
+  search::SearchFunnel funnel = search::countFunnel(object->values(), uint64_t{0});
   search::SearchSummary summary;
   search::SearchCounts counts;
   if (funnel.p1Passed != 0) {
-    search::countSearch(*object, search::fastestKernel(), &summary, &counts);
+    search::countSearch(object->values(), search::fastestKernel(), &summary, &counts);
     funnel.dvchkPassed = summary.accepted;
   }
-  char when[32] = "";
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-  const std::string page = reportPage({*object, parsed->stateFile, when, summary, counts, funnel});
-  OutputFile file;
-  if (toStandardOutput) {
-    file.openStandardOutput();
-  } else if (!file.open(out)) {
-    err << "brevane: could not write output file " << out << reasonOf(file.error()) << "\n";
-    return kFailed;
-  }
-  file.append(page);
-  const std::string where = toStandardOutput ? "standard output" : out;
-  if (!file.close()) {
-    err << "brevane: could not write output file " << where << reasonOf(file.error()) << "\n";
-    return kFailed;
-  }
-  err << search::searchCountLine(summary, where) << "\n";
+  output.file().append(reportPage(
+      {*object, parsed->stateFile, localTimeText(std::time(nullptr)), summary, counts, funnel}));
+  if (!output.close(err)) return kFailed;
+  err << search::searchCountLine(summary, output.where()) << "\n";
   return 0;
 }
 
@@ -207,14 +171,12 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   }
   // Blocks as large as the reader's: while one goes out, a writer feeding a
   // pipe to this command waits for less time.
-  OutputFile out(FileReader::kBlockSize);
-  const bool toFile = parsed->output && *parsed->output != "-";
-  if (toFile && !out.open(*parsed->output)) {
-    err << "brevane: could not write output file " << *parsed->output << reasonOf(out.error())
-        << "\n";
+  CommandOutput output;
+  if (!output.open(parsed->output.value_or("-"), kSavedStateFileName, err,
+                   FileReader::kBlockSize)) {
     return kFailed;
   }
-  if (!toFile) out.openStandardOutput();
+  OutputFile& out = output.file();
   search::CsvConverter converter(out);
   bool converted = true;
   for (std::string_view block = reader.next(); converted && !block.empty(); block = reader.next()) {
@@ -222,8 +184,10 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   }
   const int readError = reader.error();
   if (converted && readError == 0) converted = converter.finish();
-  if (!converted || readError != 0) out.abandon();
-  const bool written = out.close();
+  if (!converted || readError != 0) {
+    out.abandon();
+    out.close();
+  }
   if (readError != 0) {
     err << "brevane: cannot read " << in << ": " << std::strerror(readError) << "\n";
     return kFailed;
@@ -232,12 +196,7 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
     err << "brevane: " << in << ":" << converter.badLine() << ": not a search output line\n";
     return kFailed;
   }
-  if (!written) {
-    err << "brevane: could not write output file " << (toFile ? *parsed->output : "standard output")
-        << reasonOf(out.error()) << "\n";
-    return kFailed;
-  }
-  return 0;
+  return output.close(err) ? 0 : kFailed;
 }
 
 }  // namespace brevane::cli

@@ -203,10 +203,9 @@ int runEditCommandLine(std::string_view command, std::span<const std::string_vie
 
   ReplaceOptions options;
   options.durable = true;
-  int error = 0;
-  if (!writeSavedStateFile(file, objects, options, &error)) {
-    err << "brevane: could not write " << file << ": " << std::strerror(error != 0 ? error : EIO)
-        << "\n";
+  const Status written = writeSavedStateFile(file, objects, options);
+  if (!written.ok()) {
+    err << "brevane: could not write " << file << ": " << written.reason() << "\n";
     return kFailed;
   }
   err << "brevane: " << done << " (" << objectCount(objects.size()) << " in " << file << ")\n";

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "data/AppData.h"
+#include "registry/AppData.h"
 #include "search/SearchSummary.h"
 
 namespace brevane::cli {

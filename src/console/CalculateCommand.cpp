@@ -17,19 +17,20 @@ namespace {
 // The search's own messages, and at a terminal what it found: when it found
 // nothing, where the acceptance test stopped.
 void reportSearch(Console& console, const Controler& registry, int slot, int result,
-                  const search::SearchSummary& summary, const std::string& fileName) {
+                  const search::SearchOutcome& outcome, const std::string& fileName) {
   console.out() << searchRefusalMessage(result, fileName);
   if (!console.takesNotes()) return;
   const std::string path = search::outputPathFor(fileName);
   if (result == -1) console.note(zeroNotes(registry.copyOf(slot)));
-  if (result == search::kOutputFileFailed && summary.outputError != 0) {
-    console.note("note: " + path + ": " + std::strerror(summary.outputError));
+  if (result == kOutputFileFailed && outcome.status.error() != 0) {
+    console.note("note: " + path + ": " + outcome.status.reason());
   }
   if (result != 1) return;
+  const search::SearchSummary& summary = outcome.summary;
   if (summary.accepted > 0) {
     console.note(search::searchSummaryNote(summary, path));
   } else {
-    const search::SearchFunnel funnel = search::countFunnel(registry.copyOf(slot));
+    const search::SearchFunnel funnel = search::countFunnel(registry.copyOf(slot).values());
     console.note(search::searchSummaryNote(summary, path, &funnel));
   }
 }
@@ -42,13 +43,13 @@ Flow calculateAndReport(Console& console, Controler& registry, int slot,
   if (sameExistingFile(path, kSavedStateFileName)) {
     // One Enter must never lose every saved object: refused like a file that
     // cannot be written, before any search or progress.
-    console.out() << searchRefusalMessage(search::kOutputFileFailed, fileName);
+    console.out() << searchRefusalMessage(kOutputFileFailed, fileName);
     console.note("note: " + path + " is the saved-state file; choose another name");
     return Flow::kContinue;
   }
-  search::SearchSummary summary;
-  const int result = registry.calculateDataAt(slot, fileName, console.out(), &summary);
-  reportSearch(console, registry, slot, result, summary, fileName);
+  search::SearchOutcome outcome;
+  const int result = registry.calculateDataAt(slot, fileName, console.out(), &outcome);
+  reportSearch(console, registry, slot, result, outcome, fileName);
   return Flow::kContinue;
 }
 
@@ -64,7 +65,7 @@ std::optional<std::string> askSearchFileAndStart(Console& console) {
 
 std::string searchRefusalMessage(int result, const std::string& fileName) {
   if (result == -1) return "Could not calculate.  Can not divide by zero\n\n";
-  if (result == search::kOutputFileFailed) {
+  if (result == kOutputFileFailed) {
     return "could not write output file " + search::outputPathFor(fileName) + "\n\n";
   }
   return "";

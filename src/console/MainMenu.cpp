@@ -14,6 +14,7 @@
 #include "console/StateCommands.h"
 #include "console/ViewMenu.h"
 #include "io/FileIdentity.h"
+#include "io/TextRules.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -99,13 +100,8 @@ void noteSavedStateHere(Console& console) {
   if (!file) return;
   const std::optional<size_t> saved = savedObjectCount();
   if (!saved || *saved == 0) return;
-  std::tm local{};
-  const std::time_t modified = file->modified.tv_sec;
-  localtime_r(&modified, &local);
-  char when[32];
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
   console.note("note: " + std::string(kSavedStateFileName) + " here holds " + objectCount(*saved) +
-               ", saved " + when + "; type ld to load them");
+               ", saved " + localTimeText(file->modified.tv_sec) + "; type ld to load them");
 }
 
 }  // namespace

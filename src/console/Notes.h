@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/AppData.h"
+#include "registry/AppData.h"
 #include "registry/Controler.h"
 
 namespace brevane {

@@ -37,8 +37,7 @@ std::optional<size_t> savedObjectCount() {
     }
     size_t count = 0;
   } records;
-  std::string reason;
-  if (!scanSavedStateFile(kSavedStateFileName, records, &reason)) return std::nullopt;
+  if (!scanSavedStateFile(kSavedStateFileName, records).ok()) return std::nullopt;
   return records.count;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "io/BackgroundRemoval.h"
+#include "io/FileIdentity.h"
 
 namespace brevane {
 
@@ -202,6 +203,7 @@ FileReplacement::~FileReplacement() {
 bool FileReplacement::open(const std::string& path, const ReplaceOptions& options) {
   discard();
   error_ = 0;
+  refusal_.clear();
   durable_ = options.durable;
   // The platform would cut a name at a NUL byte and open another file.
   if (path.empty() || path.find('\0') != std::string::npos) {
@@ -216,6 +218,14 @@ bool FileReplacement::open(const std::string& path, const ReplaceOptions& option
   target_ = *target;
   struct stat old {};
   const bool existed = stat(target_.c_str(), &old) == 0;
+  // Writing into a device or a FIFO loses nothing: only a regular file is protected.
+  if (existed && S_ISREG(old.st_mode) && !options.protectedFile.empty()) {
+    const std::optional<FileIdentity> kept = identityOf(options.protectedFile);
+    if (kept && kept->device == old.st_dev && kept->inode == old.st_ino) {
+      refusal_ = options.protectedReason;
+      return false;
+    }
+  }
   if (existed && S_ISDIR(old.st_mode)) {
     error_ = EISDIR;
     return false;

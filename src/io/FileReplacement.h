@@ -14,7 +14,8 @@
 //  1. The target is resolved: when "state.csv" is a symbolic link (or a chain
 //     of them), the file replaced is the link's final target, and the links
 //     stay as they are. A dangling link's target is created.
-//  2. An existing target that is not a regular file is never replaced: a
+//  2. A target that is the regular file options.protectedFile is refused.
+//     An existing target that is not a regular file is never replaced: a
 //     directory is refused (EISDIR); anything else (a FIFO, a device) is
 //     opened and written directly, as a plain Unix tool writes it, and
 //     commit() only closes it.
@@ -62,6 +63,12 @@ struct ReplaceOptions {
   /// When no temporary can be created beside a writable target (a folder of
   /// someone else's), the target is truncated and written in place instead.
   bool writeInPlaceWithoutTemporary = false;
+  /// A file that this writer must never replace (the saved-state file, for
+  /// an output that a slip of the user could aim at it): a target that is
+  /// that existing regular file, through whatever name, is refused, and refusal()
+  /// then says so in `protectedReason`'s words.
+  std::string protectedFile;
+  std::string protectedReason;
 };
 
 // FileReplacement is one file being written anew: what open() made (a locked
@@ -92,6 +99,8 @@ class FileReplacement {
   void discard();
   /// The errno of the last failure.
   int error() const { return error_; }
+  /// Why the last open() refused a protected target; empty otherwise.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   void close();
@@ -105,7 +114,8 @@ class FileReplacement {
   off_t oldSize_ = 0;
   bool ownsRegularFile_ = false;
   bool durable_ = false;
-  int guardSlot_ = -1;     // the signal guard's slot of the temporary, or -1
+  int guardSlot_ = -1;  // the signal guard's slot of the temporary, or -1
+  std::string refusal_;
   std::string temporary_;  // empty when writing the target itself
   std::string target_;
 };

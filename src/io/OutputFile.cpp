@@ -23,6 +23,11 @@ OutputFile::~OutputFile() {
   }
 }
 
+Status OutputFile::failure() const {
+  if (!replacement_.refusal().empty()) return Status::refused(replacement_.refusal());
+  return Status::failed(error_);
+}
+
 bool OutputFile::open(const std::string& path, const ReplaceOptions& options) {
   if (!replacement_.open(path, options)) {
     error_ = replacement_.error();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "io/FileReplacement.h"
+#include "io/Status.h"
 
 namespace brevane {
 
@@ -64,6 +65,9 @@ class OutputFile {
   /// The errno of the first failure, 0 when there was none (or the failure
   /// was abandon()).
   int error() const { return error_; }
+  /// The failure of open() or close() as a Status: a protected target's
+  /// refusal, or the errno's words.
+  Status failure() const;
 
  private:
   // Starts writing to `fd`, an empty file unless it is standard output.

@@ -1,8 +1,10 @@
-// The two text rules that every reader of the program shares: what an integer
-// typed or stored as text is worth, and where a line ends.
+// The text rules that every part of the program shares: what an integer typed
+// or stored as text is worth, how numbers and times are written, and where a
+// line ends.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,9 @@ std::string textOfDouble(double value);
 /// True when `text` is an integer written plainly: blanks, an optional sign,
 /// digits and blanks, nothing else, inside the signed 32-bit range.
 bool isCleanInteger(std::string_view text);
+
+/// `when` in local time as "YYYY-MM-DD HH:MM".
+std::string localTimeText(std::time_t when);
 
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);

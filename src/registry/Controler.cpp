@@ -1,6 +1,11 @@
 #include "registry/Controler.h"
 
+#include <span>
 #include <utility>
+#include <vector>
+
+#include "search/BudgetSearch.h"
+#include "state/SavedStateFile.h"
 
 namespace brevane {
 
@@ -96,6 +101,45 @@ void Controler::replaceContents(std::vector<AppData> objects) {
   // The loaded objects become the storage, as they are: moving them into a
   // storage of the full capacity would hold two copies for a moment.
   items = std::move(objects);
+}
+
+int Controler::calculateData(std::string name, std::string fileName, std::ostream& progress,
+                             search::SearchOutcome* outcome) {
+  return calculateDataAt(slotOf(name), std::move(fileName), progress, outcome);
+}
+
+int Controler::calculateDataAt(int slot, std::string fileName, std::ostream& progress,
+                               search::SearchOutcome* outcome) {
+  if (!holds(slot)) return 0;
+  AppData& object = items[static_cast<size_t>(slot)];
+  if (!object.canCalculate()) return -1;
+  return object.calculate(std::move(fileName), progress, outcome);
+}
+
+int Controler::saveStateTo(const std::string& path) {
+  const std::span<const AppData> stored(items.data(), static_cast<size_t>(count));
+  // Every object is in this one file: it goes to disk before it replaces the old one.
+  ReplaceOptions options;
+  options.durable = true;
+  const Status status = writeSavedStateFile(path, stored, options);
+  if (!status.ok()) {
+    fileProblem_ = status.reason();
+    return -1;
+  }
+  savedRevision_ = revision_;
+  return 1;
+}
+
+int Controler::loadStateFrom(const std::string& path) {
+  std::vector<AppData> objects;
+  const Status status = readSavedStateFile(path, &objects);
+  if (!status.ok()) {
+    fileProblem_ = status.reason();
+    return -1;
+  }
+  replaceContents(std::move(objects));
+  savedRevision_ = revision_;
+  return 1;
 }
 
 }  // namespace brevane

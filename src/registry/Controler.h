@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/AppData.h"
+#include "registry/AppData.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 
@@ -61,26 +62,25 @@ class Controler {
   /// The value table of the object in `slot`, or "null".
   std::string printDataAt(int slot) const;
 
-  // Defined in search/CalculateData.cpp, beside the search.
-
   /// Runs the budget search on the first object named `name`: 0 when there is
   /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
-  /// What it accepted goes to `summary` when given.
+  /// The search's whole outcome goes to `outcome` when given and a search was tried.
   int calculateData(std::string name, std::string fileName, std::ostream& progress,
-                    search::SearchSummary* summary = nullptr);
+                    search::SearchOutcome* outcome = nullptr);
   /// The same for the object in `slot`: 0 when no object is stored there.
   int calculateDataAt(int slot, std::string fileName, std::ostream& progress,
-                      search::SearchSummary* summary = nullptr);
-
-  // Defined in state/SaveLoad.cpp, beside the saved-state file.
+                      search::SearchOutcome* outcome = nullptr);
 
   /// Writes every stored object to the saved-state file, replacing it only
   /// once the new file is whole; 1 on success, -1 when nothing was replaced.
-  int saveState();
+  int saveState() { return saveStateTo(kSavedStateFileName); }
   /// Replaces the registry's contents with the saved-state file's objects;
   /// 1 on success, -1 (registry unchanged) when the file cannot be read or
   /// is not whole.
-  int loadState();
+  int loadState() { return loadStateFrom(kSavedStateFileName); }
+  /// saveState and loadState for the saved-state file at `path`.
+  int saveStateTo(const std::string& path);
+  int loadStateFrom(const std::string& path);
   /// Why the last saveState or loadState that failed did, in words that can
   /// follow "FILE: " ("No such file or directory (in /home/ann)", "line 3
   /// holds no count of objects").

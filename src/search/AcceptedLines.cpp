@@ -7,11 +7,10 @@ namespace brevane::search {
 namespace {
 
 // Each value of `values` behind `label`, and `tail` after it.
-std::array<std::string, AppData::kSlots> labelled(std::string_view label,
-                                                  const AppData::Range& values,
-                                                  std::string_view tail) {
-  std::array<std::string, AppData::kSlots> pieces;
-  for (int s = 0; s < AppData::kSlots; ++s) {
+std::array<std::string, kSlots> labelled(std::string_view label, const Range& values,
+                                         std::string_view tail) {
+  std::array<std::string, kSlots> pieces;
+  for (int s = 0; s < kSlots; ++s) {
     pieces[s] = std::string(label) + std::to_string(values[s]) + std::string(tail);
   }
   return pieces;

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "data/AppData.h"
+#include "data/ObjectValues.h"
 #include "search/AcceptedLineFormat.h"
 
 namespace brevane::search {
@@ -89,8 +89,8 @@ struct LineWriter {
 //   char* end = lines.writer().write(out, a * 11 + b, dvchk);
 class AcceptedLines {
  public:
-  static constexpr int kSlots = AppData::kSlots;
-  using Range = AppData::Range;
+  static constexpr int kSlots = brevane::kSlots;
+  using Range = brevane::Range;
   using TableValues = std::span<const double, kSlots>;
 
   /// The longest "r1 .., r2 .., L1 .., L2 .., p1 1, p1 1, dvchk ".

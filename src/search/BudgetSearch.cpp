@@ -13,16 +13,14 @@
 #include <span>
 #include <string>
 
-#include "data/AppData.h"
+#include "data/ObjectValues.h"
 #include "io/OutputFile.h"
 #include "search/AcceptedLines.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"
 #include "search/SearchSummary.h"
 
-namespace brevane {
-
-namespace search {
+namespace brevane::search {
 
 namespace {
 
@@ -46,15 +44,15 @@ struct Writing {
   // Distinct lines: a line whose every value is the first of its kind in its
   // range or table stands for all lines of the same values, which the test
   // accepts alike. firstOf... say which slots hold such values.
-  std::array<bool, AppData::kSlots> firstOfR1{}, firstOfR2{}, firstOfL1{}, firstOfL2{};
+  std::array<bool, kSlots> firstOfR1{}, firstOfR2{}, firstOfL1{}, firstOfL2{};
   uint64_t firstLanes[2] = {0, 0};  // lanes whose m1 and m2 are both firsts
 };
 
 // Which slots of `values` hold a value that no earlier slot holds.
 template <typename T>
-std::array<bool, AppData::kSlots> firstOccurrences(const std::array<T, AppData::kSlots>& values) {
-  std::array<bool, AppData::kSlots> first{};
-  for (int s = 0; s < AppData::kSlots; ++s) {
+std::array<bool, kSlots> firstOccurrences(const std::array<T, kSlots>& values) {
+  std::array<bool, kSlots> first{};
+  for (int s = 0; s < kSlots; ++s) {
     first[s] = std::find(values.begin(), values.begin() + s, values[s]) == values.begin() + s;
   }
   return first;
@@ -66,10 +64,10 @@ void findFirstOccurrences(Writing& out) {
   out.firstOfR2 = firstOccurrences(t.r2);
   out.firstOfL1 = firstOccurrences(t.l1);
   out.firstOfL2 = firstOccurrences(t.l2);
-  const std::array<bool, AppData::kSlots> firstM1 = firstOccurrences(t.m1);
-  const std::array<bool, AppData::kSlots> firstM2 = firstOccurrences(t.m2);
-  for (int lane = 0; lane < AppData::kSlots * AppData::kSlots; ++lane) {
-    if (firstM1[lane / AppData::kSlots] && firstM2[lane % AppData::kSlots]) {
+  const std::array<bool, kSlots> firstM1 = firstOccurrences(t.m1);
+  const std::array<bool, kSlots> firstM2 = firstOccurrences(t.m2);
+  for (int lane = 0; lane < kSlots * kSlots; ++lane) {
+    if (firstM1[lane / kSlots] && firstM2[lane % kSlots]) {
       out.firstLanes[lane / 64] |= uint64_t{1} << (lane % 64);
     }
   }
@@ -83,8 +81,8 @@ SearchSummary summaryOf(const Writing& out) {
   summary.dvchk.add(out.highestDvchk);
   for (int lane = 0; lane < kBlockLanes; ++lane) {
     if ((out.usedLanes[lane / 64] >> (lane % 64)) & 1) {
-      summary.m1.add(out.tables.m1[lane / AppData::kSlots]);
-      summary.m2.add(out.tables.m2[lane % AppData::kSlots]);
+      summary.m1.add(out.tables.m1[lane / kSlots]);
+      summary.m2.add(out.tables.m2[lane % kSlots]);
     }
   }
   return summary;
@@ -102,12 +100,12 @@ void writeProgressDot(void* context, int, int) {
 
 // The lanes of the m1 slot a (a row of the block) and of the m2 slot b (a column).
 struct LaneMasks {
-  uint64_t row[AppData::kSlots][2] = {};
-  uint64_t column[AppData::kSlots][2] = {};
+  uint64_t row[kSlots][2] = {};
+  uint64_t column[kSlots][2] = {};
   LaneMasks() {
-    for (int lane = 0; lane < AppData::kSlots * AppData::kSlots; ++lane) {
-      row[lane / AppData::kSlots][lane / 64] |= uint64_t{1} << (lane % 64);
-      column[lane % AppData::kSlots][lane / 64] |= uint64_t{1} << (lane % 64);
+    for (int lane = 0; lane < kSlots * kSlots; ++lane) {
+      row[lane / kSlots][lane / 64] |= uint64_t{1} << (lane % 64);
+      column[lane % kSlots][lane / 64] |= uint64_t{1} << (lane % 64);
     }
   }
 };
@@ -130,7 +128,7 @@ void countBlock(SearchCounts& counts, int i, int j, int k, int l, const uint64_t
       counts.byPair[SearchCounts::pairIndex(u, v)][range[u]][range[v]] += all;
     }
   }
-  for (int s = 0; s < AppData::kSlots; ++s) {
+  for (int s = 0; s < kSlots; ++s) {
     const uint64_t inRow = static_cast<uint64_t>(lanesIn(lanes, kLaneMasks.row[s]));
     const uint64_t inColumn = static_cast<uint64_t>(lanesIn(lanes, kLaneMasks.column[s]));
     counts.bySlot[4][s] += inRow;
@@ -145,7 +143,7 @@ void countBlock(SearchCounts& counts, int i, int j, int k, int l, const uint64_t
 // Counts one accepted lane with its dvchk for a report.
 void countLane(SearchCounts& counts, int lane, int32_t dvchk) {
   constexpr int kTables = SearchCounts::pairIndex(4, 5);
-  ++counts.byPair[kTables][lane / AppData::kSlots][lane % AppData::kSlots];
+  ++counts.byPair[kTables][lane / kSlots][lane % kSlots];
   ++counts.dvchkBins[static_cast<size_t>((dvchk - kDvchkLowest) / SearchCounts::kBinWidth)];
 }
 
@@ -214,9 +212,17 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
   }
 }
 
+SearchOutcome unavailable(Kernel kernel) {
+  return {false,
+          Status::refused("the " + std::string(kernelName(kernel)) +
+                          " kernel does not run on this processor"),
+          {},
+          {}};
+}
+
 }  // namespace
 
-bool countSearch(const AppData& object, Kernel kernel, SearchSummary* summary,
+bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summary,
                  SearchCounts* counts) {
   if (!kernelRuns(kernel)) return false;
   const KernelTables tables(object);
@@ -230,29 +236,29 @@ bool countSearch(const AppData& object, Kernel kernel, SearchSummary* summary,
   return true;
 }
 
-SearchFunnel countFunnel(const AppData& object, std::optional<uint64_t> accepted) {
+SearchFunnel countFunnel(const ObjectValues& object, std::optional<uint64_t> accepted) {
   const KernelTables t(object);
   SearchFunnel funnel;
   if (accepted) funnel.dvchkPassed = *accepted;
-  constexpr uint64_t kSlots = AppData::kSlots;
-  for (int i = 0; i < AppData::kSlots; ++i) {
+  constexpr uint64_t kSlotCount = kSlots;
+  for (int i = 0; i < kSlots; ++i) {
     const int32_t r1 = t.r1[i];
     const double dividendDivR1 = p1Quotient(r1);
-    for (int k = 0; k < AppData::kSlots; ++k) {
-      for (int l = 0; l < AppData::kSlots; ++l) {
+    for (int k = 0; k < kSlots; ++k) {
+      for (int l = 0; l < kSlots; ++l) {
         const double l2DivR1 = l2Quotient(t.l2[l], r1);
-        for (int a = 0; a < AppData::kSlots; ++a) {
+        for (int a = 0; a < kSlots; ++a) {
           // p2 does not depend on r2 or m2: it stands for 121 evaluations.
           const int32_t p2 = budgetP2(r1, t.m1[a], t.l1[k], t.l2[l]);
           if (!p2Passes(p2)) continue;
-          funnel.p2Passed += kSlots * kSlots;
-          for (int b = 0; b < AppData::kSlots; ++b) {
+          funnel.p2Passed += kSlotCount * kSlotCount;
+          for (int b = 0; b < kSlots; ++b) {
             // p1 does not depend on r2: 11 evaluations.
             const int32_t p1 = budgetP1(t.m1[a], t.m2[b], p2, l2DivR1, dividendDivR1);
             if (!(p1 < kOneBound && p1 > 0)) continue;
-            funnel.p1Passed += kSlots;
+            funnel.p1Passed += kSlotCount;
             if (accepted) continue;
-            for (int j = 0; j < AppData::kSlots; ++j) {
+            for (int j = 0; j < kSlots; ++j) {
               const int32_t dvchk = budgetDvchk(t.m2[b], t.l2[l], r1, p1, t.r2[j]);
               if (dvchk >= kDvchkLowest && dvchk <= kDvchkHighest) ++funnel.dvchkPassed;
             }
@@ -264,60 +270,42 @@ SearchFunnel countFunnel(const AppData& object, std::optional<uint64_t> accepted
   return funnel;
 }
 
-SearchResult runBudgetSearch(const AppData& object, const std::string& fileName,
-                             std::ostream& progress, Kernel kernel, const SearchOutput& output) {
-  if (!kernelRuns(kernel)) return {kKernelUnavailable, false, {}, {}};
+bool hasSearchDivisors(const ObjectValues& object) {
+  const Range& r1 = object.range(RangeId::kR1);
+  const Range& l2 = object.range(RangeId::kL2);
+  return std::find(r1.begin(), r1.end(), 0) == r1.end() &&
+         std::find(l2.begin(), l2.end(), 0) == l2.end();
+}
+
+SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fileName,
+                              std::ostream& progress, Kernel kernel) {
+  if (!kernelRuns(kernel)) return unavailable(kernel);
   OutputFile file;
-  const std::string path = outputPathFor(fileName);
-  if (output.target == SearchOutput::Target::kStandardOutput) {
-    file.openStandardOutput();
-  } else {
-    ReplaceOptions options;
-    if (output.target == SearchOutput::Target::kFile) {
-      options.refuseUnwritableTarget = true;
-      options.writeInPlaceWithoutTemporary = true;
-    }
-    if (!file.open(path, options)) return {kOutputFileFailed, false, {}, {}, file.error()};
-  }
-  if (output.form == LineForm::kCsv) {
+  ReplaceOptions options;
+  options.refuseUnwritableTarget = true;
+  options.writeInPlaceWithoutTemporary = true;
+  if (!file.open(outputPathFor(fileName), options)) return {false, file.failure(), {}, {}};
+  SearchOutcome outcome = searchInto(file, object, fileName, progress, kernel, LineForm::kText);
+  if (!file.close()) outcome.status = file.failure();
+  return outcome;
+}
+
+SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std::string& fileName,
+                         std::ostream& progress, Kernel kernel, LineForm form) {
+  if (!kernelRuns(kernel)) return unavailable(kernel);
+  if (form == LineForm::kCsv) {
     file.append(kCsvHeader);
   } else {
-    file.append(outputHeading(fileName, object.getName()));
+    file.append(outputHeading(fileName, object.name));
   }
-
   const KernelTables tables(object);
-  Writing out{tables, output.form, std::nullopt, &file, &progress, nullptr, {}};
+  Writing out{tables, form, std::nullopt, &file, &progress, nullptr, {}};
   findFirstOccurrences(out);
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;
   // The kernel was checked above: it runs.
   [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
-  const bool written = file.close();
-  return {written ? 1 : kOutputFileFailed, true, last, summaryOf(out), file.error()};
+  return {true, {}, last, summaryOf(out)};
 }
 
-}  // namespace search
-
-bool AppData::canCalculate() const {
-  for (int s = 0; s < kSlots; ++s) {
-    if (R1[s] == 0 || L2[s] == 0) return false;
-  }
-  return true;
-}
-
-int AppData::calculate(std::string fileName, std::ostream& progress,
-                       search::SearchSummary* summary) {
-  const search::SearchResult result =
-      search::runBudgetSearch(*this, fileName, progress, search::fastestKernel());
-  if (summary != nullptr) {
-    *summary = result.summary;
-    summary->outputError = result.error;
-  }
-  if (!result.searched) return search::kOutputFileFailed;
-  p1 = result.last.p1;
-  p2 = result.last.p2;
-  dvchk = result.last.dvchk;
-  return result.status;
-}
-
-}  // namespace brevane
+}  // namespace brevane::search

@@ -13,18 +13,21 @@
 
 namespace brevane::search {
 
-KernelTables::KernelTables(const AppData& object)
-    : r1(object.getR1()), r2(object.getR2()), l1(object.getL1()), l2(object.getL2()) {
-  for (int s = 0; s < AppData::kSlots; ++s) {
+KernelTables::KernelTables(const ObjectValues& object)
+    : r1(object.range(RangeId::kR1)),
+      r2(object.range(RangeId::kR2)),
+      l1(object.range(RangeId::kL1)),
+      l2(object.range(RangeId::kL2)) {
+  for (int s = 0; s < kSlots; ++s) {
     m1[s] = m1TableValue(r1[s]);
     m2[s] = m2TableValue(l2[s]);
   }
   for (int lane = 0; lane < kBlockLanes; ++lane) {
-    const bool used = lane < AppData::kSlots * AppData::kSlots;
-    const int a = lane / AppData::kSlots, b = lane % AppData::kSlots;
+    const bool used = lane < kSlots * kSlots;
+    const int a = lane / kSlots, b = lane % kSlots;
     onePlusM1[lane] = used ? 1 + m1[a] : 0;
     onePlusM2[lane] = used ? 1 + m2[b] : 0;
-    for (int l = 0; l < AppData::kSlots; ++l) m2TimesL2[l][lane] = used ? m2[b] * l2[l] : 0;
+    for (int l = 0; l < kSlots; ++l) m2TimesL2[l][lane] = used ? m2[b] * l2[l] : 0;
   }
 }
 
@@ -193,7 +196,7 @@ bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks&
                LastEvaluation* last) {
   if (!kernelRuns(kernel)) return false;
   // The blocks of every (l1, l2) for the R1 value at hand: 124 KiB.
-  constexpr size_t kBlocks = AppData::kSlots * AppData::kSlots;
+  constexpr size_t kBlocks = kSlots * kSlots;
   switch (kernel) {
 #ifdef BREVANE_X86_KERNELS
     case Kernel::kAvx512: {

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/AppData.h"
+#include "data/ObjectValues.h"
 
 namespace brevane::search {
 
@@ -44,13 +44,13 @@ inline constexpr int kBlockLanes = 128;
 
 // The ranges and the derived tables of one search, laid out for the lanes.
 struct KernelTables {
-  explicit KernelTables(const AppData& object);
+  explicit KernelTables(const ObjectValues& object);
 
-  AppData::Range r1, r2, l1, l2;
-  std::array<double, AppData::kSlots> m1, m2;
-  alignas(64) double onePlusM1[kBlockLanes];  // 1 + m1 at every lane, 0 in the padding
-  alignas(64) double onePlusM2[kBlockLanes];  // 1 + m2
-  alignas(64) double m2TimesL2[AppData::kSlots][kBlockLanes];  // m2 x l2 for each L2 slot
+  Range r1, r2, l1, l2;
+  std::array<double, kSlots> m1, m2;
+  alignas(64) double onePlusM1[kBlockLanes];          // 1 + m1 at every lane, 0 in the padding
+  alignas(64) double onePlusM2[kBlockLanes];          // 1 + m2
+  alignas(64) double m2TimesL2[kSlots][kBlockLanes];  // m2 x l2 for each L2 slot
 };
 
 // What the kernel tells its caller as it goes; `context` is passed back.

@@ -6,11 +6,6 @@
 
 namespace brevane::search {
 
-/// calculate's answer when its output file could not be opened or fully written.
-inline constexpr int kOutputFileFailed = -2;
-/// A search's answer when it was asked for a kernel this processor cannot run.
-inline constexpr int kKernelUnavailable = -3;
-
 // SearchSummary is what one budget search accepted: how many lines (and how
 // many distinct ones), and the smallest and largest value of each field over
 // those lines (the envelope). The search fills it as it writes the lines.
@@ -30,8 +25,6 @@ struct SearchSummary {
   /// repeats in a range or a derived table.
   uint64_t distinct = 0;
   Span r1, r2, l1, l2, dvchk, m1, m2;
-  /// When the output file could not be written: the errno, if there was one.
-  int outputError = 0;
 };
 
 // SearchCounts is what a report draws of one search: how many accepted lines

@@ -2,35 +2,49 @@
 // written anew.
 #pragma once
 
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "data/AppData.h"
 #include "io/FileReplacement.h"
+#include "io/OutputFile.h"
+#include "io/Status.h"
+#include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
 
 namespace brevane {
 
 /// Reads the saved-state file at `path` block by block, telling `visitor` of
-/// each record; true when it is a whole saved state. False, with `reason`
-/// saying why in words that can follow "FILE: ", when the file cannot be
-/// opened or read (a missing file with a relative name says in which folder
-/// it was looked for), is not a regular file (a FIFO would block, a device
-/// need not end), is larger than kMaxSavedStateBytes, or is not a whole saved
-/// state; what the visitor got must then be dropped.
-bool scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor,
-                        std::string* reason);
+/// each record. Fails, saying why in words that can follow "FILE: ", when the
+/// file cannot be opened or read (a missing file with a relative name says in
+/// which folder it was looked for), is not a regular file (a FIFO would
+/// block, a device need not end), is larger than kMaxSavedStateBytes, or is
+/// not a whole saved state; what the visitor got must then be dropped.
+Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor);
 
 /// Reads every object of the saved-state file at `path`, all or nothing:
-/// false, with `objects` empty, where scanSavedStateFile is.
-bool readSavedStateFile(const std::string& path, std::vector<AppData>* objects,
-                        std::string* reason);
+/// where scanSavedStateFile fails, `objects` is left empty. `Object` is
+/// ObjectValues or a type made from them.
+template <typename Object>
+Status readSavedStateFile(const std::string& path, std::vector<Object>* objects) {
+  objects->clear();
+  KeepEveryRecord<Object> keep(objects);
+  Status status = scanSavedStateFile(path, keep);
+  if (!status.ok()) objects->clear();
+  return status;
+}
 
-/// Replaces the file `path` names with the saved state of `objects`, all or
-/// nothing; false, with `*error` set to the errno when given, when the old
-/// file is as it was.
-bool writeSavedStateFile(const std::string& path, std::span<const AppData> objects,
-                         const ReplaceOptions& options, int* error = nullptr);
+/// Replaces the file `path` names with the saved state of `objects` (as
+/// writeSavedState takes them), all or nothing: on failure the old file is
+/// as it was.
+template <typename Objects>
+Status writeSavedStateFile(const std::string& path, const Objects& objects,
+                           const ReplaceOptions& options) {
+  OutputFile file;
+  if (!file.open(path, options)) return file.failure();
+  writeSavedState(objects, [&file](std::string_view piece) { file.append(piece); });
+  if (!file.close()) return file.failure();
+  return {};
+}
 
 }  // namespace brevane

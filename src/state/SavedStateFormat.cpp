@@ -22,54 +22,43 @@ std::string savedStateHeader(size_t count) {
   return "Brevane Saved State System File  - do not alter!\n\n" + std::to_string(count) + "\n";
 }
 
-char* formatRecordBody(const AppData& object, char* out) {
-  out = object.formatTable(out);
-  out = formatNumberLine(object.getDeltaV1(), out);
-  out = formatNumberLine(object.getDeltaV2(), out);
-  out = formatNumberLine(object.getDeltaV3(), out);
-  // The direction is "r" or "l": setDirection takes nothing else.
-  const std::string& direction = object.getDirection();
-  out = std::copy_n(direction.begin(), std::min<size_t>(direction.size(), 1), out);
+char* formatRecordBody(const ObjectValues& object, char* out) {
+  out = formatValueTable(object, out);
+  // The record holds the volumes as right, gross, left.
+  out = formatNumberLine(object.volumes.right, out);
+  out = formatNumberLine(object.volumes.gross, out);
+  out = formatNumberLine(object.volumes.left, out);
+  *out++ = static_cast<char>(object.direction);
   static constexpr std::string_view kClosingLines = "\n11\n 200000\n\n";
   return std::copy(kClosingLines.begin(), kClosingLines.end(), out);
 }
 
-std::string_view RecordBodies::of(const AppData& object) {
-  const bool sameValues =
-      made_ && object.getR1() == last_.getR1() && object.getR2() == last_.getR2() &&
-      object.getL1() == last_.getL1() && object.getL2() == last_.getL2() &&
-      object.getDeltaV1() == last_.getDeltaV1() && object.getDeltaV2() == last_.getDeltaV2() &&
-      object.getDeltaV3() == last_.getDeltaV3() && object.getDirection() == last_.getDirection();
+std::string recordBlock(const ObjectValues& object) {
+  char body[kLongestRecordBody];
+  const char* end = formatRecordBody(object, body) - 1;
+  return object.name + std::string(nameLineEnd(object)) +
+         std::string(static_cast<const char*>(body), end);
+}
+
+std::string_view RecordBodies::of(const ObjectValues& object) {
+  const bool sameValues = made_ && object.ranges == last_.ranges &&
+                          object.volumes == last_.volumes && object.direction == last_.direction;
   if (!sameValues) {
     size_ = static_cast<size_t>(formatRecordBody(object, text_) - text_);
     // Only the values matter here: the name, of any length, is not copied.
-    last_.setR1(object.getR1().data());
-    last_.setR2(object.getR2().data());
-    last_.setL1(object.getL1().data());
-    last_.setL2(object.getL2().data());
-    last_.setData(kVolumes, object.getDeltaV3(), object.getDeltaV1(), object.getDeltaV2());
-    last_.setDirection(object.getDirection());
+    last_.ranges = object.ranges;
+    last_.volumes = object.volumes;
+    last_.direction = object.direction;
     made_ = true;
   }
   return {text_, size_};
 }
 
-std::string formatSavedState(std::span<const AppData> objects) {
-  std::string text;
-  writeSavedState(objects, [&text](std::string_view piece) { text += piece; });
-  return text;
-}
-
-bool parseSavedState(std::string_view text, std::vector<AppData>* objects, std::string* reason) {
-  objects->clear();
-  KeepEveryRecord keep(objects);
-  SavedStateScanner scanner(keep, text.size());
+bool scanSavedState(std::string_view text, SavedStateScanner::Visitor& visitor,
+                    std::string* reason) {
+  SavedStateScanner scanner(visitor, text.size());
   scanner.feed(text);
-  if (!scanner.finish(reason)) {
-    objects->clear();
-    return false;
-  }
-  return true;
+  return scanner.finish(reason);
 }
 
 }  // namespace brevane

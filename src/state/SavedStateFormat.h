@@ -30,12 +30,15 @@
 // kMaxSavedRecords records.
 #pragma once
 
-#include <span>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/AppData.h"
+#include "data/ObjectValues.h"
+#include "state/SavedStateScanner.h"
 
 namespace brevane {
 
@@ -53,21 +56,20 @@ inline constexpr std::string_view kSavedStateTrailer = "4";
 /// The end of an object's name line: a reader takes one carriage return
 /// before a line feed as part of the line end, so a name that ends in one
 /// gets another to keep it.
-inline std::string_view nameLineEnd(const AppData& object) {
-  const std::string& name = object.getName();
+inline std::string_view nameLineEnd(const ObjectValues& object) {
+  const std::string& name = object.name;
   return !name.empty() && name.back() == '\r' ? "\r\n" : "\n";
-}
-/// The first line of an object's record: its name and line end.
-inline std::string recordNameLine(const AppData& object) {
-  return object.getName() + std::string(nameLineEnd(object));
 }
 
 /// The most bytes that the lines of a record after its name take.
-inline constexpr size_t kLongestRecordBody = AppData::kLongestTable + 3 * 12 + 2 + 12;
+inline constexpr size_t kLongestRecordBody = kLongestValueTable + 3 * 12 + 2 + 12;
 /// Writes the lines of `object`'s record after its name (the value table,
 /// the volumes, the direction and the closing lines) to `out`, which has
 /// room for kLongestRecordBody bytes; answers the end of what it wrote.
-char* formatRecordBody(const AppData& object, char* out);
+char* formatRecordBody(const ObjectValues& object, char* out);
+/// An object's record without the empty line that ends it in the file: its
+/// name line and the eighteen lines after it.
+std::string recordBlock(const ObjectValues& object);
 
 // RecordBodies formats the lines of records after their names, one record
 // after another; an object whose values are those of the object before it
@@ -76,10 +78,10 @@ char* formatRecordBody(const AppData& object, char* out);
 class RecordBodies {
  public:
   /// The lines of `object`'s record after its name; valid until the next call.
-  std::string_view of(const AppData& object);
+  std::string_view of(const ObjectValues& object);
 
  private:
-  AppData last_;
+  ObjectValues last_;
   bool made_ = false;
   char text_[kLongestRecordBody];
   size_t size_ = 0;
@@ -87,31 +89,53 @@ class RecordBodies {
 
 /// Hands the whole saved-state file for `objects` to `append`, piece by
 /// piece and in order: the one statement of the file for the text and for
-/// the file on disk.
-template <typename Append>
-void writeSavedState(std::span<const AppData> objects, Append&& append) {
-  append(savedStateHeader(objects.size()));
+/// the file on disk. `objects` is any sequence whose elements valuesOf()
+/// takes: ObjectValues, or the contract's objects.
+template <typename Objects, typename Append>
+void writeSavedState(const Objects& objects, Append&& append) {
+  append(savedStateHeader(std::size(objects)));
   RecordBodies bodies;
-  for (const AppData& object : objects) {
-    append(object.getName());
-    append(nameLineEnd(object));
-    append(bodies.of(object));
+  for (const auto& object : objects) {
+    const ObjectValues& values = valuesOf(object);
+    append(values.name);
+    append(nameLineEnd(values));
+    append(bodies.of(values));
   }
   append(kSavedStateTrailer);
 }
 
 /// The whole saved-state file for `objects`, in order: three header lines,
 /// twenty lines per object and the trailer "4" without a line end.
-std::string formatSavedState(std::span<const AppData> objects);
+template <typename Objects>
+std::string formatSavedState(const Objects& objects) {
+  std::string text;
+  writeSavedState(objects, [&text](std::string_view piece) { text += piece; });
+  return text;
+}
 
-/// Reads the objects of a saved-state file's text into `objects`. Answers
-/// false, leaving `objects` empty and saying why in `reason` when given, when
-/// the text is not a whole saved state: it is not empty but ends before its
-/// third line, its third line holds no number (white space, an optional
-/// sign, then a digit), its count is negative, or it holds fewer complete
-/// records than its count; or when it is too large (above). The empty text is
-/// whole and holds none.
-bool parseSavedState(std::string_view text, std::vector<AppData>* objects,
-                     std::string* reason = nullptr);
+/// Reads a saved-state file's text, telling `visitor` of each record; true
+/// when it is a whole saved state, else false with `reason` (when given)
+/// saying why. The text is not a whole saved state when it is not empty but
+/// ends before its third line, its third line holds no number (white space,
+/// an optional sign, then a digit), its count is negative, or it holds fewer
+/// complete records than its count; or when it is too large (above). The
+/// empty text is whole and holds none.
+bool scanSavedState(std::string_view text, SavedStateScanner::Visitor& visitor,
+                    std::string* reason = nullptr);
+
+/// Reads the objects of a saved-state file's text into `objects`, all or
+/// nothing: false, with `objects` empty, where scanSavedState is. `Object` is
+/// ObjectValues or a type made from it.
+template <typename Object>
+bool parseSavedState(std::string_view text, std::vector<Object>* objects,
+                     std::string* reason = nullptr) {
+  objects->clear();
+  KeepEveryRecord<Object> keep(objects);
+  if (!scanSavedState(text, keep, reason)) {
+    objects->clear();
+    return false;
+  }
+  return true;
+}
 
 }  // namespace brevane

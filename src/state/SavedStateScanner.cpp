@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "io/MemoryAdvice.h"
 #include "io/TextRules.h"
 #include "state/SavedStateFormat.h"
 
@@ -13,7 +12,6 @@ namespace brevane {
 
 namespace {
 
-constexpr int kSlots = AppData::kSlots;
 // A record's lines after its name: the table header, the eleven rows, three
 // volumes, the direction and three closing lines; the last record of a file
 // may lack the closing lines.
@@ -66,40 +64,31 @@ int findBodyLines(const char* body, const char* end,
   return found;
 }
 
-// The values of a record's lines after its name: each row's first four
-// ";"-separated fields as numbers (missing ones are 0), the volumes and the
-// direction.
-AppData valuesOf(const std::array<const char*, kBodyLines + 1>& starts) {
-  std::array<AppData::Range, 4> columns{};
-  for (int k = 0; k < kSlots; ++k) {
+// Reads the values of a record's lines after its name into `values`, all
+// but the name: each row's first four ";"-separated fields as numbers
+// (missing ones are 0), the volumes and the direction ("r" for any text but
+// "l").
+void readValues(const std::array<const char*, kBodyLines + 1>& starts, ObjectValues* values) {
+  values->ranges = {};
+  for (size_t k = 0; k < kSlots; ++k) {
     const char* at = starts[1 + k];
     const char* end = starts[2 + k] - 1;
-    for (AppData::Range& column : columns) {
+    for (Range& column : values->ranges) {
       at = readInteger(at, end, &column[k]);
       at = static_cast<const char*>(std::memchr(at, ';', static_cast<size_t>(end - at)));
       if (at == nullptr) break;
       ++at;
     }
   }
-  AppData object;
-  object.setR1(columns[0].data());
-  object.setR2(columns[1].data());
-  object.setL1(columns[2].data());
-  object.setL2(columns[3].data());
-  std::array<int32_t, 3> volumes{};
-  for (int v = 0; v < 3; ++v) readInteger(starts[12 + v], starts[13 + v] - 1, &volumes[v]);
-  // The file holds deltaV1, deltaV2, deltaV3; setData takes V3, V1, V2.
-  object.setData(kVolumes, volumes[2], volumes[0], volumes[1]);
-  object.setDirection(lineText(starts[15], starts[16] - 1));
-  return object;
+  // The record holds the volumes as right, gross, left.
+  Volumes& volumes = values->volumes;
+  int32_t* const held[3] = {&volumes.right, &volumes.gross, &volumes.left};
+  for (int v = 0; v < 3; ++v) readInteger(starts[12 + v], starts[13 + v] - 1, held[v]);
+  values->direction =
+      directionFrom(lineText(starts[15], starts[16] - 1)).value_or(Direction::kRight);
 }
 
 }  // namespace
-
-void KeepEveryRecord::declared(size_t records) {
-  objects_->reserve(records);
-  preferHugePages(objects_->data(), objects_->capacity() * sizeof(AppData));
-}
 
 SavedStateScanner::SavedStateScanner(Visitor& visitor, size_t textSize)
     : visitor_(visitor), textSize_(textSize) {}
@@ -245,10 +234,11 @@ size_t SavedStateScanner::scanRecord(std::string_view text, bool atEnd) {
   if (visitor_.wants(recordsRead_, name)) {
     if (!sameBody || !previousRead_) {
       if (sameBody) findBodyLines(body, end, &starts);
-      previousValues_ = valuesOf(starts);
+      readValues(starts, &previousValues_);
       previousRead_ = true;
     }
-    visitor_.take(previousValues_, name);
+    previousValues_.name.assign(name);
+    visitor_.take(previousValues_);
   } else if (!sameBody) {
     previousRead_ = false;
   }

@@ -3,7 +3,7 @@
 // keeps every object, a few of them or only their names, and never needs the
 // whole text in memory.
 //
-// It reads the text exactly as parseSavedState describes (that function is
+// It reads the text exactly as scanSavedState describes (that function is
 // built on it): the same lines, numbers, limits and reasons.
 //
 //   class Names : public SavedStateScanner::Visitor {
@@ -26,7 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/AppData.h"
+#include "data/ObjectValues.h"
+#include "io/MemoryAdvice.h"
 
 namespace brevane {
 
@@ -43,12 +44,9 @@ class SavedStateScanner {
     /// The record `index` named `name`: answers whether to read its values,
     /// which take() then gets.
     virtual bool wants(size_t index, std::string_view name) = 0;
-    /// The values of the record that wants() asked for last, without a
-    /// name, and its name.
-    virtual void take(const AppData& values, std::string_view name) {
-      (void)values;
-      (void)name;
-    }
+    /// The values of the record that wants() asked for last, its name
+    /// included; valid until the next call.
+    virtual void take(const ObjectValues& values) { (void)values; }
   };
 
   /// A scanner that tells `visitor` of each record of a text of at most
@@ -58,7 +56,7 @@ class SavedStateScanner {
   /// Reads the next piece of the text; the piece need not end at a line end.
   void feed(std::string_view piece);
   /// Ends the text: true when it was a whole saved state, else false with
-  /// `reason` saying why (in parseSavedState's words).
+  /// `reason` saying why (in scanSavedState's words).
   bool finish(std::string* reason);
 
  private:
@@ -94,22 +92,24 @@ class SavedStateScanner {
   // The last record's lines after its name, and its values when they were read.
   std::string previousBody_;
   bool previousRead_ = false;
-  AppData previousValues_;
+  ObjectValues previousValues_;
 };
 
-/// The visitor that keeps every record, in order, in a vector.
+/// The visitor that keeps every record, in order, in a vector of `Object`:
+/// ObjectValues, or a type made from them.
+template <typename Object>
 class KeepEveryRecord : public SavedStateScanner::Visitor {
  public:
-  explicit KeepEveryRecord(std::vector<AppData>* objects) : objects_(objects) {}
-  void declared(size_t records) override;
-  bool wants(size_t, std::string_view) override { return true; }
-  void take(const AppData& values, std::string_view name) override {
-    objects_->push_back(values);
-    objects_->back().setName(std::string(name));
+  explicit KeepEveryRecord(std::vector<Object>* objects) : objects_(objects) {}
+  void declared(size_t records) override {
+    objects_->reserve(records);
+    preferHugePages(objects_->data(), objects_->capacity() * sizeof(Object));
   }
+  bool wants(size_t, std::string_view) override { return true; }
+  void take(const ObjectValues& values) override { objects_->emplace_back(values); }
 
  private:
-  std::vector<AppData>* objects_;
+  std::vector<Object>* objects_;
 };
 
 }  // namespace brevane

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "data/AppData.h"
+#include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "data/AppData.h"
+#include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -5,14 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include "data/Range.h"
 #include "search/AcceptedLines.h"
 #include "search/SearchArithmetic.h"
 
 namespace brevane::search {
 namespace {
 
-using Range = AppData::Range;
-using Table = std::array<double, AppData::kSlots>;
+using Table = std::array<double, kSlots>;
 
 // Ranges whose texts are as long and as short as they come, and the tables
 // they derive (the longest table values come from 1 and -1).
@@ -24,14 +24,14 @@ const int32_t kDvchks[] = {INT_MIN, INT_MAX, 0, -1, 20733, -379265, 7};
 
 Table tableOf(const Range& range, double (*value)(int32_t)) {
   Table table;
-  for (int s = 0; s < AppData::kSlots; ++s) table[s] = value(range[s]);
+  for (int s = 0; s < kSlots; ++s) table[s] = value(range[s]);
   return table;
 }
 
 // Writes the current combination's line of table slots (a, b) as the search does.
 std::string lineOf(const AcceptedLines& lines, int a, int b, int32_t dvchk) {
   std::string buffer(LineWriter::roomFor(1), '\0');
-  char* end = lines.writer().write(buffer.data(), a * AppData::kSlots + b, dvchk);
+  char* end = lines.writer().write(buffer.data(), a * kSlots + b, dvchk);
   buffer.resize(static_cast<size_t>(end - buffer.data()));
   return buffer;
 }

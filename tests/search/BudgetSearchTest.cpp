@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "data/AppData.h"
+#include "registry/AppData.h"
 #include "registry/Controler.h"
 #include "search/BudgetSearch.h"
 
@@ -201,7 +201,7 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
   std::filesystem::create_directory("taken");
   for (const char* path : {"missing/out.csv", "taken"}) {
     AppData object = demoObject();
-    EXPECT_EQ(search(object, path, search::kOutputFileFailed), "") << path;
+    EXPECT_EQ(search(object, path, kOutputFileFailed), "") << path;
     EXPECT_EQ(object.getDvchk(), 0) << path;
   }
   EXPECT_FALSE(exists("missing"));
@@ -210,7 +210,7 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
 TEST(BudgetSearchTest, WriteErrorIsReportedAfterTheSearch) {
   if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   AppData object = demoObject();
-  EXPECT_EQ(search(object, "/dev/full", search::kOutputFileFailed), fullProgress());
+  EXPECT_EQ(search(object, "/dev/full", kOutputFileFailed), fullProgress());
   EXPECT_EQ(object.getDvchk(), -184005);
 }
 
@@ -374,9 +374,9 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
   for (const AppData& object : objects) {
     const PlainResult expected = plainSearch(object);
     std::ostringstream progress;
-    const search::SearchResult result =
-        search::runBudgetSearch(object, "fast.csv", progress, kernel);
-    ASSERT_EQ(result.status, 1);
+    const search::SearchOutcome result =
+        search::runBudgetSearch(object.values(), "fast.csv", progress, kernel);
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(progress.str(), fullProgress());
     EXPECT_EQ(readFile("fast.csv"), heading("fast.csv", object.getName()) + expected.lines)
         << object.getName();
@@ -385,7 +385,7 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
     EXPECT_EQ(result.last.dvchk, expected.dvchk) << object.getName();
     EXPECT_EQ(result.summary.distinct, expected.distinct) << object.getName();
     if (kernel == search::Kernel::kPlain) {
-      const search::SearchFunnel funnel = search::countFunnel(object);
+      const search::SearchFunnel funnel = search::countFunnel(object.values());
       EXPECT_EQ(funnel.p2Passed, expected.funnel.p2Passed) << object.getName();
       EXPECT_EQ(funnel.p1Passed, expected.funnel.p1Passed) << object.getName();
       EXPECT_EQ(funnel.dvchkPassed, expected.funnel.dvchkPassed) << object.getName();
@@ -410,14 +410,14 @@ TEST(KernelTest, AKernelThisProcessorCannotRunIsRefused) {
   }
   for (search::Kernel kernel : missing) {
     std::ostringstream progress;
-    const search::SearchResult result =
-        search::runBudgetSearch(testing::demoObject(), "refused.csv", progress, kernel);
-    EXPECT_EQ(result.status, search::kKernelUnavailable);
+    const search::SearchOutcome result =
+        search::runBudgetSearch(testing::demoObject().values(), "refused.csv", progress, kernel);
+    EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.searched);
     EXPECT_EQ(progress.str(), "");
     EXPECT_FALSE(exists("refused.csv"));
     search::LastEvaluation last;
-    const search::KernelTables tables(testing::demoObject());
+    const search::KernelTables tables(testing::demoObject().values());
     const search::KernelCallbacks callbacks{nullptr, nullptr, nullptr, nullptr};
     EXPECT_FALSE(search::runKernel(kernel, tables, callbacks, &last));
   }

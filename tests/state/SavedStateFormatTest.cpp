@@ -54,7 +54,8 @@ AppData pier() {
 }
 
 TEST(SavedStateFormatTest, WritesTheFileToTheByte) {
-  EXPECT_EQ(formatSavedState({}), "Brevane Saved State System File  - do not alter!\n\n0\n4");
+  EXPECT_EQ(formatSavedState(std::vector<AppData>{}),
+            "Brevane Saved State System File  - do not alter!\n\n0\n4");
   std::vector<AppData> one = {pier()};
   EXPECT_EQ(formatSavedState(one), kPierFile);
   EXPECT_EQ(
@@ -104,7 +105,7 @@ TEST(SavedStateFormatTest, EachRecordIsWrittenForItsOwnValues) {
   // printInfo formats each object on its own.
   EXPECT_EQ(formatSavedState(objects), expected);
   testing::ScratchDirectory dir;
-  ASSERT_TRUE(writeSavedStateFile("state.csv", objects, {}));
+  ASSERT_TRUE(writeSavedStateFile("state.csv", objects, {}).ok());
   EXPECT_EQ(testing::readFile("state.csv"), expected);
 }
 

@@ -28,7 +28,7 @@ struct Reading {
 
 Reading readInPieces(std::string_view text, size_t pieceSize) {
   Reading reading;
-  KeepEveryRecord keep(&reading.objects);
+  KeepEveryRecord<AppData> keep(&reading.objects);
   SavedStateScanner scanner(keep, text.size());
   for (size_t at = 0; at < text.size(); at += pieceSize) scanner.feed(text.substr(at, pieceSize));
   reading.whole = scanner.finish(&reading.reason);
@@ -89,10 +89,7 @@ class TakeSome : public SavedStateScanner::Visitor {
     names_.emplace_back(name);
     return wanted_.count(index) != 0;
   }
-  void take(const AppData& values, std::string_view name) override {
-    taken_.push_back(values);
-    taken_.back().setName(std::string(name));
-  }
+  void take(const ObjectValues& values) override { taken_.emplace_back(values); }
   std::set<size_t> wanted_;
   size_t declared_ = 0;
   std::vector<std::string> names_;

@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "data/AppData.h"
+#include "registry/AppData.h"
 
 namespace brevane {
 namespace {

@@ -1,0 +1,47 @@
+// Where a command of the command line writes what it makes: the one way the
+// commands open, write and close their output, and the one wording of a
+// failure to write it.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "io/OutputFile.h"
+
+namespace brevane::cli {
+
+// CommandOutput is the output of one command: standard output for "-", else
+// the file named, replaced whole once everything is written, and never the
+// saved-state file the command works on (a slip of "-o" would lose every
+// object).
+//
+//   CommandOutput output;
+//   if (!output.open(path, stateFile, err)) return kFailed;
+//   output.file().append(text);
+//   if (!output.close(err)) return kFailed;
+//   err << ... output.where() ...
+class CommandOutput {
+ public:
+  /// Opens `path` ("-": standard output), in blocks of `blockSize` bytes,
+  /// refusing the existing file `stateFile`; false, with the message
+  /// written to `err`, when it cannot be opened.
+  bool open(const std::string& path, const std::string& stateFile, std::ostream& err,
+            size_t blockSize = OutputFile::kDefaultBlockSize);
+  /// The open output.
+  OutputFile& file() { return *file_; }
+  /// "standard output", or the file's name.
+  const std::string& where() const { return where_; }
+  /// Puts the output in place; false, with the message written to `err`,
+  /// when a write failed (a file is then as it was).
+  bool close(std::ostream& err);
+
+ private:
+  bool fail(std::ostream& err);
+
+  std::optional<OutputFile> file_;
+  std::string where_;
+};
+
+}  // namespace brevane::cli
