@@ -1,6 +1,7 @@
 // Fuzzes the CSV conversion of a search output file: the input bytes are the
 // file's text. Converting must never crash, must give the same answer however
-// the text is cut into blocks, and every row it writes must hold nine numbers.
+// the text is cut into blocks, every row it writes must hold nine numbers,
+// and a text it accepts must give the rows of the plain conversion.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "io/OutputFile.h"
 #include "search/CsvConversion.h"
+#include "search/PlainCsv.h"
 
 namespace {
 
@@ -74,8 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "the answer depends on how the text is cut into blocks\n");
     std::abort();
   }
-  if (!whole.starts_with("refused ") && !rowsAreNumbers(whole)) {
+  if (whole.starts_with("refused ")) return 0;
+  if (!rowsAreNumbers(whole)) {
     std::fprintf(stderr, "a row is not nine numbers\n");
+    std::abort();
+  }
+  if (whole != brevane::testing::plainCsvOf(text)) {
+    std::fprintf(stderr, "the rows are not those of the plain conversion\n");
     std::abort();
   }
   return 0;

@@ -1,71 +1,80 @@
 #include "cli/CommandLine.h"
 
 #include <ostream>
+#include <string>
 
 #include "cli/BatchCommands.h"
 #include "cli/EditCommands.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane::cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: brevane\n"
-    "       brevane list [-s FILE]\n"
-    "       brevane show NAME [-s FILE]\n"
-    "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
-    "       brevane report NAME [-s FILE] [-o OUT]\n"
-    "       brevane csv [IN] [-o OUT]\n"
-    "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
-    "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS]\n"
-    "                   [-s FILE]\n"
-    "       brevane set NAME [the options of new] [-s FILE]\n"
-    "       brevane copy NAME NEW [-s FILE]\n"
-    "       brevane rename NAME NEW [-s FILE]\n"
-    "       brevane rm NAME [-s FILE]\n"
-    "       brevane --help | -h\n"
-    "       brevane --version\n"
-    "\n"
-    "Brevane explores the volume budget of a stretch of shoreline. Without\n"
-    "arguments it starts the console: a menu of commands that create, view,\n"
-    "edit, list and remove named data objects, run the exhaustive budget search\n"
-    "over one object's four ranges, and save and load all objects at once.\n"
-    "Answers are read from standard input one line at a time.\n"
-    "\n"
-    "Files, in the working directory:\n"
-    "  BrevaneSystemSavedState.csv  every object; written by \"s\", read by \"ld\"\n"
-    "  app.csv                      the search output when no file name is given\n"
-    "                               (else the name given at the search)\n"
-    "\n"
-    "Commands, without the console:\n"
-    "  list           the names of the objects in the saved-state file, one a line\n"
-    "  show NAME      everything of the first object named NAME: its direction,\n"
-    "                 volumes, ranges and derived tables, and whether it can be\n"
-    "                 searched\n"
-    "  search NAME    the budget search of the first object named NAME in the\n"
-    "                 saved-state file, written as \"cl\" writes it (to app.csv\n"
-    "                 unless -o says otherwise), or as CSV with --csv\n"
-    "  report NAME    the search of the first object named NAME drawn as one HTML\n"
-    "                 page that any browser opens (report.html unless -o says\n"
-    "                 otherwise): which values take part in accepted lines, and\n"
-    "                 where the acceptance test stops\n"
-    "  csv [IN]       a search output file (standard input without IN, or for\n"
-    "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
-    "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
-    "                 LOW:HIGH or LOW:HIGH:STEP (STEP 1 when left out)\n"
-    "  set NAME       changes the first object named NAME, as the view's editing\n"
-    "                 does\n"
-    "  copy, rename, rm\n"
-    "                 copy, rename or remove the first object named NAME; new, copy\n"
-    "                 and rename refuse a NEW that an object has\n"
-    "  -s FILE        the saved-state file (BrevaneSystemSavedState.csv)\n"
-    "  -o OUT         the file to write; \"-\" for standard output\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     show this text and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
-    "The manual: man brevane (in the source tree: man -l doc/brevane.1).\n";
+// The usage text; the saved-state file's name fills its two places.
+std::string usageText() {
+  const std::string file = kSavedStateFileName;
+  return "Usage: brevane\n"
+         "       brevane list [-s FILE]\n"
+         "       brevane show NAME [-s FILE]\n"
+         "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
+         "       brevane report NAME [-s FILE] [-o OUT]\n"
+         "       brevane csv [IN] [-o OUT]\n"
+         "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
+         "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS]\n"
+         "                   [-s FILE]\n"
+         "       brevane set NAME [the options of new] [-s FILE]\n"
+         "       brevane copy NAME NEW [-s FILE]\n"
+         "       brevane rename NAME NEW [-s FILE]\n"
+         "       brevane rm NAME [-s FILE]\n"
+         "       brevane --help | -h\n"
+         "       brevane --version\n"
+         "\n"
+         "Brevane explores the volume budget of a stretch of shoreline. Without\n"
+         "arguments it starts the console: a menu of commands that create, view,\n"
+         "edit, list and remove named data objects, run the exhaustive budget search\n"
+         "over one object's four ranges, and save and load all objects at once.\n"
+         "Answers are read from standard input one line at a time.\n"
+         "\n"
+         "Files, in the working directory:\n"
+         "  " +
+         file +
+         "  every object; written by \"s\", read by \"ld\"\n"
+         "  app.csv                      the search output when no file name is given\n"
+         "                               (else the name given at the search)\n"
+         "\n"
+         "Commands, without the console:\n"
+         "  list           the names of the objects in the saved-state file, one a line\n"
+         "  show NAME      everything of the first object named NAME: its direction,\n"
+         "                 volumes, ranges and derived tables, and whether it can be\n"
+         "                 searched\n"
+         "  search NAME    the budget search of the first object named NAME in the\n"
+         "                 saved-state file, written as \"cl\" writes it (to app.csv\n"
+         "                 unless -o says otherwise), or as CSV with --csv\n"
+         "  report NAME    the search of the first object named NAME drawn as one HTML\n"
+         "                 page that any browser opens (report.html unless -o says\n"
+         "                 otherwise): which values take part in accepted lines, and\n"
+         "                 where the acceptance test stops\n"
+         "  csv [IN]       a search output file (standard input without IN, or for\n"
+         "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
+         "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
+         "                 LOW:HIGH or LOW:HIGH:STEP (STEP 1 when left out)\n"
+         "  set NAME       changes the first object named NAME, as the view's editing\n"
+         "                 does\n"
+         "  copy, rename, rm\n"
+         "                 copy, rename or remove the first object named NAME; new, copy\n"
+         "                 and rename refuse a NEW that an object has\n"
+         "  -s FILE        the saved-state file (" +
+         file +
+         ")\n"
+         "  -o OUT         the file to write; \"-\" for standard output\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     show this text and exit\n"
+         "  --version      show the version and exit\n"
+         "\n"
+         "The manual: man brevane (in the source tree: man -l doc/brevane.1).\n";
+}
 
 }  // namespace
 
@@ -96,7 +105,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (args.front() == "--version") {
     out << "brevane " << programVersion() << "\n";
   } else {
-    out << kUsage;
+    out << usageText();
   }
   out << std::flush;
   return out ? 0 : 1;

@@ -269,7 +269,7 @@ TEST(FaultTest, SharedNamesKeepEachObjectsValues) {
   EXPECT_EQ(readFile(kFile), formatSavedState(objects));
 }
 
-TEST(FaultTest, ASearchNeverWritesOverTheSavedState) {
+TEST(FaultTest, NoOutputWritesOverTheSavedState) {
   struct Case {
     const char* name;  // the output name typed
     bool stateExists;
@@ -307,12 +307,15 @@ TEST(FaultTest, ASearchNeverWritesOverTheSavedState) {
         EXPECT_EQ(readFile(kFile), testing::searchHeading(c.name, "demo") + testing::kDemoLines);
       }
     }
-    if (c.stateExists) {
-      testing::ProgramRun run = testing::runProgram(std::string("search demo -o ") + c.name, "");
-      EXPECT_EQ(run.exitStatus, 1) << c.name;
+    // Every command-line output refuses it too.
+    for (const char* command : {"search demo -o ", "report demo -o ", "csv /dev/null -o "}) {
+      if (!c.stateExists) break;
+      testing::ProgramRun run = testing::runProgram(command + std::string(c.name), "");
+      EXPECT_EQ(run.exitStatus, 1) << command << c.name;
       EXPECT_EQ(run.err, std::string("brevane: could not write output file ") + c.name +
-                             ": it is the saved-state file\n");
-      EXPECT_EQ(readFile(kFile), savedDemo()) << c.name;
+                             ": it is the saved-state file\n")
+          << command;
+      EXPECT_EQ(readFile(kFile), savedDemo()) << command << c.name;
     }
   }
 }

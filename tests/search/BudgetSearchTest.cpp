@@ -15,6 +15,8 @@
 #include "registry/AppData.h"
 #include "registry/Controler.h"
 #include "search/BudgetSearch.h"
+#include "search/CsvConversion.h"
+#include "search/PlainCsv.h"
 
 namespace brevane {
 namespace {
@@ -267,6 +269,7 @@ TEST(CalculateDataTest, RunsOnTheFirstObjectOfTheName) {
 // printing through a stream: what the fast search must match byte for byte.
 struct PlainResult {
   std::string lines;
+  std::string csvRows;  // the same lines in CSV form, without the header
   int32_t p1 = 0, p2 = 0, dvchk = 0;
   search::SearchFunnel funnel;  // counted evaluation by evaluation
   uint64_t distinct = 0;        // lines of distinct texts
@@ -283,7 +286,7 @@ int32_t plainDiv(int32_t a, int32_t b) {
 
 PlainResult plainSearch(const AppData& object) {
   PlainResult result;
-  std::ostringstream out;
+  std::ostringstream out, csv;
   double m1[11], m2[11];
   for (int s = 0; s < 11; ++s) {
     m1[s] = std::abs(plainDiv(-98824, object.getR1()[s]));
@@ -309,9 +312,12 @@ PlainResult plainSearch(const AppData& object) {
                 out << "r1 " << r1 << ", r2 " << r2 << ", L1 " << l1 << ", L2 " << l2 << ", p1 "
                     << result.p1 << ", p1 " << result.p2 << ", dvchk " << result.dvchk << ", m1 "
                     << a << ", m2 " << b << "\n";
+                csv << r1 << ',' << r2 << ',' << l1 << ',' << l2 << ',' << result.p1 << ','
+                    << result.p2 << ',' << result.dvchk << ',' << a << ',' << b << "\n";
               }
             }
   result.lines = out.str();
+  result.csvRows = csv.str();
   std::istringstream lines(result.lines);
   std::set<std::string> texts;
   for (std::string line; std::getline(lines, line);) texts.insert(line);
@@ -340,7 +346,13 @@ std::vector<AppData> comparisonObjects() {
   AppData pairs = everythingAccepted();
   setSlots(pairs, kR2, {400000});
   setSlots(pairs, kL1, {50000});
-  objects.insert(objects.end(), {window, p2Bounds, pairs});
+  // Lines whose tails (m1, m2) are short beside long range values.
+  AppData shortTails("short tails");
+  shortTails.setData(kR1, 3000000, 3000000, 0);
+  shortTails.setData(kR2, 3100000, 3100000, 0);
+  shortTails.setData(kL1, 50000, 50000, 0);
+  shortTails.setData(kL2, 100000, 100000, 0);
+  objects.insert(objects.end(), {window, p2Bounds, pairs, shortTails});
   // INT32_MIN, INT32_MAX, -1, 0 and 1 in every range (no 0 in the divisors R1
   // and L2), each range starting at another of them.
   const int32_t ends[] = {INT_MIN, INT_MAX, -1, 0, 1};
@@ -384,7 +396,26 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
     EXPECT_EQ(result.last.p2, expected.p2) << object.getName();
     EXPECT_EQ(result.last.dvchk, expected.dvchk) << object.getName();
     EXPECT_EQ(result.summary.distinct, expected.distinct) << object.getName();
+    // The CSV form, written by the search and converted from the text form.
+    OutputFile csv;
+    ASSERT_TRUE(csv.open("fast-csv.csv"));
+    search::searchInto(csv, object.values(), "", progress, kernel, search::LineForm::kCsv);
+    ASSERT_TRUE(csv.close());
+    const std::string expectedCsv = std::string(search::kCsvHeader) + expected.csvRows;
+    EXPECT_EQ(readFile("fast-csv.csv"), expectedCsv) << object.getName();
     if (kernel == search::Kernel::kPlain) {
+      OutputFile converted;
+      ASSERT_TRUE(converted.open("converted.csv"));
+      search::CsvConverter converter(converted);
+      const std::string text = readFile("fast.csv");
+      // In blocks of a few lines, so that rows are copied within and across blocks.
+      for (size_t at = 0; at < text.size(); at += 1000) {
+        ASSERT_TRUE(converter.feed(std::string_view(text).substr(at, 1000))) << object.getName();
+      }
+      ASSERT_TRUE(converter.finish());
+      ASSERT_TRUE(converted.close());
+      EXPECT_EQ(readFile("converted.csv"), expectedCsv) << object.getName();
+      EXPECT_EQ(testing::plainCsvOf(text), expectedCsv) << object.getName();
       const search::SearchFunnel funnel = search::countFunnel(object.values());
       EXPECT_EQ(funnel.p2Passed, expected.funnel.p2Passed) << object.getName();
       EXPECT_EQ(funnel.p1Passed, expected.funnel.p1Passed) << object.getName();
