@@ -115,8 +115,7 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
   }
   out << object->getName() << "\n"
       << "downdrift: " << object->getDirection() << "\n"
-      << "volumes: ?Vleft " << object->getDeltaV3() << ", ?Vright " << object->getDeltaV1()
-      << ", ?Vgross " << object->getDeltaV2() << "\n";
+      << "volumes: " << volumesText(object->values().volumes) << "\n";
   for (const auto& row : rows) {
     for (size_t c = 0; c < row.size(); ++c) {
       out << (c == 0 ? "" : "  ") << std::string(widths[c] - row[c].size(), ' ') << row[c];

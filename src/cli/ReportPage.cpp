@@ -374,9 +374,8 @@ std::string reportPage(const ReportInput& input) {
       name + "</title>\n" + std::string(kStyle) + "</head>\n<body>\n";
   page += "<h1>" + name + "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
           htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n";
-  page += "<p>Downdrift side: " + htmlText(object.getDirection()) + ". Volumes: ?Vleft " +
-          std::to_string(object.getDeltaV3()) + ", ?Vright " + std::to_string(object.getDeltaV1()) +
-          ", ?Vgross " + std::to_string(object.getDeltaV2()) +
+  page += "<p>Downdrift side: " + htmlText(object.getDirection()) +
+          ". Volumes: " + volumesText(object.values().volumes) +
           " (stored with the object; the search does not use them).</p>\n";
 
   std::array<Axis, SearchCounts::kValues> axes;

@@ -8,17 +8,13 @@ namespace brevane {
 
 namespace {
 
+// The range a fill indicator names; L1 for any number but kR1, kR2 and kL2.
+RangeId rangeIdOf(int indicator) {
+  return rangeOfIndicator(indicator).value_or(RangeId::kL1);
+}
+
 const int32_t* rangeOf(const AppData& object, int indicator) {
-  switch (indicator) {
-    case kR1:
-      return object.getR1().data();
-    case kR2:
-      return object.getR2().data();
-    case kL2:
-      return object.getL2().data();
-    default:
-      return object.getL1().data();
-  }
+  return object.values().range(rangeIdOf(indicator)).data();
 }
 
 // The name folded for a loose comparison: lower case, blanks dropped.
@@ -49,16 +45,8 @@ size_t editDistance(const std::string& a, const std::string& b, size_t limit) {
 }  // namespace
 
 std::string rangeName(int indicator) {
-  switch (indicator) {
-    case kR1:
-      return "R1";
-    case kR2:
-      return "R2";
-    case kL1:
-      return "L1";
-    default:
-      return "L2";
-  }
+  // Any number but the four ranges' is named as L2 has always been.
+  return std::string(labelOf(rangeOfIndicator(indicator).value_or(RangeId::kL2)));
 }
 
 std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t high,
@@ -72,8 +60,7 @@ std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t 
   // A step of 0 or below repeats or descends: its range covers no count.
   if (step <= 0) return "";
   const int64_t covers = (int64_t{high} - low) / step + 1;
-  int64_t stored = 0;
-  for (int64_t value = low; stored < AppData::kSlots && value <= high; value += step) ++stored;
+  const int stored = fillCount(low, high, step);
   if (covers <= stored) return "";
   return "note: " + name + " holds " + std::to_string(range[0]) + ".." +
          std::to_string(range[stored - 1]) + " (" + std::to_string(stored) +
@@ -114,9 +101,7 @@ std::string missingNameNote(const Controler& registry, const std::string& name) 
 }
 
 std::string objectNote(const AppData& object) {
-  return "note: downdrift " + object.getDirection() + "; ?Vleft " +
-         std::to_string(object.getDeltaV3()) + ", ?Vright " + std::to_string(object.getDeltaV1()) +
-         ", ?Vgross " + std::to_string(object.getDeltaV2());
+  return "note: downdrift " + object.getDirection() + "; " + volumesText(object.values().volumes);
 }
 
 }  // namespace brevane

@@ -5,14 +5,22 @@
 
 namespace brevane {
 
-int fillRange(Range& range, int32_t low, int32_t high, int32_t step) {
-  int stored = 0;
+int fillCount(int32_t low, int32_t high, int32_t step) {
+  int count = 0;
   for (int64_t value = low;
-       stored < kSlots && value <= high && value >= std::numeric_limits<int32_t>::min();
+       count < kSlots && value <= high && value >= std::numeric_limits<int32_t>::min();
        value += step) {
-    range[static_cast<size_t>(stored++)] = static_cast<int32_t>(value);
+    ++count;
   }
-  return stored;
+  return count;
+}
+
+int fillRange(Range& range, int32_t low, int32_t high, int32_t step) {
+  const int count = fillCount(low, high, step);
+  for (int s = 0; s < count; ++s) {
+    range[static_cast<size_t>(s)] = static_cast<int32_t>(low + int64_t{step} * s);
+  }
+  return count;
 }
 
 }  // namespace brevane

@@ -51,10 +51,13 @@ constexpr std::optional<RangeId> rangeForOption(std::string_view option) {
   return std::nullopt;
 }
 
-/// Fills `range` from `low` by `step` while the value does not exceed
-/// `high`, at most eleven values, and stops before a value that would leave
-/// the 32-bit range (so a zero or negative step cannot run away). Slots it
-/// does not reach keep their values. Answers how many values it stored.
+/// How many values the fill from `low` by `step` to `high` stores: the values
+/// that do not exceed `high`, at most eleven, stopping before a value that
+/// would leave the 32-bit range (so a zero or negative step cannot run away).
+int fillCount(int32_t low, int32_t high, int32_t step);
+
+/// Fills the first fillCount() slots of `range` with low, low + step, ...;
+/// the slots it does not reach keep their values. Answers how many it stored.
 int fillRange(Range& range, int32_t low, int32_t high, int32_t step);
 
 }  // namespace brevane
