@@ -129,12 +129,6 @@ bool loaded(const std::string& file, const Status& status, std::ostream& err) {
 
 }  // namespace
 
-std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err) {
-  std::vector<AppData> objects;
-  if (!loaded(file, readSavedStateFile(file, &objects), err)) return std::nullopt;
-  return objects;
-}
-
 std::optional<AppData> loadFirstNamed(const std::string& file, const std::string& name,
                                       std::ostream& err) {
   FirstNamed first(name);

@@ -40,9 +40,6 @@ int usageError(std::ostream& err, const std::string& message);
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
                                size_t maxWords, std::ostream& err);
 
-/// The objects of the saved-state file `file`; nullopt, with the error written.
-std::optional<std::vector<AppData>> load(const std::string& file, std::ostream& err);
-
 /// The first object named `name` in the saved-state file `file`, read
 /// without keeping the others; nullopt, with the error written, when the file
 /// cannot be loaded or holds no such object.

@@ -14,11 +14,11 @@
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
 #include "cli/ReportPage.h"
-#include "console/Notes.h"
 #include "io/FileIdentity.h"
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
 #include "io/TextRules.h"
+#include "registry/Notes.h"
 #include "search/BudgetSearch.h"
 #include "search/CsvConversion.h"
 #include "search/SearchArithmetic.h"
@@ -123,8 +123,8 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
     out << "\n";
   }
   std::string refusal;
-  for (int indicator : {kR1, kL2}) {
-    const std::string zeros = zerosIn(*object, indicator);
+  for (RangeId divisor : {RangeId::kR1, RangeId::kL2}) {
+    const std::string zeros = zerosIn(*object, divisor);
     if (!zeros.empty()) refusal += (refusal.empty() ? "" : ", ") + zeros;
   }
   out << "search: " << (refusal.empty() ? "ready" : "refused, " + refusal) << "\n" << std::flush;

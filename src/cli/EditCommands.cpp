@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "console/Notes.h"
-#include "console/StateCommands.h"
-#include "io/FileIdentity.h"
-#include "io/FolderLock.h"
-#include "io/OutputFile.h"
-#include "state/SavedStateFile.h"
+#include "registry/Controler.h"
+#include "registry/Notes.h"
+#include "registry/Session.h"
 
 namespace brevane::cli {
 
@@ -49,9 +46,11 @@ std::optional<std::vector<int32_t>> strictNumbers(std::string_view text, char se
 
 // One change an editing option asks for, checked.
 struct Edit {
-  int indicator;          // a range, kVolumes, or 0 for the direction
-  int32_t a, b, c;        // low, high, step; or left, right, gross
-  std::string direction;  // with indicator 0
+  enum class Kind { kDirection, kRange, kVolumes };
+  Kind kind;
+  RangeId range = RangeId::kR1;  // with kRange
+  int32_t a = 0, b = 0, c = 0;   // low, high, step; or left, right, gross
+  std::string_view direction;    // with kDirection: "r" or "l"
 };
 
 // The edits of `parsed`, in order; nullopt, with the usage error written,
@@ -68,37 +67,40 @@ std::optional<std::vector<Edit>> editsOf(const Arguments& parsed, std::ostream& 
     };
     if (option == "--direction") {
       if (value != "r" && value != "l") return refuse("r or l");
-      edits.push_back({0, 0, 0, 0, value});
+      edits.push_back({Edit::Kind::kDirection, RangeId::kR1, 0, 0, 0, value == "r" ? "r" : "l"});
     } else if (option == "--volumes") {
       const std::optional<std::vector<int32_t>> v = strictNumbers(value, ',', 3, 3);
       if (!v) return refuse("LEFT,RIGHT,GROSS, three whole 32-bit numbers");
-      edits.push_back({kVolumes, (*v)[0], (*v)[1], (*v)[2], ""});
-    } else {
+      edits.push_back({Edit::Kind::kVolumes, RangeId::kR1, (*v)[0], (*v)[1], (*v)[2], {}});
+    } else if (const std::optional<RangeId> range = rangeForOption(option)) {
       const std::optional<std::vector<int32_t>> r = strictNumbers(value, ':', 2, 3);
       if (!r) return refuse("LOW:HIGH or LOW:HIGH:STEP, whole 32-bit numbers");
-      const int indicator = option == "--r1"   ? kR1
-                            : option == "--r2" ? kR2
-                            : option == "--l1" ? kL1
-                                               : kL2;
-      edits.push_back({indicator, (*r)[0], (*r)[1], r->size() == 3 ? (*r)[2] : 1, ""});
+      edits.push_back(
+          {Edit::Kind::kRange, *range, (*r)[0], (*r)[1], r->size() == 3 ? (*r)[2] : 1, {}});
     }
   }
   return edits;
 }
 
-// Applies `edits` to `object` as the create dialogue and the view's editing
-// do, and writes the fill notes to `err`.
-void apply(const std::vector<Edit>& edits, AppData& object, std::ostream& err) {
+// Applies `edits` to the object in `slot` as the create dialogue and the
+// view's editing do, and writes the fill notes to `err`.
+void apply(const std::vector<Edit>& edits, Controler& registry, int slot, std::ostream& err) {
   for (const Edit& edit : edits) {
-    if (edit.indicator == 0) {
-      object.setDirection(edit.direction);
-    } else if (edit.indicator == kVolumes) {
-      // Left, right, gross: stored as the create dialogue stores them.
-      object.setData(kVolumes, edit.a, edit.b, edit.c);
-    } else {
-      object.setData(edit.indicator, edit.a, edit.b, edit.c);
-      const std::string note = fillNote(object, edit.indicator, edit.a, edit.b, edit.c);
-      if (!note.empty()) err << note << "\n";
+    switch (edit.kind) {
+      case Edit::Kind::kDirection:
+        registry.editDirectionAt(slot, edit.direction);
+        break;
+      case Edit::Kind::kVolumes:
+        // Left, right, gross: stored as the create dialogue stores them.
+        registry.editDataAt(slot, kVolumes, edit.a, edit.b, edit.c);
+        break;
+      case Edit::Kind::kRange: {
+        registry.editDataAt(slot, indicatorOf(edit.range), edit.a, edit.b, edit.c);
+        const std::string note =
+            fillNote(registry.copyOf(slot), edit.range, edit.a, edit.b, edit.c);
+        if (!note.empty()) err << note << "\n";
+        break;
+      }
     }
   }
 }
@@ -106,109 +108,140 @@ void apply(const std::vector<Edit>& edits, AppData& object, std::ostream& err) {
 // The zero notes of the divisors that `edits` filled (all for a new object).
 void noteZeros(const std::vector<Edit>& edits, const AppData& object, bool created,
                std::ostream& err) {
-  for (int indicator : {kR1, kL2}) {
+  for (RangeId divisor : {RangeId::kR1, RangeId::kL2}) {
     bool filled = created;
-    for (const Edit& edit : edits) filled = filled || edit.indicator == indicator;
-    const std::string note = filled ? zeroNote(object, indicator) : "";
+    for (const Edit& edit : edits) {
+      filled = filled || (edit.kind == Edit::Kind::kRange && edit.range == divisor);
+    }
+    const std::string note = filled ? zeroNote(object, divisor) : "";
     if (!note.empty()) err << note << "\n";
   }
 }
 
-bool hasObjectNamed(const std::vector<AppData>& objects, const std::string& name) {
-  for (const AppData& object : objects) {
-    if (object.getName() == name) return true;
-  }
-  return false;
+// What one edit command line asks for, checked before the file is read.
+struct Request {
+  std::string name;
+  std::string newName;      // copy, rename
+  std::vector<Edit> edits;  // new, set
+};
+
+// One edit command: what it takes and what it does to the loaded objects.
+struct EditCommand {
+  std::string_view word;
+  size_t names;     // the words it needs: NAME, or NAME NEW
+  bool takesEdits;  // the editing options of new and set
+  bool addsAName;   // refuses a name that an object has: new's NAME, NEW otherwise
+  // Makes the change to the object in `slot` (-1 for new) and answers what it did.
+  std::string (*change)(Controler& registry, int slot, const Request& request, std::ostream& err);
+};
+
+std::string addObject(Controler& registry, int, const Request& request, std::ostream& err) {
+  registry.newData(request.name, "r");
+  const int slot = registry.lastSlot();
+  apply(request.edits, registry, slot, err);
+  noteZeros(request.edits, registry.copyOf(slot), true, err);
+  return "added " + request.name;
 }
 
-size_t slotNamed(const std::vector<AppData>& objects, const std::string& name) {
-  for (size_t slot = 0; slot < objects.size(); ++slot) {
-    if (objects[slot].getName() == name) return slot;
+std::string changeObject(Controler& registry, int slot, const Request& request, std::ostream& err) {
+  apply(request.edits, registry, slot, err);
+  noteZeros(request.edits, registry.copyOf(slot), false, err);
+  return "changed " + request.name;
+}
+
+std::string copyObject(Controler& registry, int slot, const Request& request, std::ostream&) {
+  registry.copyDataAt(slot, request.newName);
+  return "copied " + request.name + " to " + request.newName;
+}
+
+std::string renameObject(Controler& registry, int slot, const Request& request, std::ostream&) {
+  registry.editNameAt(slot, request.newName);
+  return "renamed " + request.name + " to " + request.newName;
+}
+
+std::string removeObject(Controler& registry, int slot, const Request& request, std::ostream&) {
+  registry.deleteDataAt(slot);
+  return "removed " + request.name;
+}
+
+constexpr EditCommand kEditCommands[] = {
+    {"new", 1, true, true, addObject},     {"set", 1, true, false, changeObject},
+    {"copy", 2, false, true, copyObject},  {"rename", 2, false, true, renameObject},
+    {"rm", 1, false, false, removeObject},
+};
+
+const EditCommand* editCommandNamed(std::string_view word) {
+  for (const EditCommand& command : kEditCommands) {
+    if (command.word == word) return &command;
   }
-  return objects.size();
+  return nullptr;
+}
+
+// The request of `args` for `command`; nullopt, with the usage error written.
+std::optional<Request> requestOf(const EditCommand& command, std::span<const std::string_view> args,
+                                 std::string* file, std::ostream& err) {
+  const std::optional<Arguments> parsed =
+      parse(args, command.takesEdits ? "se" : "s", command.names, err);
+  if (!parsed) return std::nullopt;
+  if (parsed->words.size() < command.names) {
+    usageError(err, std::string(command.word) + (command.names == 2
+                                                     ? " needs the name of an object and a new name"
+                                                     : " needs the name of an object"));
+    return std::nullopt;
+  }
+  std::optional<std::vector<Edit>> edits = editsOf(*parsed, err);
+  if (!edits) return std::nullopt;
+  *file = parsed->stateFile;
+  return Request{parsed->words[0], command.names == 2 ? parsed->words[1] : "", std::move(*edits)};
 }
 
 }  // namespace
 
 bool isEditCommand(std::string_view command) {
-  return command == "new" || command == "set" || command == "copy" || command == "rename" ||
-         command == "rm";
+  return editCommandNamed(command) != nullptr;
 }
 
-int runEditCommandLine(std::string_view command, std::span<const std::string_view> args,
+int runEditCommandLine(std::string_view word, std::span<const std::string_view> args,
                        std::ostream& err) {
-  const bool takesEdits = command == "new" || command == "set";
-  const size_t names = command == "copy" || command == "rename" ? 2 : 1;
-  const std::optional<Arguments> parsed = parse(args, takesEdits ? "se" : "s", names, err);
-  if (!parsed) return kUsageError;
-  if (parsed->words.size() < names) {
-    return usageError(
-        err, std::string(command) + (names == 2 ? " needs the name of an object and a new name"
-                                                : " needs the name of an object"));
-  }
-  const std::optional<std::vector<Edit>> edits = editsOf(*parsed, err);
-  if (!edits) return kUsageError;
-  const std::string& file = parsed->stateFile;
-  const std::string& name = parsed->words[0];
-  const std::string newName = names == 2 ? parsed->words[1] : "";
+  const EditCommand* command = editCommandNamed(word);
+  if (command == nullptr) return usageError(err, "unknown command '" + std::string(word) + "'");
+  std::string file;
+  const std::optional<Request> request = requestOf(*command, args, &file, err);
+  if (!request) return kUsageError;
+  const bool creates = command->change == addObject;
 
   // From the read to the rename, no other command changes the file.
-  FolderLock lock;
-  if (!lock.acquire(file)) {
-    err << "brevane: cannot lock " << file << ": " << std::strerror(lock.error()) << "\n";
+  Controler registry;
+  Session session(registry, file);
+  if (const Status held = session.hold(); !held.ok()) {
+    err << "brevane: cannot lock " << file << ": " << std::strerror(held.error()) << "\n";
     return kFailed;
   }
-  std::vector<AppData> objects;
-  if (command == "new" && !identityOf(file)) {
-    // A missing file is an empty registry, for new alone.
-  } else if (std::optional<std::vector<AppData>> loaded = load(file, err)) {
-    objects = std::move(*loaded);
-  } else {
+  // A missing file is an empty registry, for new alone.
+  if (!(creates && !session.fileExists())) {
+    if (const Status loaded = session.load(); !loaded.ok()) {
+      err << "brevane: cannot load " << file << ": " << loaded.reason() << "\n";
+      return kFailed;
+    }
+  }
+  const int slot = registry.slotOf(request->name);
+  if (!creates && slot < 0) {
+    err << "brevane: no object named " << request->name << " in " << file << "\n";
     return kFailed;
   }
-  const size_t slot = slotNamed(objects, name);
-  if (command != "new" && slot == objects.size()) {
-    err << "brevane: no object named " << name << " in " << file << "\n";
-    return kFailed;
-  }
-  const std::string& added = command == "new" ? name : newName;
-  if ((command == "new" || command == "copy" || command == "rename") &&
-      hasObjectNamed(objects, added)) {
+  const std::string& added = creates ? request->name : request->newName;
+  if (command->addsAName && registry.slotOf(added) >= 0) {
     err << "brevane: an object named " << added << " exists in " << file << "\n";
     return kFailed;
   }
 
-  std::string done;
-  if (command == "new") {
-    objects.emplace_back(name);
-    apply(*edits, objects.back(), err);
-    noteZeros(*edits, objects.back(), true, err);
-    done = "added " + name;
-  } else if (command == "set") {
-    apply(*edits, objects[slot], err);
-    noteZeros(*edits, objects[slot], false, err);
-    done = "changed " + name;
-  } else if (command == "copy") {
-    AppData copy = objects[slot];
-    copy.setName(newName);
-    objects.push_back(std::move(copy));
-    done = "copied " + name + " to " + newName;
-  } else if (command == "rename") {
-    objects[slot].setName(newName);
-    done = "renamed " + name + " to " + newName;
-  } else {
-    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(slot));
-    done = "removed " + name;
-  }
-
-  ReplaceOptions options;
-  options.durable = true;
-  const Status written = writeSavedStateFile(file, objects, options);
-  if (!written.ok()) {
-    err << "brevane: could not write " << file << ": " << written.reason() << "\n";
+  const std::string done = command->change(registry, slot, *request, err);
+  if (const Status saved = session.save(); !saved.ok()) {
+    err << "brevane: could not write " << file << ": " << saved.reason() << "\n";
     return kFailed;
   }
-  err << "brevane: " << done << " (" << objectCount(objects.size()) << " in " << file << ")\n";
+  err << "brevane: " << done << " (" << objectCount(static_cast<size_t>(registry.getCount()))
+      << " in " << file << ")\n";
   return 0;
 }
 

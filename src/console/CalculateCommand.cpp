@@ -3,8 +3,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "console/Notes.h"
 #include "io/FileIdentity.h"
+#include "registry/Notes.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchReport.h"
 #include "search/SearchSummary.h"

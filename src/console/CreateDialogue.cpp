@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/FillAnswers.h"
-#include "console/Notes.h"
+#include "registry/Notes.h"
 
 namespace brevane {
 
@@ -48,9 +48,9 @@ Flow runCreateDialogue(Console& console, Controler& registry) {
       return abandon(console);
     }
     registry.editDataAt(slot, fill->indicator, fill->min, fill->max, fill->interval);
-    if (console.takesNotes() && fill->indicator != kVolumes) {
-      console.note(
-          fillNote(registry.copyOf(slot), fill->indicator, fill->min, fill->max, fill->interval));
+    if (const std::optional<RangeId> range = rangeOfIndicator(fill->indicator);
+        console.takesNotes() && range) {
+      console.note(fillNote(registry.copyOf(slot), *range, fill->min, fill->max, fill->interval));
     }
   }
   if (console.takesNotes()) console.note(zeroNotes(registry.copyOf(slot)));

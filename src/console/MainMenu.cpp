@@ -10,39 +10,93 @@
 
 #include "console/CalculateCommand.h"
 #include "console/CreateDialogue.h"
-#include "console/Notes.h"
 #include "console/StateCommands.h"
 #include "console/ViewMenu.h"
 #include "io/FileIdentity.h"
 #include "io/TextRules.h"
-#include "state/SavedStateFormat.h"
+#include "registry/Notes.h"
 
 namespace brevane {
 
 namespace {
 
-Flow runQuitCommand(Console&, Controler&) {
+// What the guards remember between passes: the command that the last pass
+// warned about, so that the same command given again goes ahead.
+struct Warned {
+  std::string_view command;
+};
+
+// A guard answers true when it warned instead of letting its command run.
+using Guard = bool (*)(Console&, const Session&, std::string_view command, Warned&);
+
+// At a terminal, "q" and "ld" with unsaved changes only warn, once: the same
+// command given as the very next one goes ahead.
+bool warnBeforeLosingChanges(Console& console, const Session& session, std::string_view command,
+                             Warned& warned) {
+  const Controler& registry = session.registry();
+  if (!console.interactive() || !registry.hasUnsavedChanges() || warned.command == command) {
+    return false;
+  }
+  warned.command = command;
+  const std::string count = objectCount(static_cast<size_t>(registry.getCount()));
+  if (command == "q") {
+    console.note("There are unsaved changes (" + count +
+                 "). Type s to save them, or q again to quit without saving.");
+  } else {
+    console.note("Loading replaces the " + count +
+                 " here, which have unsaved changes. Type ld again to load anyway.");
+  }
+  return true;
+}
+
+// At a terminal, "s" over a saved state that this run neither loaded nor
+// saved as it now is only warns, once, as "q" and "ld" do.
+bool warnBeforeReplacingTheSavedState(Console& console, const Session& session,
+                                      std::string_view command, Warned& warned) {
+  if (!console.interactive() || warned.command == command || session.knowsTheFile()) return false;
+  const std::optional<size_t> saved = session.savedObjectCount();
+  if (!saved || *saved == 0) return false;
+  warned.command = command;
+  console.note(session.stateFile() + " holds " + objectCount(*saved) +
+               " that are not loaded here; saving replaces them with the " +
+               objectCount(static_cast<size_t>(session.registry().getCount())) +
+               " here. Type s again to save anyway.");
+  return true;
+}
+
+Flow runQuitCommand(Console&, Session&) {
   return Flow::kStop;
+}
+
+// The commands that need only the registry, as the table runs them.
+template <Flow (*run)(Console&, Controler&)>
+Flow onRegistry(Console& console, Session& session) {
+  return run(console, session.registry());
 }
 
 struct Command {
   std::string_view text;      ///< the whole command line that selects it
   std::string_view menuLine;  ///< its line in the main menu
-  Flow (*run)(Console&, Controler&);
+  Flow (*run)(Console&, Session&);
+  Guard guard;  ///< asked first at every pass; none when null
 };
 
 // The main menu, in the order it is shown. "applicaion" is the menu's own
 // spelling: keep it.
 constexpr Command kCommands[] = {
-    {"c", "(c)  to Create a new data object\n", runCreateDialogue},
-    {"v", "(v)  to VIEW a data object - view and edit data\n", runViewMenu},
-    {"r", "(r)  to REMOVE a data object\n", runRemoveCommand},
-    {"ls", "(ls) to LIST all data objects\n", runListCommand},
-    {"cl", "(cl) to Calculate budget data\n", runCalculateCommand},
-    {"s", "(s)  to SAVE the state of the environment\n", nullptr},  // run with the watch below
-    {"ld", "(ld) to LOAD previous saved state\n", nullptr},
-    {"q", "(q)  to QUIT applicaion\n", runQuitCommand},
+    {"c", "(c)  to Create a new data object\n", onRegistry<runCreateDialogue>, nullptr},
+    {"v", "(v)  to VIEW a data object - view and edit data\n", onRegistry<runViewMenu>, nullptr},
+    {"r", "(r)  to REMOVE a data object\n", onRegistry<runRemoveCommand>, nullptr},
+    {"ls", "(ls) to LIST all data objects\n", onRegistry<runListCommand>, nullptr},
+    {"cl", "(cl) to Calculate budget data\n", onRegistry<runCalculateCommand>, nullptr},
+    {"s", "(s)  to SAVE the state of the environment\n", runSaveCommand,
+     warnBeforeReplacingTheSavedState},
+    {"ld", "(ld) to LOAD previous saved state\n", runLoadCommand, warnBeforeLosingChanges},
+    {"q", "(q)  to QUIT applicaion\n", runQuitCommand, warnBeforeLosingChanges},
 };
+
+// The end of the input quits as "q" does, guard and all.
+constexpr const Command& kQuit = kCommands[std::size(kCommands) - 1];
 
 // The commands, for completing a command line.
 constexpr auto kCommandWords = [] {
@@ -58,65 +112,39 @@ void writeBannerAndMenu(std::ostream& out) {
   for (const Command& command : kCommands) out << command.menuLine;
 }
 
-// At a terminal, "q" and "ld" with unsaved changes only warn, once: the same
-// command given as the very next one goes ahead.
-bool warnedBeforeLosingChanges(Console& console, const Controler& registry,
-                               std::string_view command, std::string_view* warned) {
-  if (!console.interactive() || !registry.hasUnsavedChanges() || *warned == command) {
-    return false;
-  }
-  *warned = command;
-  const std::string count = objectCount(static_cast<size_t>(registry.getCount()));
-  if (command == "q") {
-    console.note("There are unsaved changes (" + count +
-                 "). Type s to save them, or q again to quit without saving.");
-  } else {
-    console.note("Loading replaces the " + count +
-                 " here, which have unsaved changes. Type ld again to load anyway.");
-  }
-  return true;
-}
-
-// At a terminal, "s" over a saved state that this run neither loaded nor
-// saved as it now is only warns, once, as "q" and "ld" do.
-bool warnedBeforeReplacingTheSavedState(Console& console, const Controler& registry,
-                                        const SavedStateWatch& watch, std::string_view* warned) {
-  if (!console.interactive() || *warned == "s" || watch.knowsTheFile()) return false;
-  const std::optional<size_t> saved = savedObjectCount();
-  if (!saved || *saved == 0) return false;
-  *warned = "s";
-  const std::string file = kSavedStateFileName;
-  console.note(file + " holds " + objectCount(*saved) +
-               " that are not loaded here; saving replaces them with the " +
-               objectCount(static_cast<size_t>(registry.getCount())) +
-               " here. Type s again to save anyway.");
-  return true;
+bool guarded(const Command& command, Console& console, const Session& session, Warned& warned) {
+  return command.guard != nullptr && command.guard(console, session, command.text, warned);
 }
 
 // At the start, a person is told of the saved objects waiting in this folder.
-void noteSavedStateHere(Console& console) {
+void noteSavedStateHere(Console& console, const Session& session) {
   if (!console.takesNotes()) return;
-  const std::optional<FileIdentity> file = identityOf(kSavedStateFileName);
+  const std::optional<FileIdentity> file = identityOf(session.stateFile());
   if (!file) return;
-  const std::optional<size_t> saved = savedObjectCount();
+  const std::optional<size_t> saved = session.savedObjectCount();
   if (!saved || *saved == 0) return;
-  console.note("note: " + std::string(kSavedStateFileName) + " here holds " + objectCount(*saved) +
-               ", saved " + localTimeText(file->modified.tv_sec) + "; type ld to load them");
+  console.note("note: " + session.stateFile() + " here holds " + objectCount(*saved) + ", saved " +
+               localTimeText(file->modified.tv_sec) + "; type ld to load them");
 }
 
 }  // namespace
 
 int runMainMenu(Console& console, Controler& registry) {
-  std::string_view warned;  // the command that the last pass warned about
-  SavedStateWatch watch;
-  noteSavedStateHere(console);
+  Session session(registry);
+  return runMainMenu(console, session);
+}
+
+int runMainMenu(Console& console, Session& session) {
+  static_assert(kQuit.run == runQuitCommand);
+  Warned warned;
+  noteSavedStateHere(console, session);
   for (;;) {
     writeBannerAndMenu(console.out());
     std::optional<std::string> line = console.ask("\n>> ", kCommandLine);
     // Ctrl-C at a terminal drops the typed text and asks again.
     while (!line && console.cancelled()) line = console.ask("\n>> ", kCommandLine);
     if (!line) {
-      if (warnedBeforeLosingChanges(console, registry, "q", &warned)) continue;
+      if (guarded(kQuit, console, session, warned)) continue;
       return 0;
     }
     console.out() << "\n";
@@ -129,19 +157,9 @@ int runMainMenu(Console& console, Controler& registry) {
       warned = {};
       continue;
     }
-    if ((chosen->text == "q" || chosen->text == "ld") &&
-        warnedBeforeLosingChanges(console, registry, chosen->text, &warned)) {
-      continue;
-    }
-    if (chosen->text == "s" &&
-        warnedBeforeReplacingTheSavedState(console, registry, watch, &warned)) {
-      continue;
-    }
+    if (guarded(*chosen, console, session, warned)) continue;
     warned = {};
-    // "s" and "ld" keep track of the saved-state file for the guard above.
-    const Flow flow = chosen->text == "s"    ? runSaveCommand(console, registry, &watch)
-                      : chosen->text == "ld" ? runLoadCommand(console, registry, &watch)
-                                             : chosen->run(console, registry);
+    const Flow flow = chosen->run(console, session);
     if (flow == Flow::kStop) return 0;
     // After Ctrl-C the cursor still stands after the dropped text.
     if (flow == Flow::kCancelled)

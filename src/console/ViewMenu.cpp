@@ -10,7 +10,7 @@
 
 #include "console/CalculateCommand.h"
 #include "console/FillAnswers.h"
-#include "console/Notes.h"
+#include "registry/Notes.h"
 
 namespace brevane {
 
@@ -87,11 +87,12 @@ Flow editValues(View& view) {
     std::swap(fill->min, fill->max);
   }
   view.registry.editDataAt(view.slot, fill->indicator, fill->min, fill->max, fill->interval);
-  if (view.console.takesNotes() && fill->indicator != kVolumes) {
+  if (const std::optional<RangeId> range = rangeOfIndicator(fill->indicator);
+      view.console.takesNotes() && range) {
     const AppData object = view.registry.copyOf(view.slot);
-    view.console.note(fillNote(object, fill->indicator, fill->min, fill->max, fill->interval));
-    if (fill->indicator == kR1 || fill->indicator == kL2) {
-      view.console.note(zeroNote(object, fill->indicator));
+    view.console.note(fillNote(object, *range, fill->min, fill->max, fill->interval));
+    if (*range == RangeId::kR1 || *range == RangeId::kL2) {
+      view.console.note(zeroNote(object, *range));
     }
   }
   return Flow::kContinue;

@@ -33,21 +33,18 @@ FolderLock::~FolderLock() {
   ::close(fd_);
 }
 
-bool FolderLock::acquire(const std::string& file) {
+Status FolderLock::acquire(const std::string& file) {
   fd_ = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) {
-    error_ = errno;
-    return false;
-  }
+  if (fd_ < 0) return Status::failed(errno);
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {
-      error_ = errno;
+      const int error = errno;
       ::close(fd_);
       fd_ = -1;
-      return false;
+      return Status::failed(error);
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace brevane

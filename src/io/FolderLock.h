@@ -8,12 +8,14 @@
 // names of one file take one lock.
 //
 //   FolderLock lock;
-//   if (!lock.acquire("state.csv")) ... lock.error() says why ...
+//   if (Status locked = lock.acquire("state.csv"); !locked.ok()) ... why ...
 //   ... read state.csv, replace it ...
 //   // the lock goes with `lock`
 #pragma once
 
 #include <string>
+
+#include "io/Status.h"
 
 namespace brevane {
 
@@ -25,15 +27,12 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  /// Waits for and takes the lock for `file`; false, with error() set, when
-  /// its folder cannot be opened.
-  bool acquire(const std::string& file);
-  /// The errno of the failure.
-  int error() const { return error_; }
+  /// Waits for and takes the lock for `file`; a failure when its folder
+  /// cannot be opened or locked.
+  Status acquire(const std::string& file);
 
  private:
   int fd_ = -1;
-  int error_ = 0;
 };
 
 }  // namespace brevane

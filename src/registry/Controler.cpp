@@ -59,11 +59,31 @@ int Controler::editDataAt(int slot, int indicator, int32_t min, int32_t max, int
 }
 
 int Controler::deleteData(std::string name) {
-  int slot = slotOf(name);
-  if (slot < 0) return -1;
+  return deleteDataAt(slotOf(name));
+}
+
+int Controler::deleteDataAt(int slot) {
+  if (!holds(slot)) return -1;
   items.erase(items.begin() + slot);
   --count;
   ++revision_;
+  return 1;
+}
+
+int Controler::editDirectionAt(int slot, std::string_view dir) {
+  if (!holds(slot) || items[slot].setDirection(dir) == 0) return -1;
+  ++revision_;
+  return 1;
+}
+
+int Controler::copyDataAt(int slot, std::string newName) {
+  if (!holds(slot)) return -1;
+  AppData copy = items[slot];
+  copy.setName(std::move(newName));
+  if (count >= capacity - 1) doubleSpace();
+  revisionBeforeAdd_ = revision_++;
+  items.push_back(std::move(copy));
+  ++count;
   return 1;
 }
 
@@ -122,10 +142,8 @@ int Controler::saveStateTo(const std::string& path) {
   ReplaceOptions options;
   options.durable = true;
   const Status status = writeSavedStateFile(path, stored, options);
-  if (!status.ok()) {
-    fileProblem_ = status.reason();
-    return -1;
-  }
+  fileStatus_ = status;
+  if (!status.ok()) return -1;
   savedRevision_ = revision_;
   return 1;
 }
@@ -133,10 +151,8 @@ int Controler::saveStateTo(const std::string& path) {
 int Controler::loadStateFrom(const std::string& path) {
   std::vector<AppData> objects;
   const Status status = readSavedStateFile(path, &objects);
-  if (!status.ok()) {
-    fileProblem_ = status.reason();
-    return -1;
-  }
+  fileStatus_ = status;
+  if (!status.ok()) return -1;
   replaceContents(std::move(objects));
   savedRevision_ = revision_;
   return 1;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "io/Status.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
@@ -61,6 +63,14 @@ class Controler {
   int editDataAt(int slot, int indicator, int32_t min, int32_t max, int32_t interval);
   /// The value table of the object in `slot`, or "null".
   std::string printDataAt(int slot) const;
+  /// Sets the direction of the object in `slot` as setDirection does: 1, or
+  /// -1 when no object is stored there or `dir` is neither "r" nor "l".
+  int editDirectionAt(int slot, std::string_view dir);
+  /// Appends a copy of the object in `slot` named `newName`; -1 when no
+  /// object is stored there.
+  int copyDataAt(int slot, std::string newName);
+  /// Removes the object in `slot`, closing the gap; -1 when no object is stored there.
+  int deleteDataAt(int slot);
 
   /// Runs the budget search on the first object named `name`: 0 when there is
   /// none, -1 when it has a zero in R1 or L2, else what calculate answers.
@@ -84,7 +94,9 @@ class Controler {
   /// Why the last saveState or loadState that failed did, in words that can
   /// follow "FILE: " ("No such file or directory (in /home/ann)", "line 3
   /// holds no count of objects").
-  const std::string& fileProblem() const { return fileProblem_; }
+  const std::string& fileProblem() const { return fileStatus_.reason(); }
+  /// The same failure whole: its errno and its reason.
+  const Status& fileStatus() const { return fileStatus_; }
 
   /// Replaces the registry's contents with `objects`, in order; the storage
   /// keeps its capacity and grows as adding them one by one would grow it.
@@ -115,7 +127,7 @@ class Controler {
   // Counts the changes; savedRevision_ is the count at the last save or load.
   uint64_t revision_ = 0;
   uint64_t savedRevision_ = 0;
-  std::string fileProblem_;
+  Status fileStatus_;
   uint64_t revisionBeforeAdd_ = 0;
 };
 

@@ -19,7 +19,7 @@ TEST(FolderLockTest, TheLockGoesWithItsHolderThoughAChildKeepsACopy) {
   pid_t child = -1;
   {
     FolderLock lock;
-    ASSERT_TRUE(lock.acquire("state.csv"));
+    ASSERT_TRUE(lock.acquire("state.csv").ok());
     // The child holds every descriptor of this process, the lock's among
     // them, until the gate closes.
     child = fork();

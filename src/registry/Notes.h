@@ -1,9 +1,11 @@
-// The notes that tell a person at a terminal what an answer did: what a fill
-// kept, where a search's divisors hold 0, which stored name was meant, and
-// what an object holds beyond its value table. Each answers the note's text,
-// or the empty text when there is nothing to say.
+// The notes that tell a person what an answer did: what a fill kept, where a
+// search's divisors hold 0, which stored name was meant, and what an object
+// holds beyond its value table. The console shows them at a terminal and the
+// command line on standard error, in the same words. Each answers the note's
+// text, or the empty text when there is nothing to say.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,23 +14,23 @@
 
 namespace brevane {
 
-/// The name of a range: "R1", "R2", "L1", "L2".
-std::string rangeName(int indicator);
+/// "N objects", "1 object".
+std::string objectCount(size_t count);
 
-/// After a fill of `object`'s range `indicator` from `low` to `high` by
+/// After a fill of `object`'s range `range` from `low` to `high` by
 /// `step`: "note: R1 holds 1..11 (11 values); the range 1..100 by 1 covers
 /// 100" when the fill kept fewer values than the range covers, "note: R1 is
 /// unchanged: its low value 50 is above its high value 10" when it stored
 /// none.
-std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t high, int32_t step);
+std::string fillNote(const AppData& object, RangeId range, int32_t low, int32_t high, int32_t step);
 
-/// "R1 holds 0 in 10 of its 11 values" for the range of `indicator`, or the
-/// empty text when it holds no 0.
-std::string zerosIn(const AppData& object, int indicator);
+/// "R1 holds 0 in 10 of its 11 values" for `range`, or the empty text when
+/// it holds no 0.
+std::string zerosIn(const AppData& object, RangeId range);
 
 /// "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2"
-/// for the range of `indicator` (R1 or L2) when it holds a 0.
-std::string zeroNote(const AppData& object, int indicator);
+/// for `range` (R1 or L2) when it holds a 0.
+std::string zeroNote(const AppData& object, RangeId range);
 
 /// The notes of both divisors, R1 and L2, one a line.
 std::string zeroNotes(const AppData& object);

@@ -1,4 +1,4 @@
-#include "console/Notes.h"
+#include "registry/Notes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,15 +7,6 @@
 namespace brevane {
 
 namespace {
-
-// The range a fill indicator names; L1 for any number but kR1, kR2 and kL2.
-RangeId rangeIdOf(int indicator) {
-  return rangeOfIndicator(indicator).value_or(RangeId::kL1);
-}
-
-const int32_t* rangeOf(const AppData& object, int indicator) {
-  return object.values().range(rangeIdOf(indicator)).data();
-}
 
 // The name folded for a loose comparison: lower case, blanks dropped.
 std::string folded(const std::string& name) {
@@ -44,15 +35,14 @@ size_t editDistance(const std::string& a, const std::string& b, size_t limit) {
 
 }  // namespace
 
-std::string rangeName(int indicator) {
-  // Any number but the four ranges' is named as L2 has always been.
-  return std::string(labelOf(rangeOfIndicator(indicator).value_or(RangeId::kL2)));
+std::string objectCount(size_t count) {
+  return std::to_string(count) + (count == 1 ? " object" : " objects");
 }
 
-std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t high,
+std::string fillNote(const AppData& object, RangeId range, int32_t low, int32_t high,
                      int32_t step) {
-  const int32_t* range = rangeOf(object, indicator);
-  const std::string name = rangeName(indicator);
+  const Range& values = object.values().range(range);
+  const std::string name(labelOf(range));
   if (low > high) {
     return "note: " + name + " is unchanged: its low value " + std::to_string(low) +
            " is above its high value " + std::to_string(high);
@@ -62,27 +52,27 @@ std::string fillNote(const AppData& object, int indicator, int32_t low, int32_t 
   const int64_t covers = (int64_t{high} - low) / step + 1;
   const int stored = fillCount(low, high, step);
   if (covers <= stored) return "";
-  return "note: " + name + " holds " + std::to_string(range[0]) + ".." +
-         std::to_string(range[stored - 1]) + " (" + std::to_string(stored) +
+  return "note: " + name + " holds " + std::to_string(values[0]) + ".." +
+         std::to_string(values[static_cast<size_t>(stored - 1)]) + " (" + std::to_string(stored) +
          " values); the range " + std::to_string(low) + ".." + std::to_string(high) + " by " +
          std::to_string(step) + " covers " + std::to_string(covers);
 }
 
-std::string zerosIn(const AppData& object, int indicator) {
-  const int32_t* values = rangeOf(object, indicator);
-  const long zeros = std::count(values, values + AppData::kSlots, 0);
+std::string zerosIn(const AppData& object, RangeId range) {
+  const Range& values = object.values().range(range);
+  const long zeros = std::count(values.begin(), values.end(), 0);
   if (zeros == 0) return "";
-  return rangeName(indicator) + " holds 0 in " + std::to_string(zeros) + " of its 11 values";
+  return std::string(labelOf(range)) + " holds 0 in " + std::to_string(zeros) + " of its 11 values";
 }
 
-std::string zeroNote(const AppData& object, int indicator) {
-  const std::string zeros = zerosIn(object, indicator);
+std::string zeroNote(const AppData& object, RangeId range) {
+  const std::string zeros = zerosIn(object, range);
   return zeros.empty() ? "" : "note: " + zeros + "; a search needs no 0 in R1 or L2";
 }
 
 std::string zeroNotes(const AppData& object) {
-  std::string notes = zeroNote(object, kR1);
-  const std::string l2 = zeroNote(object, kL2);
+  std::string notes = zeroNote(object, RangeId::kR1);
+  const std::string l2 = zeroNote(object, RangeId::kL2);
   if (!notes.empty() && !l2.empty()) notes += "\n";
   return notes + l2;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "console/Notes.h"
+#include "registry/Notes.h"
 
 namespace brevane {
 namespace {
@@ -29,14 +29,15 @@ TEST(NotesTest, AFillSaysWhatItKeptWhenItKeptLess) {
   for (const Case& c : cases) {
     AppData object("x");
     object.setData(kR1, c.low, c.high, c.step);
-    EXPECT_EQ(fillNote(object, kR1, c.low, c.high, c.step), c.note) << c.low << " " << c.high;
+    EXPECT_EQ(fillNote(object, RangeId::kR1, c.low, c.high, c.step), c.note)
+        << c.low << " " << c.high;
   }
 }
 
 TEST(NotesTest, ZerosInTheDivisorsAreCounted) {
   AppData object("x");
   object.setData(kR1, 1, 1, 1);
-  EXPECT_EQ(zeroNote(object, kR1),
+  EXPECT_EQ(zeroNote(object, RangeId::kR1),
             "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2");
   EXPECT_EQ(zeroNotes(object),
             "note: R1 holds 0 in 10 of its 11 values; a search needs no 0 in R1 or L2\n"
