@@ -97,7 +97,7 @@ double floorOfLoadMs(size_t objects) {
     brevane::preferHugePages(memory.get(), bytes);
     std::memset(memory.get(), 1, bytes);
     brevane::FileReader reader;
-    if (!reader.openRegularFile(kState, brevane::kMaxSavedStateBytes)) _exit(1);
+    if (!reader.openRegularFile(kState, brevane::kMaxSavedStateBytes).ok()) _exit(1);
     while (!reader.next().empty()) {
     }
     _exit(0);

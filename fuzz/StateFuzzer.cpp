@@ -26,8 +26,8 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<brevane::ObjectValues> loaded;
-  std::string reason;
-  const bool whole = brevane::parseSavedState(text, &loaded, &reason);
+  const brevane::Status parsed = brevane::parseSavedState(text, &loaded);
+  const bool whole = parsed.ok();
 
   // The same text in pieces of 1 to 64 bytes, the size taken from the text.
   const size_t pieceSize = size == 0 ? 1 : 1 + data[0] % 64;
@@ -35,15 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brevane::KeepEveryRecord<brevane::ObjectValues> keep(&pieced);
   brevane::SavedStateScanner scanner(keep, size);
   for (size_t at = 0; at < size; at += pieceSize) scanner.feed(text.substr(at, pieceSize));
-  std::string piecedReason;
-  const bool piecedWhole = scanner.finish(&piecedReason);
-  if (piecedWhole != whole || (whole && pieced != loaded) || (!whole && piecedReason != reason)) {
+  const brevane::Status piecedParse = scanner.finish();
+  const bool piecedWhole = piecedParse.ok();
+  if (piecedWhole != whole || (whole && pieced != loaded) ||
+      (!whole && piecedParse.reason() != parsed.reason())) {
     fault("the text read in pieces read differently");
   }
 
   if (!whole) return 0;
   std::vector<brevane::ObjectValues> again;
-  if (!brevane::parseSavedState(brevane::formatSavedState(loaded), &again) || again != loaded) {
+  if (!brevane::parseSavedState(brevane::formatSavedState(loaded), &again).ok() ||
+      again != loaded) {
     fault("saving and loading again changed the objects");
   }
   return 0;

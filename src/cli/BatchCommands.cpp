@@ -164,8 +164,8 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   FileReader reader;
   if (in == "-") {
     reader.openStandardInput();
-  } else if (!reader.open(in)) {
-    err << "brevane: cannot read " << in << ": " << std::strerror(reader.error()) << "\n";
+  } else if (Status opened = reader.open(in); !opened.ok()) {
+    err << "brevane: cannot read " << in << ": " << opened.reason() << "\n";
     return kFailed;
   }
   // Blocks as large as the reader's: while one goes out, a writer feeding a
@@ -181,14 +181,14 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   for (std::string_view block = reader.next(); converted && !block.empty(); block = reader.next()) {
     converted = converter.feed(block);
   }
-  const int readError = reader.error();
-  if (converted && readError == 0) converted = converter.finish();
-  if (!converted || readError != 0) {
+  const Status& read = reader.status();
+  if (converted && read.ok()) converted = converter.finish();
+  if (!converted || !read.ok()) {
     out.abandon();
     out.close();
   }
-  if (readError != 0) {
-    err << "brevane: cannot read " << in << ": " << std::strerror(readError) << "\n";
+  if (!read.ok()) {
+    err << "brevane: cannot read " << in << ": " << read.reason() << "\n";
     return kFailed;
   }
   if (!converted) {

@@ -17,8 +17,37 @@ namespace {
 using search::SearchCounts;
 using search::withThousands;
 
-constexpr std::array<const char*, SearchCounts::kValues> kValueNames = {"r1", "r2", "L1",
-                                                                        "L2", "m1", "m2"};
+// A slot's text of a range's value, and of the two derived tables' values.
+template <RangeId range>
+std::string rangeText(const ObjectValues& values, int slot) {
+  return std::to_string(values.range(range)[static_cast<size_t>(slot)]);
+}
+std::string m1Text(const ObjectValues& values, int slot) {
+  return textOfDouble(search::m1TableValue(values.range(RangeId::kR1)[static_cast<size_t>(slot)]));
+}
+std::string m2Text(const ObjectValues& values, int slot) {
+  return textOfDouble(search::m2TableValue(values.range(RangeId::kL2)[static_cast<size_t>(slot)]));
+}
+
+// The six values of an accepted line, in the order of SearchCounts: the
+// name the page gives each, and its text in each slot.
+struct LineValue {
+  const char* name;
+  std::string (*text)(const ObjectValues& values, int slot);
+};
+constexpr std::array<LineValue, SearchCounts::kValues> kLineValues = {{
+    {"r1", rangeText<RangeId::kR1>},
+    {"r2", rangeText<RangeId::kR2>},
+    {"L1", rangeText<RangeId::kL1>},
+    {"L2", rangeText<RangeId::kL2>},
+    {"m1", m1Text},
+    {"m2", m2Text},
+}};
+constexpr auto kValueNames = [] {
+  std::array<const char*, SearchCounts::kValues> names{};
+  for (size_t n = 0; n < names.size(); ++n) names[n] = kLineValues[n].name;
+  return names;
+}();
 
 // One value of a line along an axis: its distinct values, in the order of
 // their first slots, and which of them each slot holds. A value held by two
@@ -31,26 +60,7 @@ struct Axis {
 Axis axisOf(const AppData& object, int value) {
   Axis axis;
   for (int s = 0; s < AppData::kSlots; ++s) {
-    std::string label;
-    switch (value) {
-      case 0:
-        label = std::to_string(object.getR1()[s]);
-        break;
-      case 1:
-        label = std::to_string(object.getR2()[s]);
-        break;
-      case 2:
-        label = std::to_string(object.getL1()[s]);
-        break;
-      case 3:
-        label = std::to_string(object.getL2()[s]);
-        break;
-      case 4:
-        label = textOfDouble(search::m1TableValue(object.getR1()[s]));
-        break;
-      default:
-        label = textOfDouble(search::m2TableValue(object.getL2()[s]));
-    }
+    const std::string label = kLineValues[static_cast<size_t>(value)].text(object.values(), s);
     const auto found = std::find(axis.labels.begin(), axis.labels.end(), label);
     axis.groupOf[s] = static_cast<int>(found - axis.labels.begin());
     if (found == axis.labels.end()) axis.labels.push_back(label);

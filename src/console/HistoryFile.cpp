@@ -119,8 +119,8 @@ std::vector<HistoryEntry> parseHistory(std::string_view text) {
 }
 
 std::vector<HistoryEntry> loadHistory(const std::string& path) {
-  std::string text, reason;
-  if (path.empty() || !readWholeFile(path, kMaxHistoryBytes, &text, &reason)) return {};
+  std::string text;
+  if (path.empty() || !readWholeFile(path, kMaxHistoryBytes, &text).ok()) return {};
   return parseHistory(text);
 }
 

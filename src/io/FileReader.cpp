@@ -23,21 +23,18 @@ FileReader::~FileReader() {
   if (ownsFd_) ::close(fd_);
 }
 
-bool FileReader::open(const std::string& path) {
-  if (path.find('\0') != std::string::npos) {
-    error_ = ENOENT;
-    return false;
-  }
+Status FileReader::open(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return status_ = Status::failed(ENOENT);
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) failWith(errno);
+  if (fd_ < 0) status_ = Status::failed(errno);
   ownsFd_ = fd_ >= 0;
-  return fd_ >= 0;
+  return status_;
 }
 
 void FileReader::openStandardInput() {
   fd_ = STDIN_FILENO;
   ownsFd_ = false;
-  error_ = 0;
+  status_ = {};
 #ifdef F_SETPIPE_SZ
   // A pipe holds 64 KiB, so reader and writer take turns in small steps.
   // A pipe of 1 MiB, the most that any user may ask for by default, lets the
@@ -47,74 +44,59 @@ void FileReader::openStandardInput() {
 #endif
 }
 
-bool FileReader::openRegularFile(const std::string& path, size_t limit) {
+Status FileReader::openRegularFile(const std::string& path, size_t limit) {
   limit_ = limit;
   // Not blocking: a FIFO is refused below instead of waiting for a writer.
   fd_ = path.find('\0') == std::string::npos
             ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
             : (errno = ENOENT, -1);
-  if (fd_ < 0) {
-    failWith(errno);
-    return false;
-  }
+  if (fd_ < 0) return status_ = Status::failed(errno);
   ownsFd_ = true;
   struct stat info {};
   if (fstat(fd_, &info) != 0) {
-    failWith(errno);
+    status_ = Status::failed(errno);
   } else if (!S_ISREG(info.st_mode)) {
-    problem_ = "not a regular file";
+    status_ = Status::refused("not a regular file");
   } else if (static_cast<uint64_t>(info.st_size) > limit) {
-    problem_ = largerThan(limit);
+    status_ = Status::refused(largerThan(limit));
   } else {
     openedSize_ = static_cast<size_t>(info.st_size);
-    return true;
+    return status_;
   }
   ::close(fd_);
   fd_ = -1;
   ownsFd_ = false;
-  return false;
-}
-
-void FileReader::failWith(int error) {
-  error_ = error;
-  problem_ = std::strerror(error);
+  return status_;
 }
 
 std::string_view FileReader::next() {
-  if (fd_ < 0 || !problem_.empty() || error_ != 0) return {};
+  if (fd_ < 0 || !status_.ok()) return {};
   for (;;) {
     const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      failWith(errno);
+      status_ = Status::failed(errno);
       return {};
     }
     // The size may change while the file is read; the limit holds all the same.
     bytesRead_ += static_cast<size_t>(got);
     if (bytesRead_ > limit_) {
-      problem_ = largerThan(limit_);
+      status_ = Status::refused(largerThan(limit_));
       return {};
     }
     return {block_.get(), static_cast<size_t>(got)};
   }
 }
 
-bool readWholeFile(const std::string& path, size_t limit, std::string* contents,
-                   std::string* reason, int* error) {
+Status readWholeFile(const std::string& path, size_t limit, std::string* contents) {
   contents->clear();
   FileReader reader;
-  bool fine = reader.openRegularFile(path, limit);
-  if (fine) {
+  if (reader.openRegularFile(path, limit).ok()) {
     contents->reserve(reader.openedSize());
     for (std::string_view block; !(block = reader.next()).empty();) contents->append(block);
-    fine = reader.problem().empty();
   }
-  if (error != nullptr) *error = reader.error();
-  if (!fine) {
-    *reason = reader.problem();
-    contents->clear();
-  }
-  return fine;
+  if (!reader.status().ok()) contents->clear();
+  return reader.status();
 }
 
 }  // namespace brevane

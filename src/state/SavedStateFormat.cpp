@@ -54,11 +54,10 @@ std::string_view RecordBodies::of(const ObjectValues& object) {
   return {text_, size_};
 }
 
-bool scanSavedState(std::string_view text, SavedStateScanner::Visitor& visitor,
-                    std::string* reason) {
+Status scanSavedState(std::string_view text, SavedStateScanner::Visitor& visitor) {
   SavedStateScanner scanner(visitor, text.size());
   scanner.feed(text);
-  return scanner.finish(reason);
+  return scanner.finish();
 }
 
 }  // namespace brevane

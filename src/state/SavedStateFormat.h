@@ -113,29 +113,23 @@ std::string formatSavedState(const Objects& objects) {
   return text;
 }
 
-/// Reads a saved-state file's text, telling `visitor` of each record; true
-/// when it is a whole saved state, else false with `reason` (when given)
-/// saying why. The text is not a whole saved state when it is not empty but
-/// ends before its third line, its third line holds no number (white space,
-/// an optional sign, then a digit), its count is negative, or it holds fewer
-/// complete records than its count; or when it is too large (above). The
-/// empty text is whole and holds none.
-bool scanSavedState(std::string_view text, SavedStateScanner::Visitor& visitor,
-                    std::string* reason = nullptr);
+/// Reads a saved-state file's text, telling `visitor` of each record; ok
+/// when it is a whole saved state, else a refusal saying why. The text is not a whole saved state
+/// when it is not empty but ends before its third line, its third line holds no number (white
+/// space, an optional sign, then a digit), its count is negative, or it holds fewer complete
+/// records than its count; or when it is too large (above). The empty text is whole and holds none.
+Status scanSavedState(std::string_view text, SavedStateScanner::Visitor& visitor);
 
 /// Reads the objects of a saved-state file's text into `objects`, all or
-/// nothing: false, with `objects` empty, where scanSavedState is. `Object` is
+/// nothing: a refusal, with `objects` empty, where scanSavedState refuses. `Object` is
 /// ObjectValues or a type made from it.
 template <typename Object>
-bool parseSavedState(std::string_view text, std::vector<Object>* objects,
-                     std::string* reason = nullptr) {
+Status parseSavedState(std::string_view text, std::vector<Object>* objects) {
   objects->clear();
   KeepEveryRecord<Object> keep(objects);
-  if (!scanSavedState(text, keep, reason)) {
-    objects->clear();
-    return false;
-  }
-  return true;
+  Status status = scanSavedState(text, keep);
+  if (!status.ok()) objects->clear();
+  return status;
 }
 
 }  // namespace brevane

@@ -133,7 +133,7 @@ size_t SavedStateScanner::lineFeedsNeeded() const {
   return recordsRead_ < declared_ ? 1 + kBodyLines : 0;
 }
 
-bool SavedStateScanner::finish(std::string* reason) {
+Status SavedStateScanner::finish() {
   // The last line needs no line feed, and keeps a carriage return that ends
   // it: give it a line feed that leaves its text as it is.
   size_t addedLineFeeds = 0;
@@ -157,8 +157,7 @@ bool SavedStateScanner::finish(std::string* reason) {
            std::to_string(declared_));
     }
   }
-  if (failed_ && reason != nullptr) *reason = reason_;
-  return !failed_;
+  return failed_ ? Status::refused(reason_) : Status();
 }
 
 void SavedStateScanner::fail(std::string reason) {

@@ -12,7 +12,7 @@
 //   Names visitor;
 //   SavedStateScanner scanner(visitor, textSize);
 //   for (each piece of the text, in order) scanner.feed(piece);
-//   if (!scanner.finish(&reason)) ... not a whole saved state: drop what the visitor got ...
+//   if (!scanner.finish().ok()) ... not a whole saved state: drop what the visitor got ...
 //
 // A record's values are read only when the visitor asks for them. Records
 // whose lines after the name are the same bytes as the record before's (the
@@ -28,6 +28,7 @@
 
 #include "data/ObjectValues.h"
 #include "io/MemoryAdvice.h"
+#include "io/Status.h"
 
 namespace brevane {
 
@@ -55,9 +56,9 @@ class SavedStateScanner {
 
   /// Reads the next piece of the text; the piece need not end at a line end.
   void feed(std::string_view piece);
-  /// Ends the text: true when it was a whole saved state, else false with
-  /// `reason` saying why (in scanSavedState's words).
-  bool finish(std::string* reason);
+  /// Ends the text: ok when it was a whole saved state, else a refusal
+  /// saying why (in scanSavedState's words).
+  Status finish();
 
  private:
   // Reads the lines of `text` that are complete: the header, then whole

@@ -94,7 +94,7 @@ TEST(EditCommandsTest, ACopyKeepsEveryField) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "brevane: copied odd; name\r to twin (2 objects in " + kFile + ")\n");
   std::vector<AppData> objects;
-  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects));
+  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok());
   ASSERT_EQ(objects.size(), 2u);
   AppData twin = odd;
   twin.setName("twin");
@@ -194,7 +194,7 @@ TEST(EditCommandsTest, CommandsAtTheSameTimeLoseNoChange) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   std::vector<AppData> objects;
-  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects));
+  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok());
   EXPECT_EQ(objects.size(), 400u);
   AppData whole("x");
   whole.setData(kR1, 1, 11, 1);
@@ -223,7 +223,7 @@ TEST(EditCommandsTest, AKillHalfWayLeavesTheOldFileOrTheNew) {
     int status = 0;
     waitpid(pid, &status, 0);
     std::vector<AppData> objects;
-    ASSERT_TRUE(parseSavedState(readFile(kFile), &objects)) << delay;
+    ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok()) << delay;
     EXPECT_TRUE(objects.size() == many.size() || objects.size() == many.size() + 1) << delay;
     many.resize(objects.size(), testing::demoObject());
   }

@@ -201,7 +201,7 @@ TEST(SavedStateFormatTest, ReadsLeniently) {
   };
   for (const Case& c : cases) {
     std::vector<AppData> objects;
-    EXPECT_TRUE(parseSavedState(c.text, &objects)) << c.what;
+    EXPECT_TRUE(parseSavedState(c.text, &objects).ok()) << c.what;
     EXPECT_EQ(objects, c.objects) << c.what;
   }
 }
@@ -238,10 +238,10 @@ TEST(SavedStateFormatTest, RefusesFilesThatAreNotWholeAndSaysWhy) {
   };
   for (const Case& c : cases) {
     std::vector<AppData> objects = {pier()};
-    std::string reason;
-    EXPECT_FALSE(parseSavedState(c.text, &objects, &reason)) << c.text;
+    const Status parsed = parseSavedState(c.text, &objects);
+    EXPECT_FALSE(parsed.ok()) << c.text;
     EXPECT_TRUE(objects.empty()) << c.text;
-    EXPECT_EQ(reason, c.reason) << c.text;
+    EXPECT_EQ(parsed.reason(), c.reason) << c.text;
   }
 }
 

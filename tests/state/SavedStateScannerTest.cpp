@@ -31,7 +31,9 @@ Reading readInPieces(std::string_view text, size_t pieceSize) {
   KeepEveryRecord<AppData> keep(&reading.objects);
   SavedStateScanner scanner(keep, text.size());
   for (size_t at = 0; at < text.size(); at += pieceSize) scanner.feed(text.substr(at, pieceSize));
-  reading.whole = scanner.finish(&reading.reason);
+  const Status finished = scanner.finish();
+  reading.whole = finished.ok();
+  reading.reason = finished.reason();
   if (!reading.whole) reading.objects.clear();
   return reading;
 }
@@ -71,7 +73,9 @@ TEST(SavedStateScannerTest, PiecesOfAnySizeReadAsTheWholeText) {
   texts.push_back(repeated.substr(0, repeated.rfind("\n11\n")) + "\r");
   for (const std::string& text : texts) {
     Reading expected;
-    expected.whole = parseSavedState(text, &expected.objects, &expected.reason);
+    const Status parsed = parseSavedState(text, &expected.objects);
+    expected.whole = parsed.ok();
+    expected.reason = parsed.reason();
     for (size_t pieceSize :
          {size_t{1}, size_t{2}, size_t{7}, size_t{64}, size_t{4095}, size_t{4097}, size_t{10001}}) {
       EXPECT_EQ(readInPieces(text, pieceSize), expected)
@@ -114,8 +118,8 @@ TEST(SavedStateScannerTest, RepeatedRecordsTakeTheirOwnValuesWhateverWasSkipped)
       SavedStateScanner scanner(visitor, text.size());
       for (size_t at = 0; at < text.size(); at += pieceSize)
         scanner.feed(text.substr(at, pieceSize));
-      std::string reason;
-      ASSERT_TRUE(scanner.finish(&reason)) << reason;
+      const Status finished = scanner.finish();
+      ASSERT_TRUE(finished.ok()) << finished.reason();
       std::vector<AppData> expected;
       for (size_t index : wanted) expected.push_back(objects[index]);
       EXPECT_EQ(visitor.taken_, expected) << "wanted " << wanted.size() << " records";
@@ -130,9 +134,9 @@ TEST(SavedStateScannerTest, ACountBeyondTheTextReservesOnlyWhatTheTextCanHold) {
   TakeSome visitor({});
   SavedStateScanner scanner(visitor, text.size());
   scanner.feed(text);
-  std::string reason;
-  EXPECT_FALSE(scanner.finish(&reason));
-  EXPECT_EQ(reason, "it ends inside record 1 of 1000000");
+  const Status finished = scanner.finish();
+  EXPECT_FALSE(finished.ok());
+  EXPECT_EQ(finished.reason(), "it ends inside record 1 of 1000000");
   // A record takes at least seventeen bytes.
   EXPECT_LE(visitor.declared_, text.size() / 17 + 1);
 }
