@@ -24,7 +24,7 @@ namespace {
 std::string convert(std::string_view text, size_t blockSize) {
   static const std::string path = "/tmp/csv-fuzzer-" + std::to_string(getpid()) + ".csv";
   brevane::OutputFile out;
-  if (!out.open(path)) std::abort();
+  if (!out.open(path).ok()) std::abort();
   brevane::search::CsvConverter converter(out);
   bool fine = true;
   for (size_t at = 0; fine && at < text.size(); at += blockSize) {
@@ -36,7 +36,7 @@ std::string convert(std::string_view text, size_t blockSize) {
     out.close();
     return "refused " + std::to_string(converter.badLine());
   }
-  if (!out.close()) std::abort();
+  if (!out.close().ok()) std::abort();
   std::ifstream in(path, std::ios::binary);
   std::ostringstream csv;
   csv << in.rdbuf();

@@ -16,17 +16,18 @@ bool CommandOutput::open(const std::string& path, const std::string& stateFile, 
   ReplaceOptions options;
   options.protectedFile = stateFile;
   options.protectedReason = "it is the saved-state file";
-  return file_->open(path, options) || fail(err);
+  return succeeded(file_->open(path, options), err);
 }
 
 bool CommandOutput::close(std::ostream& err) {
-  return file_->close() || fail(err);
+  return succeeded(file_->close(), err);
 }
 
-bool CommandOutput::fail(std::ostream& err) {
-  err << "brevane: could not write output file " << where_ << ": " << file_->failure().reason()
-      << "\n";
-  return false;
+bool CommandOutput::succeeded(const Status& status, std::ostream& err) {
+  if (!status.ok()) {
+    err << "brevane: could not write output file " << where_ << ": " << status.reason() << "\n";
+  }
+  return status.ok();
 }
 
 }  // namespace brevane::cli

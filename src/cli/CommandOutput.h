@@ -38,7 +38,8 @@ class CommandOutput {
   bool close(std::ostream& err);
 
  private:
-  bool fail(std::ostream& err);
+  // Writes the one message of a failed write when `status` is one.
+  bool succeeded(const Status& status, std::ostream& err);
 
   std::optional<OutputFile> file_;
   std::string where_;

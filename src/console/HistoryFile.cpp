@@ -133,7 +133,7 @@ bool saveHistory(const std::string& path, const std::vector<HistoryEntry>& entri
   }
   ReplaceOptions options;
   options.newFileMode = 0600;
-  return replaceFileWith(path, formatHistory(entries), options);
+  return replaceFileWith(path, formatHistory(entries), options).ok();
 }
 
 }  // namespace brevane

@@ -200,7 +200,20 @@ FileReplacement::~FileReplacement() {
   discard();
 }
 
-bool FileReplacement::open(const std::string& path, const ReplaceOptions& options) {
+Status FileReplacement::open(const std::string& path, const ReplaceOptions& options) {
+  return openFile(path, options) ? Status() : failure();
+}
+
+Status FileReplacement::commit() {
+  return commitFile() ? Status() : failure();
+}
+
+Status FileReplacement::failure() const {
+  if (!refusal_.empty()) return Status::refused(refusal_);
+  return Status::failed(error_);
+}
+
+bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& options) {
   discard();
   error_ = 0;
   refusal_.clear();
@@ -279,7 +292,7 @@ bool FileReplacement::open(const std::string& path, const ReplaceOptions& option
   return false;
 }
 
-bool FileReplacement::commit() {
+bool FileReplacement::commitFile() {
   if (fd_ < 0) {
     if (error_ == 0) error_ = EBADF;
     return false;

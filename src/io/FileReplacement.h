@@ -4,9 +4,9 @@
 // The calling sequence:
 //
 //   FileReplacement file;
-//   if (!file.open("state.csv", options)) ... nothing changed; file.error() says why ...
+//   if (Status opened = file.open("state.csv", options); !opened.ok()) ... nothing changed ...
 //   write(file.fd(), ...) ...                 (OutputFile does this in blocks)
-//   if (!file.commit()) ... the old file is as it was ...
+//   if (!file.commit().ok()) ... the old file is as it was ...
 //   // or file.discard(): the old file is as it was
 //
 // open(), in this order:
@@ -49,6 +49,8 @@
 #include <cstdint>
 #include <string>
 
+#include "io/Status.h"
+
 namespace brevane {
 
 /// How a FileReplacement treats its target.
@@ -65,8 +67,8 @@ struct ReplaceOptions {
   bool writeInPlaceWithoutTemporary = false;
   /// A file that this writer must never replace (the saved-state file, for
   /// an output that a slip of the user could aim at it): a target that is
-  /// that existing regular file, through whatever name, is refused, and refusal()
-  /// then says so in `protectedReason`'s words.
+  /// that existing regular file, through whatever name, is refused in
+  /// `protectedReason`'s words.
   std::string protectedFile;
   std::string protectedReason;
 };
@@ -82,27 +84,27 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  /// Starts writing the file that `path` names; false, with error() set, when
-  /// nothing could be opened (and then nothing changed).
-  bool open(const std::string& path, const ReplaceOptions& options = {});
+  /// Starts writing the file that `path` names; a failure when nothing could
+  /// be opened (and then nothing changed), a refusal for a protected target.
+  Status open(const std::string& path, const ReplaceOptions& options = {});
   /// The descriptor to write to, from a successful open() to commit() or discard().
   int fd() const { return fd_; }
   /// True when the bytes go to a regular file of this writer's own (a
   /// temporary, or the target truncated in place), whose space may be
   /// reserved and given back.
   bool ownsRegularFile() const { return ownsRegularFile_; }
-  /// Puts the written file in place; false, with error() set and the
-  /// temporary removed, when it could not be.
-  bool commit();
+  /// Puts the written file in place; a failure, with the temporary removed,
+  /// when it could not be.
+  Status commit();
   /// Removes the temporary, leaving the target as it was. A target written in
   /// place or directly keeps what reached it.
   void discard();
-  /// The errno of the last failure.
-  int error() const { return error_; }
-  /// Why the last open() refused a protected target; empty otherwise.
-  const std::string& refusal() const { return refusal_; }
 
  private:
+  bool openFile(const std::string& path, const ReplaceOptions& options);
+  bool commitFile();
+  // The last failure: a protected target's refusal, or the errno's words.
+  Status failure() const;
   void close();
 
   /// An old content at least this large is removed in the background.

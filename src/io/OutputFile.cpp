@@ -23,18 +23,10 @@ OutputFile::~OutputFile() {
   }
 }
 
-Status OutputFile::failure() const {
-  if (!replacement_.refusal().empty()) return Status::refused(replacement_.refusal());
-  return Status::failed(error_);
-}
-
-bool OutputFile::open(const std::string& path, const ReplaceOptions& options) {
-  if (!replacement_.open(path, options)) {
-    error_ = replacement_.error();
-    return false;
-  }
-  start(replacement_.fd(), replacement_.ownsRegularFile());
-  return true;
+Status OutputFile::open(const std::string& path, const ReplaceOptions& options) {
+  Status opened = replacement_.open(path, options);
+  if (opened.ok()) start(replacement_.fd(), replacement_.ownsRegularFile());
+  return opened;
 }
 
 void OutputFile::openStandardOutput() {
@@ -111,8 +103,8 @@ void OutputFile::reserveSpaceAhead() {
 #endif
 }
 
-bool OutputFile::close() {
-  if (fd_ < 0) return false;
+Status OutputFile::close() {
+  if (fd_ < 0) return Status::failed(EBADF);
   flush();
   if (reservedUpTo_ > written_) {
     // Gives back the space reserved beyond the end. Where that fails, only
@@ -121,26 +113,22 @@ bool OutputFile::close() {
   }
   fd_ = -1;
   // Standard output stays open, and is the caller's to judge.
-  if (replacement_.fd() < 0) return !failed_;
+  if (replacement_.fd() < 0) return failed_ ? Status::failed(error_) : Status();
   if (failed_) {
     replacement_.discard();
-  } else if (!replacement_.commit()) {
-    failed_ = true;
-    error_ = replacement_.error();
+    return Status::failed(error_);
   }
-  return !failed_;
+  Status committed = replacement_.commit();
+  failed_ = !committed.ok();
+  return committed;
 }
 
-bool replaceFileWith(const std::string& path, std::string_view contents,
-                     const ReplaceOptions& options, int* error) {
+Status replaceFileWith(const std::string& path, std::string_view contents,
+                       const ReplaceOptions& options) {
   OutputFile file;
-  bool replaced = file.open(path, options);
-  if (replaced) {
-    file.append(contents);
-    replaced = file.close();
-  }
-  if (error != nullptr) *error = file.error();
-  return replaced;
+  if (Status opened = file.open(path, options); !opened.ok()) return opened;
+  file.append(contents);
+  return file.close();
 }
 
 }  // namespace brevane

@@ -21,11 +21,11 @@ namespace brevane {
 // what was reserved beyond the end.
 //
 //   OutputFile file;
-//   if (!file.open(path)) ... nothing changed; file.error() says why ...
+//   if (Status opened = file.open(path); !opened.ok()) ... nothing changed ...
 //   file.append(heading);
 //   char* out = file.reserve(longestLine);
 //   file.commit(out + formatLine(out));
-//   if (!file.close()) ... a write failed: the old file is as it was ...
+//   if (!file.close().ok()) ... a write failed: the old file is as it was ...
 class OutputFile {
  public:
   static constexpr size_t kDefaultBlockSize = size_t{1} << 20;
@@ -41,9 +41,9 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  /// Starts replacing the file `path` names (see FileReplacement); false,
-  /// with error() set, when nothing could be opened.
-  bool open(const std::string& path, const ReplaceOptions& options = {});
+  /// Starts replacing the file `path` names (see FileReplacement); a
+  /// failure when nothing could be opened.
+  Status open(const std::string& path, const ReplaceOptions& options = {});
   /// Writes to the process's standard output, which close() leaves open.
   void openStandardOutput();
   /// Appends `text` to the file, splitting it across blocks as needed.
@@ -59,15 +59,10 @@ class OutputFile {
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
   /// Marks the output as failed: close() then leaves the old file as it was.
   void abandon() { failed_ = true; }
-  /// Writes what is buffered, puts the file in place and closes; true when
-  /// every write succeeded.
-  bool close();
-  /// The errno of the first failure, 0 when there was none (or the failure
-  /// was abandon()).
-  int error() const { return error_; }
-  /// The failure of open() or close() as a Status: a protected target's
-  /// refusal, or the errno's words.
-  Status failure() const;
+  /// Writes what is buffered, puts the file in place and closes; ok when
+  /// every write succeeded, else the first failure (an error of 0 after
+  /// abandon()).
+  Status close();
 
  private:
   // Starts writing to `fd`, an empty file unless it is standard output.
@@ -89,12 +84,12 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;
   bool failed_ = false;
-  int error_ = 0;
+  int error_ = 0;  // the errno of the first failure
 };
 
-/// Replaces the file `path` names with `contents`, all or nothing; false,
-/// with `*error` set to the errno when given, when the old file is as it was.
-bool replaceFileWith(const std::string& path, std::string_view contents,
-                     const ReplaceOptions& options, int* error = nullptr);
+/// Replaces the file `path` names with `contents`, all or nothing; a
+/// failure when the old file is as it was.
+Status replaceFileWith(const std::string& path, std::string_view contents,
+                       const ReplaceOptions& options);
 
 }  // namespace brevane

@@ -284,9 +284,11 @@ SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fil
   ReplaceOptions options;
   options.refuseUnwritableTarget = true;
   options.writeInPlaceWithoutTemporary = true;
-  if (!file.open(outputPathFor(fileName), options)) return {false, file.failure(), {}, {}};
+  if (Status opened = file.open(outputPathFor(fileName), options); !opened.ok()) {
+    return {false, opened, {}, {}};
+  }
   SearchOutcome outcome = searchInto(file, object, fileName, progress, kernel, LineForm::kText);
-  if (!file.close()) outcome.status = file.failure();
+  if (Status closed = file.close(); !closed.ok()) outcome.status = closed;
   return outcome;
 }
 

@@ -41,10 +41,9 @@ template <typename Objects>
 Status writeSavedStateFile(const std::string& path, const Objects& objects,
                            const ReplaceOptions& options) {
   OutputFile file;
-  if (!file.open(path, options)) return file.failure();
+  if (Status opened = file.open(path, options); !opened.ok()) return opened;
   writeSavedState(objects, [&file](std::string_view piece) { file.append(piece); });
-  if (!file.close()) return file.failure();
-  return {};
+  return file.close();
 }
 
 }  // namespace brevane

@@ -47,7 +47,7 @@ TEST(FileReplacementTest, TheOldContentStaysUntilTheNewOneIsCommitted) {
   writeFile("out.txt", "old");
   {
     FileReplacement file;
-    ASSERT_TRUE(file.open("out.txt"));
+    ASSERT_TRUE(file.open("out.txt").ok());
     ASSERT_EQ(write(file.fd(), "new", 3), 3);
     EXPECT_EQ(readFile("out.txt"), "old");
     file.discard();
@@ -57,14 +57,14 @@ TEST(FileReplacementTest, TheOldContentStaysUntilTheNewOneIsCommitted) {
   {
     // Dropped without a commit: discarded too.
     FileReplacement file;
-    ASSERT_TRUE(file.open("out.txt"));
+    ASSERT_TRUE(file.open("out.txt").ok());
     ASSERT_EQ(write(file.fd(), "new", 3), 3);
   }
   EXPECT_EQ(readFile("out.txt"), "old");
   FileReplacement file;
-  ASSERT_TRUE(file.open("out.txt"));
+  ASSERT_TRUE(file.open("out.txt").ok());
   ASSERT_EQ(write(file.fd(), "new", 3), 3);
-  ASSERT_TRUE(file.commit());
+  ASSERT_TRUE(file.commit().ok());
   EXPECT_EQ(readFile("out.txt"), "new");
   EXPECT_EQ(listing(), "out.txt\n");
 }
@@ -96,7 +96,7 @@ TEST(FileReplacementTest, LinksStayAndTheTargetKeepsItsPermissions) {
       writeFile(c.target, "old");
       ASSERT_EQ(chmod(c.target, c.existingMode), 0);
     }
-    ASSERT_TRUE(replaceFileWith(c.path, "new", {})) << c.what;
+    ASSERT_TRUE(replaceFileWith(c.path, "new", {}).ok()) << c.what;
     EXPECT_EQ(readFile(c.target), "new") << c.what;
     EXPECT_EQ(modeOf(c.target) & 07777, c.expectedMode) << c.what;
     EXPECT_TRUE(S_ISREG(modeOf(c.target))) << c.what;
@@ -112,12 +112,12 @@ TEST(FileReplacementTest, TheOldContentGoesAwayAndAHardLinkKeepsIt) {
   for (size_t oldBytes : {size_t{10}, size_t{20} << 20}) {
     writeFile("out.txt", std::string(oldBytes, 'o'));
     ASSERT_EQ(link("out.txt", "hard-link.txt"), 0);
-    ASSERT_TRUE(replaceFileWith("out.txt", "new", {})) << oldBytes;
+    ASSERT_TRUE(replaceFileWith("out.txt", "new", {}).ok()) << oldBytes;
     EXPECT_EQ(readFile("out.txt"), "new");
     EXPECT_EQ(readFile("hard-link.txt"), std::string(oldBytes, 'o'));
     fs::remove("hard-link.txt");
-    ASSERT_TRUE(replaceFileWith("out.txt", std::string(oldBytes, 'n'), {}));
-    ASSERT_TRUE(replaceFileWith("out.txt", "newer", {}));
+    ASSERT_TRUE(replaceFileWith("out.txt", std::string(oldBytes, 'n'), {}).ok());
+    ASSERT_TRUE(replaceFileWith("out.txt", "newer", {}).ok());
     waitForBackgroundRemovals();
     EXPECT_EQ(listing(), "out.txt\n") << oldBytes;
     EXPECT_EQ(readFile("out.txt"), "newer");
@@ -129,7 +129,7 @@ TEST(FileReplacementTest, ANewFileTakesTheModeAskedFor) {
   testing::ScopedUmask umask(022);
   ReplaceOptions options;
   options.newFileMode = 0600;
-  ASSERT_TRUE(replaceFileWith("history", "x", options));
+  ASSERT_TRUE(replaceFileWith("history", "x", options).ok());
   EXPECT_EQ(modeOf("history") & 07777, 0600u);
 }
 
@@ -144,26 +144,23 @@ TEST(FileReplacementTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefused) {
   // A directory is refused, and stays as it was.
   fs::create_directory("folder");
   OutputFile folder;
-  EXPECT_FALSE(folder.open("folder"));
-  EXPECT_EQ(folder.error(), EISDIR);
+  EXPECT_EQ(folder.open("folder").error(), EISDIR);
   EXPECT_TRUE(fs::is_directory("folder"));
   // A FIFO is written to, not replaced.
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   std::string received;
   std::thread reader([&received] { received = readFile("fifo"); });
-  EXPECT_TRUE(replaceFileWith("fifo", "through the fifo", {}));
+  EXPECT_TRUE(replaceFileWith("fifo", "through the fifo", {}).ok());
   reader.join();
   EXPECT_EQ(received, "through the fifo");
   EXPECT_TRUE(fs::is_fifo("fifo"));
   if (!makeDevice("null", 3) || !makeDevice("full", 7)) GTEST_SKIP() << "mknod needs root";
   // A device: written, and a link to one stays a link to the device.
   fs::create_symlink("null", "state.csv");
-  EXPECT_TRUE(replaceFileWith("state.csv", "gone", {}));
+  EXPECT_TRUE(replaceFileWith("state.csv", "gone", {}).ok());
   EXPECT_TRUE(fs::is_character_file("null"));
   EXPECT_TRUE(fs::is_symlink("state.csv"));
-  int error = 0;
-  EXPECT_FALSE(replaceFileWith("full", std::string(10000, 'x'), {}, &error));
-  EXPECT_EQ(error, ENOSPC);
+  EXPECT_EQ(replaceFileWith("full", std::string(10000, 'x'), {}).error(), ENOSPC);
   EXPECT_TRUE(fs::is_character_file("full"));
   EXPECT_EQ(listing(), "fifo\nfolder\nfull\nnull\nstate.csv\n");
 }
@@ -189,7 +186,7 @@ TEST(FileReplacementTest, OnlyTheWritersOwnDeadTemporariesAreRemoved) {
   // This process holds `live` as a running writer does.
   int held = open(live.c_str(), O_RDONLY);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  EXPECT_TRUE(replaceFileWith(target, "new", {}));
+  EXPECT_TRUE(replaceFileWith(target, "new", {}).ok());
   close(held);
   EXPECT_FALSE(exists(dead));
   for (const std::string& name : kept) EXPECT_EQ(readFile(name), "kept") << name;
@@ -200,14 +197,12 @@ TEST(FileReplacementTest, EveryNameThePlatformAllowsCanBeReplaced) {
   ScratchDirectory dir;
   for (size_t length : {size_t{1}, size_t{246}, size_t{250}, size_t{255}}) {
     const std::string name(length, 'n');
-    EXPECT_TRUE(replaceFileWith(name, "first", {})) << length;
-    EXPECT_TRUE(replaceFileWith(name, "second", {})) << length;
+    EXPECT_TRUE(replaceFileWith(name, "first", {}).ok()) << length;
+    EXPECT_TRUE(replaceFileWith(name, "second", {}).ok()) << length;
     EXPECT_EQ(readFile(name), "second") << length;
     EXPECT_LT(temporaryName(name, 4194304, 99).size() - 2, size_t{255}) << length;
   }
-  int error = 0;
-  EXPECT_FALSE(replaceFileWith(std::string(256, 'n'), "x", {}, &error));
-  EXPECT_EQ(error, ENAMETOOLONG);
+  EXPECT_EQ(replaceFileWith(std::string(256, 'n'), "x", {}).error(), ENAMETOOLONG);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(OutputFileTest, TextCrossesBlockBoundariesWhole) {
     std::string expected;
     {
       OutputFile file(blockSize);
-      ASSERT_TRUE(file.open("out.txt"));
+      ASSERT_TRUE(file.open("out.txt").ok());
       file.append(heading);
       expected += heading;
       for (int n = 0; n < 50; ++n) {
@@ -43,7 +43,7 @@ TEST(OutputFileTest, TextCrossesBlockBoundariesWhole) {
       }
       reserveAndCommit(file, std::string(OutputFile::kMinBlockSize, 'z'));
       expected += std::string(OutputFile::kMinBlockSize, 'z');
-      ASSERT_TRUE(file.close()) << blockSize;
+      ASSERT_TRUE(file.close().ok()) << blockSize;
     }
     EXPECT_EQ(readFile("out.txt"), expected) << blockSize;
   }
@@ -61,12 +61,12 @@ TEST(OutputFileTest, AGrowingFileEndsWithNoSpaceReservedBeyondIt) {
   const std::string line = "r1 11, r2 300000, L1 450000, dvchk -34430, m1 49412, m2 59\n";
   std::string expected;
   OutputFile file(OutputFile::kMinBlockSize);
-  ASSERT_TRUE(file.open("out.txt"));
+  ASSERT_TRUE(file.open("out.txt").ok());
   for (int n = 0; n < 2000; ++n) {
     reserveAndCommit(file, line);
     expected += line;
   }
-  ASSERT_TRUE(file.close());
+  ASSERT_TRUE(file.close().ok());
   EXPECT_EQ(readFile("out.txt"), expected);
   EXPECT_LT(allocatedBytes("out.txt"), static_cast<off_t>(expected.size() + (64 << 10)));
 }
@@ -74,15 +74,15 @@ TEST(OutputFileTest, AGrowingFileEndsWithNoSpaceReservedBeyondIt) {
 TEST(OutputFileTest, FailuresAreReported) {
   ScratchDirectory dir;
   OutputFile never;
-  EXPECT_FALSE(never.close());
+  EXPECT_FALSE(never.close().ok());
   OutputFile missing;
-  EXPECT_FALSE(missing.open("no/such/dir.txt"));
+  EXPECT_FALSE(missing.open("no/such/dir.txt").ok());
   EXPECT_FALSE(exists("no"));
   if (exists("/dev/full")) {
     OutputFile full(OutputFile::kMinBlockSize);
-    ASSERT_TRUE(full.open("/dev/full"));
+    ASSERT_TRUE(full.open("/dev/full").ok());
     full.append(std::string(1000, 'a'));
-    EXPECT_FALSE(full.close());
+    EXPECT_FALSE(full.close().ok());
   }
 }
 

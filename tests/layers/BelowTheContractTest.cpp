@@ -91,13 +91,14 @@ TEST(BelowTheContractTest, AnOutputNeverReplacesItsProtectedFile) {
   options.protectedReason = "it is the saved-state file";
   for (const char* path : {"state.csv", "link.csv"}) {
     OutputFile file;
-    EXPECT_FALSE(file.open(path, options)) << path;
-    EXPECT_EQ(file.failure().reason(), "it is the saved-state file") << path;
+    const Status opened = file.open(path, options);
+    EXPECT_FALSE(opened.ok()) << path;
+    EXPECT_EQ(opened.reason(), "it is the saved-state file") << path;
   }
   EXPECT_EQ(readFile("state.csv"), before);
   OutputFile other;
-  EXPECT_TRUE(other.open("other.csv", options));
-  EXPECT_TRUE(other.close());
+  EXPECT_TRUE(other.open("other.csv", options).ok());
+  EXPECT_TRUE(other.close().ok());
 }
 
 }  // namespace

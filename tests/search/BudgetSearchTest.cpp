@@ -398,14 +398,14 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
     EXPECT_EQ(result.summary.distinct, expected.distinct) << object.getName();
     // The CSV form, written by the search and converted from the text form.
     OutputFile csv;
-    ASSERT_TRUE(csv.open("fast-csv.csv"));
+    ASSERT_TRUE(csv.open("fast-csv.csv").ok());
     search::searchInto(csv, object.values(), "", progress, kernel, search::LineForm::kCsv);
-    ASSERT_TRUE(csv.close());
+    ASSERT_TRUE(csv.close().ok());
     const std::string expectedCsv = std::string(search::kCsvHeader) + expected.csvRows;
     EXPECT_EQ(readFile("fast-csv.csv"), expectedCsv) << object.getName();
     if (kernel == search::Kernel::kPlain) {
       OutputFile converted;
-      ASSERT_TRUE(converted.open("converted.csv"));
+      ASSERT_TRUE(converted.open("converted.csv").ok());
       search::CsvConverter converter(converted);
       const std::string text = readFile("fast.csv");
       // In blocks of a few lines, so that rows are copied within and across blocks.
@@ -413,7 +413,7 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
         ASSERT_TRUE(converter.feed(std::string_view(text).substr(at, 1000))) << object.getName();
       }
       ASSERT_TRUE(converter.finish());
-      ASSERT_TRUE(converted.close());
+      ASSERT_TRUE(converted.close().ok());
       EXPECT_EQ(readFile("converted.csv"), expectedCsv) << object.getName();
       EXPECT_EQ(testing::plainCsvOf(text), expectedCsv) << object.getName();
       const search::SearchFunnel funnel = search::countFunnel(object.values());

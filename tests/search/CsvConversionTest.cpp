@@ -16,7 +16,7 @@ using testing::ScratchDirectory;
 std::string converted(const std::string& text, size_t blockSize = 7) {
   ScratchDirectory dir;
   OutputFile out;
-  EXPECT_TRUE(out.open("out.csv"));
+  EXPECT_TRUE(out.open("out.csv").ok());
   CsvConverter converter(out);
   bool fine = true;
   for (size_t at = 0; fine && at < text.size(); at += blockSize) {
@@ -28,7 +28,7 @@ std::string converted(const std::string& text, size_t blockSize = 7) {
     out.close();
     return "bad line " + std::to_string(converter.badLine());
   }
-  EXPECT_TRUE(out.close());
+  EXPECT_TRUE(out.close().ok());
   return readFile("out.csv");
 }
 
