@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "io/TextRules.h"
 #include "state/SavedStateFile.h"
 
 namespace brevane::cli {
@@ -24,7 +25,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
     }
     if (optionsEnded) {
       if (parsed.words.size() == maxWords) {
-        usageError(err, "unexpected argument '" + std::string(arg) + "'");
+        usageError(err, "unexpected argument '" + visibleText(arg) + "'");
         return std::nullopt;
       }
       parsed.words.emplace_back(arg);
@@ -49,10 +50,10 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       parsed.edits.emplace_back(arg, args[n + 1]);
       ++n;
     } else if (arg.size() > 1 && arg.front() == '-') {
-      usageError(err, "unknown option '" + std::string(arg) + "'");
+      usageError(err, "unknown option '" + visibleText(arg) + "'");
       return std::nullopt;
     } else if (parsed.words.size() == maxWords) {
-      usageError(err, "unexpected argument '" + std::string(arg) + "'");
+      usageError(err, "unexpected argument '" + visibleText(arg) + "'");
       return std::nullopt;
     } else {
       parsed.words.emplace_back(arg);
@@ -123,7 +124,9 @@ class WriteNames : public SavedStateScanner::Visitor {
 
 // Answers whether `status` is a success, and writes the error when it is not.
 bool loaded(const std::string& file, const Status& status, std::ostream& err) {
-  if (!status.ok()) err << "brevane: cannot load " << file << ": " << status.reason() << "\n";
+  if (!status.ok()) {
+    err << "brevane: cannot load " << visibleText(file) << ": " << status.reason() << "\n";
+  }
   return status.ok();
 }
 
@@ -134,7 +137,7 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
   FirstNamed first(name);
   if (!loaded(file, scanSavedStateFile(file, first), err)) return std::nullopt;
   if (!first.found()) {
-    err << "brevane: no object named " << name << " in " << file << "\n";
+    err << "brevane: no object named " << visibleText(name) << " in " << visibleText(file) << "\n";
     return std::nullopt;
   }
   return first.object();

@@ -49,7 +49,8 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
   std::optional<AppData> object = loadFirstNamed(parsed.stateFile, name, err);
   if (!object) return std::nullopt;
   if (!object->canCalculate()) {
-    err << "brevane: cannot search " << name << ": R1 and L2 must hold no 0 (division by zero)\n";
+    err << "brevane: cannot search " << visibleText(name)
+        << ": R1 and L2 must hold no 0 (division by zero)\n";
     return std::nullopt;
   }
   return *object;
@@ -165,7 +166,7 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   if (in == "-") {
     reader.openStandardInput();
   } else if (Status opened = reader.open(in); !opened.ok()) {
-    err << "brevane: cannot read " << in << ": " << opened.reason() << "\n";
+    err << "brevane: cannot read " << visibleText(in) << ": " << opened.reason() << "\n";
     return kFailed;
   }
   // Blocks as large as the reader's: while one goes out, a writer feeding a
@@ -188,11 +189,12 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
     out.close();
   }
   if (!read.ok()) {
-    err << "brevane: cannot read " << in << ": " << read.reason() << "\n";
+    err << "brevane: cannot read " << visibleText(in) << ": " << read.reason() << "\n";
     return kFailed;
   }
   if (!converted) {
-    err << "brevane: " << in << ":" << converter.badLine() << ": not a search output line\n";
+    err << "brevane: " << visibleText(in) << ":" << converter.badLine()
+        << ": not a search output line\n";
     return kFailed;
   }
   return output.close(err) ? 0 : kFailed;

@@ -5,6 +5,7 @@
 
 #include "cli/BatchCommands.h"
 #include "cli/EditCommands.h"
+#include "io/TextRules.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::cli {
@@ -98,7 +99,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
       const char* what = option                ? "unknown option"
                          : arg == args.front() ? "unknown command"
                                                : "unexpected argument";
-      err << "brevane: " << what << " '" << arg << "'\nTry 'brevane --help'.\n";
+      err << "brevane: " << what << " '" << visibleText(arg) << "'\nTry 'brevane --help'.\n";
       return 2;
     }
   }

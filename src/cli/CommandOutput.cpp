@@ -2,6 +2,9 @@
 
 #include <ostream>
 
+#include "io/TextRules.h"
+#include "state/SavedStateFormat.h"
+
 namespace brevane::cli {
 
 bool CommandOutput::open(const std::string& path, const std::string& stateFile, std::ostream& err,
@@ -14,7 +17,8 @@ bool CommandOutput::open(const std::string& path, const std::string& stateFile, 
   }
   where_ = path;
   ReplaceOptions options;
-  options.protectedFile = stateFile;
+  // The working folder's saved state, and the one the command was given.
+  options.protectedFiles = {kSavedStateFileName, stateFile};
   options.protectedReason = "it is the saved-state file";
   return succeeded(file_->open(path, options), err);
 }
@@ -25,7 +29,8 @@ bool CommandOutput::close(std::ostream& err) {
 
 bool CommandOutput::succeeded(const Status& status, std::ostream& err) {
   if (!status.ok()) {
-    err << "brevane: could not write output file " << where_ << ": " << status.reason() << "\n";
+    err << "brevane: could not write output file " << visibleText(where_) << ": " << status.reason()
+        << "\n";
   }
   return status.ok();
 }

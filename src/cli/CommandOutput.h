@@ -13,9 +13,9 @@
 namespace brevane::cli {
 
 // CommandOutput is the output of one command: standard output for "-", else
-// the file named, replaced whole once everything is written, and never the
-// saved-state file the command works on (a slip of "-o" would lose every
-// object).
+// the file named, replaced whole once everything is written, and never a
+// saved-state file: neither the working folder's nor the one the command
+// works on (a slip of "-o" would lose every object).
 //
 //   CommandOutput output;
 //   if (!output.open(path, stateFile, err)) return kFailed;
@@ -25,7 +25,8 @@ namespace brevane::cli {
 class CommandOutput {
  public:
   /// Opens `path` ("-": standard output), in blocks of `blockSize` bytes,
-  /// refusing the existing file `stateFile`; false, with the message
+  /// refusing the existing file `stateFile` and the working folder's saved
+  /// state; false, with the message
   /// written to `err`, when it cannot be opened.
   bool open(const std::string& path, const std::string& stateFile, std::ostream& err,
             size_t blockSize = OutputFile::kDefaultBlockSize);

@@ -1,7 +1,10 @@
 #include "cli/EditCommands.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -9,6 +12,8 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "io/FolderLock.h"
+#include "io/TextRules.h"
 #include "registry/Controler.h"
 #include "registry/Notes.h"
 #include "registry/Session.h"
@@ -140,28 +145,28 @@ std::string addObject(Controler& registry, int, const Request& request, std::ost
   const int slot = registry.lastSlot();
   apply(request.edits, registry, slot, err);
   noteZeros(request.edits, registry.copyOf(slot), true, err);
-  return "added " + request.name;
+  return "added " + visibleText(request.name);
 }
 
 std::string changeObject(Controler& registry, int slot, const Request& request, std::ostream& err) {
   apply(request.edits, registry, slot, err);
   noteZeros(request.edits, registry.copyOf(slot), false, err);
-  return "changed " + request.name;
+  return "changed " + visibleText(request.name);
 }
 
 std::string copyObject(Controler& registry, int slot, const Request& request, std::ostream&) {
   registry.copyDataAt(slot, request.newName);
-  return "copied " + request.name + " to " + request.newName;
+  return "copied " + visibleText(request.name) + " to " + visibleText(request.newName);
 }
 
 std::string renameObject(Controler& registry, int slot, const Request& request, std::ostream&) {
   registry.editNameAt(slot, request.newName);
-  return "renamed " + request.name + " to " + request.newName;
+  return "renamed " + visibleText(request.name) + " to " + visibleText(request.newName);
 }
 
 std::string removeObject(Controler& registry, int slot, const Request& request, std::ostream&) {
   registry.deleteDataAt(slot);
-  return "removed " + request.name;
+  return "removed " + visibleText(request.name);
 }
 
 constexpr EditCommand kEditCommands[] = {
@@ -192,7 +197,29 @@ std::optional<Request> requestOf(const EditCommand& command, std::span<const std
   std::optional<std::vector<Edit>> edits = editsOf(*parsed, err);
   if (!edits) return std::nullopt;
   *file = parsed->stateFile;
-  return Request{parsed->words[0], command.names == 2 ? parsed->words[1] : "", std::move(*edits)};
+  Request request{parsed->words[0], command.names == 2 ? parsed->words[1] : "", std::move(*edits)};
+  // A name that the saved state cannot hold on its one line.
+  if (command.addsAName) {
+    const std::string& added = command.names == 2 ? request.newName : request.name;
+    const char* refusal = added.find('\n') != std::string::npos ? "a name cannot hold a line feed"
+                          : added.ends_with('\r') ? "a name cannot end with a carriage return"
+                                                  : nullptr;
+    if (refusal != nullptr) {
+      usageError(err, refusal);
+      return std::nullopt;
+    }
+  }
+  return request;
+}
+
+// What an edit command says while another holds the saved state's lock: at
+// a terminal after a second, elsewhere at once (a log shows why it paused).
+LockWaitNotice waitNotice(std::ostream& err) {
+  const auto after = std::chrono::milliseconds(isatty(STDERR_FILENO) ? 1000 : 0);
+  return {after, [&err](const std::string& folder) {
+            err << "brevane: waiting for " << visibleText(folder) << ", locked by another brevane"
+                << std::endl;
+          }};
 }
 
 }  // namespace
@@ -211,37 +238,44 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   const bool creates = command->change == addObject;
 
   // From the read to the rename, no other command changes the file.
+  const std::string shownFile = visibleText(file);
   Controler registry;
   Session session(registry, file);
+  session.sayWhileWaiting(waitNotice(err));
   if (const Status held = session.hold(); !held.ok()) {
-    err << "brevane: cannot lock " << file << ": " << std::strerror(held.error()) << "\n";
+    err << "brevane: cannot lock " << shownFile << ": " << std::strerror(held.error()) << "\n";
     return kFailed;
   }
   // A missing file is an empty registry, for new alone.
   if (!(creates && !session.fileExists())) {
     if (const Status loaded = session.load(); !loaded.ok()) {
-      err << "brevane: cannot load " << file << ": " << loaded.reason() << "\n";
+      err << "brevane: cannot load " << shownFile << ": " << loaded.reason() << "\n";
       return kFailed;
     }
   }
   const int slot = registry.slotOf(request->name);
   if (!creates && slot < 0) {
-    err << "brevane: no object named " << request->name << " in " << file << "\n";
+    err << "brevane: no object named " << visibleText(request->name) << " in " << shownFile << "\n";
     return kFailed;
   }
   const std::string& added = creates ? request->name : request->newName;
   if (command->addsAName && registry.slotOf(added) >= 0) {
-    err << "brevane: an object named " << added << " exists in " << file << "\n";
+    err << "brevane: an object named " << visibleText(added) << " exists in " << shownFile << "\n";
     return kFailed;
   }
 
   const std::string done = command->change(registry, slot, *request, err);
   if (const Status saved = session.save(); !saved.ok()) {
-    err << "brevane: could not write " << file << ": " << saved.reason() << "\n";
+    // What the reader would refuse is said as it is; a failed write with its file.
+    if (saved.isRefusal()) {
+      err << "brevane: " << saved.reason() << "\n";
+    } else {
+      err << "brevane: could not write " << shownFile << ": " << saved.reason() << "\n";
+    }
     return kFailed;
   }
   err << "brevane: " << done << " (" << objectCount(static_cast<size_t>(registry.getCount()))
-      << " in " << file << ")\n";
+      << " in " << shownFile << ")\n";
   return 0;
 }
 

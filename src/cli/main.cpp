@@ -17,7 +17,6 @@
 #include "console/Completion.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
-#include "io/BackgroundRemoval.h"
 #include "io/Console.h"
 #include "registry/Controler.h"
 
@@ -27,9 +26,6 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Options and commands answer and end; without arguments the console runs.
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  // A command ends as soon as its output is in place; the old content of a
-  // large file it replaced is freed by a child that it does not wait for.
-  if (!args.empty()) brevane::removeInChildProcesses();
   if (std::optional<int> status = brevane::cli::runCommandLine(args, std::cout, std::cerr)) {
     if (!std::cout) {
       // Standard output could not take what the command wrote.

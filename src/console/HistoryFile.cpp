@@ -4,6 +4,7 @@
 
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 
@@ -133,6 +134,11 @@ bool saveHistory(const std::string& path, const std::vector<HistoryEntry>& entri
   }
   ReplaceOptions options;
   options.newFileMode = 0600;
+  // A FIFO or a device would block the end of the program; a link to the
+  // saved state would lose it.
+  options.regularFileOnly = true;
+  options.protectedFiles = {kSavedStateFileName};
+  options.protectedReason = "it is the saved-state file";
   return replaceFileWith(path, formatHistory(entries), options).ok();
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/HistoryFile.h"
 #include "console/LineEditor.h"
+#include "io/TextRules.h"
 
 namespace brevane {
 
@@ -63,30 +64,6 @@ size_t historyOfLetter(char letter) {
     if (kHistoryKinds[n] == letter) return n;
   }
   return kKinds - 1;
-}
-
-// `text` as a person can read it in a listing: control characters escaped.
-std::string shown(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 // The part of `text` before its first control character: what completion
@@ -148,7 +125,7 @@ unsigned char completeAnswer(EditLine* editLine, int) {
   }
   if (matches.size() == 1 && shared.size() == typed.size()) return CC_REFRESH;
   *state.out << "\n";
-  for (const std::string& match : matches) *state.out << shown(match) << "  ";
+  for (const std::string& match : matches) *state.out << visibleText(match) << "  ";
   *state.out << "\n" << std::flush;
   return CC_REDISPLAY;
 }

@@ -35,4 +35,13 @@ std::optional<FileIdentity> identityOf(const std::string& path);
 /// True when `a` and `b` both name one existing file.
 bool sameExistingFile(const std::string& a, const std::string& b);
 
+/// The file that `path` finally names, its symbolic links followed one by
+/// one: a dangling link names its missing target, so that whoever writes
+/// through the link and whoever locks for it agree on the file. Nullopt, with
+/// errno set, for a loop of links or a link that cannot be read.
+std::optional<std::string> finalTargetOf(std::string path);
+
+/// The folder part of `path`: "." for a bare name, "/" for a name in the root.
+std::string folderOf(const std::string& path);
+
 }  // namespace brevane

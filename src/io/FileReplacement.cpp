@@ -20,34 +20,9 @@ namespace brevane {
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string baseNameOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file that `path` finally names, following symbolic links; nullopt, with
-// errno set, for a loop of links or a link that cannot be read.
-std::optional<std::string> resolveLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length <= 0 || static_cast<size_t>(length) >= link.size()) {
-      if (length >= 0) errno = ENAMETOOLONG;
-      return std::nullopt;
-    }
-    link.resize(static_cast<size_t>(length));
-    path = link.front() == '/' ? link : directoryOf(path) + "/" + link;
-  }
-  errno = ELOOP;
-  return std::nullopt;
 }
 
 // FNV-1a: a temporary's name tells which target it belongs to.
@@ -94,7 +69,7 @@ bool stillNamedBy(int fd, const std::string& path) {
 // Removes the temporaries that writers of `target` left when they were
 // killed: those that no writer holds locked.
 void removeStaleTemporaries(const std::string& target) {
-  const std::string directory = directoryOf(target);
+  const std::string directory = folderOf(target);
   const std::string prefix = temporaryPrefix(target);
   DIR* entries = opendir(directory.c_str());
   if (entries == nullptr) return;
@@ -122,23 +97,33 @@ struct GuardedTemporary {
 };
 GuardedTemporary gTemporaries[4];
 int gGuardedCount = 0;
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction gPreviousActions[std::size(kCleanupSignals)];
-bool gInstalled[std::size(kCleanupSignals)] = {};
+// The signals sent from outside whose default ends the process: a writer's
+// pipe closed (SIGPIPE), a limit reached (SIGXCPU, SIGXFSZ), a timer, a user's
+// signal, and the real-time signals. Faults (SIGSEGV, SIGBUS, ...) are left
+// to the sanitizers and the core dump.
+constexpr int kFixedCleanupSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                        SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                                        SIGVTALRM, SIGPROF, SIGPOLL};
+bool isCleanupSignal(int signal) {
+  for (int fixed : kFixedCleanupSignals) {
+    if (fixed == signal) return true;
+  }
+  return signal >= SIGRTMIN && signal <= SIGRTMAX;
+}
+struct sigaction gPreviousActions[NSIG];
+bool gInstalled[NSIG] = {};
 
 extern "C" void removeTemporariesAndResignal(int signal) {
   for (GuardedTemporary& temporary : gTemporaries) {
     if (temporary.live) unlink(temporary.path);
     temporary.live = 0;
   }
-  for (size_t n = 0; n < std::size(kCleanupSignals); ++n) {
-    if (kCleanupSignals[n] == signal) sigaction(signal, &gPreviousActions[n], nullptr);
-  }
+  sigaction(signal, &gPreviousActions[signal], nullptr);
   raise(signal);
 }
 
-// While a temporary is guarded, SIGINT, SIGTERM and SIGHUP remove it before
-// they take their course. Signals that are ignored stay so.
+// While a temporary is guarded, every cleanup signal removes it before it
+// takes its course. Signals that are ignored stay so.
 int guardTemporary(const std::string& path) {
   if (path.size() >= sizeof gTemporaries[0].path) return -1;
   for (int slot = 0; slot < static_cast<int>(std::size(gTemporaries)); ++slot) {
@@ -149,10 +134,16 @@ int guardTemporary(const std::string& path) {
       struct sigaction cleanup {};
       cleanup.sa_handler = removeTemporariesAndResignal;
       sigfillset(&cleanup.sa_mask);
-      for (size_t n = 0; n < std::size(kCleanupSignals); ++n) {
-        sigaction(kCleanupSignals[n], nullptr, &gPreviousActions[n]);
-        gInstalled[n] = gPreviousActions[n].sa_handler != SIG_IGN;
-        if (gInstalled[n]) sigaction(kCleanupSignals[n], &cleanup, nullptr);
+      for (int signal = 1; signal < NSIG; ++signal) {
+        if (!isCleanupSignal(signal) ||
+            sigaction(signal, nullptr, &gPreviousActions[signal]) != 0) {
+          continue;
+        }
+        // One that is ignored stays so; a handler of the program's own runs
+        // after the clean-up, as the signal is raised again.
+        gInstalled[signal] = (gPreviousActions[signal].sa_flags & SA_SIGINFO) != 0 ||
+                             gPreviousActions[signal].sa_handler != SIG_IGN;
+        if (gInstalled[signal]) sigaction(signal, &cleanup, nullptr);
       }
     }
     temporary.live = 1;
@@ -165,8 +156,9 @@ void releaseTemporary(int slot) {
   if (slot < 0) return;
   gTemporaries[slot].live = 0;
   if (--gGuardedCount == 0) {
-    for (size_t n = 0; n < std::size(kCleanupSignals); ++n) {
-      if (gInstalled[n]) sigaction(kCleanupSignals[n], &gPreviousActions[n], nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (gInstalled[signal]) sigaction(signal, &gPreviousActions[signal], nullptr);
+      gInstalled[signal] = false;
     }
   }
 }
@@ -192,7 +184,7 @@ void flushDirectory(const std::string& directory) {
 }  // namespace
 
 std::string temporaryName(const std::string& target, int64_t pid, int attempt) {
-  return directoryOf(target) + "/" + temporaryPrefix(target) + std::to_string(pid) + "-" +
+  return folderOf(target) + "/" + temporaryPrefix(target) + std::to_string(pid) + "-" +
          std::to_string(attempt) + kTemporaryEnd;
 }
 
@@ -223,7 +215,20 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     error_ = ENOENT;
     return false;
   }
-  const std::optional<std::string> target = resolveLinks(path);
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    // A FIFO, a device, a socket, or a pipe that /dev/stdout stands for:
+    // written as it is, never replaced, and opened by the name given, since
+    // the link of a pipe names no file.
+    if (options.regularFileOnly) {
+      refusal_ = "not a regular file";
+      return false;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) error_ = errno;
+    return fd_ >= 0;
+  }
+  const std::optional<std::string> target = finalTargetOf(path);
   if (!target) {
     error_ = errno;
     return false;
@@ -232,8 +237,9 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   struct stat old {};
   const bool existed = stat(target_.c_str(), &old) == 0;
   // Writing into a device or a FIFO loses nothing: only a regular file is protected.
-  if (existed && S_ISREG(old.st_mode) && !options.protectedFile.empty()) {
-    const std::optional<FileIdentity> kept = identityOf(options.protectedFile);
+  for (const std::string& protectedFile : options.protectedFiles) {
+    if (!existed || !S_ISREG(old.st_mode)) break;
+    const std::optional<FileIdentity> kept = identityOf(protectedFile);
     if (kept && kept->device == old.st_dev && kept->inode == old.st_ino) {
       refusal_ = options.protectedReason;
       return false;
@@ -244,7 +250,11 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     return false;
   }
   if (existed && !S_ISREG(old.st_mode)) {
-    // A FIFO, a device or a socket: written as it is, never replaced.
+    // As above, for a target that changed since: written as it is.
+    if (options.regularFileOnly) {
+      refusal_ = "not a regular file";
+      return false;
+    }
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) error_ = errno;
     return fd_ >= 0;
@@ -281,7 +291,10 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     error_ = EEXIST;
   }
   temporary_.clear();
-  if (existed && options.writeInPlaceWithoutTemporary) {
+  // Only a folder that refuses this writer a new file is a reason to write
+  // in place: a full disk, a name too long or too many open files would
+  // leave the old content half overwritten for nothing.
+  if (existed && options.writeInPlaceWithoutTemporary && (error_ == EACCES || error_ == EPERM)) {
     fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd_ >= 0) {
       ownsRegularFile_ = true;
@@ -333,7 +346,7 @@ bool FileReplacement::commitFile() {
     }
   }
   close();
-  if (replaced && durable_) flushDirectory(directoryOf(target_));
+  if (replaced && durable_) flushDirectory(folderOf(target_));
   return replaced;
 }
 

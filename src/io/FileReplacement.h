@@ -14,11 +14,12 @@
 //  1. The target is resolved: when "state.csv" is a symbolic link (or a chain
 //     of them), the file replaced is the link's final target, and the links
 //     stay as they are. A dangling link's target is created.
-//  2. A target that is the regular file options.protectedFile is refused.
-//     An existing target that is not a regular file is never replaced: a
-//     directory is refused (EISDIR); anything else (a FIFO, a device) is
-//     opened and written directly, as a plain Unix tool writes it, and
-//     commit() only closes it.
+//  2. A target that is one of the regular files options.protectedFiles is
+//     refused. An existing target that is not a regular file is never
+//     replaced: a directory is refused (EISDIR); anything else (a FIFO, a
+//     device, the pipe that /dev/stdout stands for) is opened by the name
+//     given and written directly, as a plain Unix tool writes it, and
+//     commit() only closes it (or refused, with options.regularFileOnly).
 //  3. Temporary files that earlier writers of the same target left beside it
 //     (killed with SIGKILL, power lost) are removed: only files whose name is
 //     exactly temporaryName() of this target for some process and attempt,
@@ -36,8 +37,10 @@
 // survives a crash (durable again). A failure of the folder's flush is not
 // reported: the new file is then already in place.
 //
-// From open() to commit() or discard(), SIGINT, SIGTERM and SIGHUP (unless
-// ignored) first remove the temporary and then take their usual course; the
+// From open() to commit() or discard(), every signal sent from outside whose
+// default ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, the
+// timers', the users', the limits' and the real-time signals), unless
+// ignored, first removes the temporary and then takes its usual course; the
 // target is untouched.
 //
 // The rename gives the target a new inode: a hard link to the old file keeps
@@ -48,6 +51,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "io/Status.h"
 
@@ -62,14 +66,18 @@ struct ReplaceOptions {
   /// An existing target that this process may not write is refused (EACCES)
   /// instead of replaced, as opening it for writing would refuse it.
   bool refuseUnwritableTarget = false;
-  /// When no temporary can be created beside a writable target (a folder of
-  /// someone else's), the target is truncated and written in place instead.
+  /// When the folder refuses a temporary beside a writable target (EACCES or
+  /// EPERM: a folder of someone else's), the target is truncated and written
+  /// in place instead. Any other failure to make one leaves the target as it was.
   bool writeInPlaceWithoutTemporary = false;
-  /// A file that this writer must never replace (the saved-state file, for
-  /// an output that a slip of the user could aim at it): a target that is
-  /// that existing regular file, through whatever name, is refused in
-  /// `protectedReason`'s words.
-  std::string protectedFile;
+  /// An existing target that is not a regular file (a FIFO, a device) is
+  /// refused instead of written to: for a file that must never block.
+  bool regularFileOnly = false;
+  /// Files that this writer must never replace (the saved-state files, for
+  /// an output that a slip of the user could aim at one): a target that is
+  /// one of these existing regular files, through whatever name, is refused
+  /// in `protectedReason`'s words.
+  std::vector<std::string> protectedFiles;
   std::string protectedReason;
 };
 

@@ -5,22 +5,30 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <thread>
+
+#include "io/FileIdentity.h"
 
 namespace brevane {
 
 namespace {
 
-// The folder of the file `file` finally names: its target's, links followed.
-std::string folderOf(const std::string& file) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(file.c_str(), nullptr), &std::free);
-  // A file that does not exist yet: the folder of the name as given.
-  const std::string path = resolved ? std::string(resolved.get()) : file;
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// The folder's name for a person: absolute where it can be made so.
+std::string folderName(const std::string& folder) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folder.c_str(), nullptr),
+                                                       &std::free);
+  return resolved ? std::string(resolved.get()) : folder;
+}
+
+// Takes the lock on `fd`, waiting for it; false, with errno set, on failure.
+bool lockWaiting(int fd) {
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -33,16 +41,30 @@ FolderLock::~FolderLock() {
   ::close(fd_);
 }
 
-Status FolderLock::acquire(const std::string& file) {
-  fd_ = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Status FolderLock::acquire(const std::string& file, const LockWaitNotice& notice) {
+  const std::optional<std::string> target = finalTargetOf(file);
+  if (!target) return Status::failed(errno);
+  const std::string folder = folderOf(*target);
+  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return Status::failed(errno);
-  while (flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd_);
-      fd_ = -1;
-      return Status::failed(error);
+  bool locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  if (!locked && errno == EWOULDBLOCK) {
+    // Held by another: a short wait passes without a word.
+    if (notice.say) {
+      const auto until = std::chrono::steady_clock::now() + notice.after;
+      while (!locked && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
+      }
+      if (!locked) notice.say(folderName(folder));
     }
+    locked = locked || lockWaiting(fd_);
+  }
+  if (!locked) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    return Status::failed(error);
   }
   return {};
 }

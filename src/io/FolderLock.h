@@ -4,8 +4,9 @@
 // The lock is taken on the folder, not on the file, because the file is
 // replaced by a rename: a lock on the old file would let a second writer,
 // waiting for it, go on with the old content once the first had replaced it.
-// The folder is that of the file's final target, links followed, so two
-// names of one file take one lock.
+// The folder is that of the file's final target, links followed one by one
+// as the replacing writer follows them (a dangling link's too), so two names
+// of one file take one lock.
 //
 //   FolderLock lock;
 //   if (Status locked = lock.acquire("state.csv"); !locked.ok()) ... why ...
@@ -13,11 +14,20 @@
 //   // the lock goes with `lock`
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "io/Status.h"
 
 namespace brevane {
+
+/// What a holder waiting for the lock says, and when: `say` is called with
+/// the folder's name once another has held the lock for `after`.
+struct LockWaitNotice {
+  std::chrono::milliseconds after{0};
+  std::function<void(const std::string& folder)> say;
+};
 
 // FolderLock holds the lock on the folder of one file for its lifetime.
 class FolderLock {
@@ -27,9 +37,9 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  /// Waits for and takes the lock for `file`; a failure when its folder
-  /// cannot be opened or locked.
-  Status acquire(const std::string& file);
+  /// Waits for and takes the lock for `file`, giving `notice` when the wait
+  /// is long; a failure when its folder cannot be opened or locked.
+  Status acquire(const std::string& file, const LockWaitNotice& notice = {});
 
  private:
   int fd_ = -1;

@@ -23,9 +23,15 @@ class Status {
   /// as EIO.
   static Status failed(int error, std::string reason = {});
   /// A failure that no call reported: a file whose content is not right.
-  static Status refused(std::string reason) { return Status(0, std::move(reason), true); }
+  static Status refused(std::string reason) {
+    Status status(0, std::move(reason), true);
+    status.refusal_ = true;
+    return status;
+  }
 
   bool ok() const { return !failed_; }
+  /// True for a refusal: nothing failed, the operation would not go on.
+  bool isRefusal() const { return refusal_; }
   /// The errno of the failed call; 0 on success or for a refusal.
   int error() const { return error_; }
   /// Why, in words ("No such file or directory", "line 3 holds no count of
@@ -39,6 +45,7 @@ class Status {
   int error_ = 0;
   std::string reason_;
   bool failed_ = false;
+  bool refusal_ = false;
 };
 
 }  // namespace brevane

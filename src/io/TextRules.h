@@ -30,6 +30,11 @@ bool isCleanInteger(std::string_view text);
 /// `when` in local time as "YYYY-MM-DD HH:MM".
 std::string localTimeText(std::time_t when);
 
+/// `text` as a person can read it on a terminal: control characters escaped
+/// (`\n`, `\r`, `\t`, `\x1b`, and `\\` for a backslash), so that a name can
+/// never send the terminal a command.
+std::string visibleText(std::string_view text);
+
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);
 

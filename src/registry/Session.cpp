@@ -15,7 +15,7 @@ Session::Session(Controler& registry, std::string stateFile)
 Status Session::hold() {
   if (lock_) return {};
   lock_.emplace();
-  const Status locked = lock_->acquire(stateFile_);
+  const Status locked = lock_->acquire(stateFile_, waitNotice_);
   if (locked.ok()) return {};
   lock_.reset();
   return Status::failed(locked.error(), "cannot lock its folder: " + locked.reason());

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "io/FileIdentity.h"
 #include "io/FolderLock.h"
@@ -47,6 +48,8 @@ class Session {
   /// Takes the lock on the saved-state file's folder, waiting for it, and
   /// keeps it until release() or the end of the session.
   Status hold();
+  /// What to say while another program holds the lock for long.
+  void sayWhileWaiting(LockWaitNotice notice) { waitNotice_ = std::move(notice); }
   /// Gives the lock back; nothing when it is not held.
   void release() { lock_.reset(); }
 
@@ -75,6 +78,7 @@ class Session {
   Controler& registry_;
   std::string stateFile_;
   std::optional<FolderLock> lock_;
+  LockWaitNotice waitNotice_;
   std::optional<FileIdentity> lastSeen_;
 };
 

@@ -34,15 +34,45 @@ Status readSavedStateFile(const std::string& path, std::vector<Object>* objects)
   return status;
 }
 
+/// Why `objects` would make a saved state that no reader takes: more than
+/// kMaxSavedRecords of them, or a name that holds a line feed (every record
+/// after it would be read a line off). Ok when they can be written.
+template <typename Objects>
+Status unreadableSavedState(const Objects& objects) {
+  if (std::size(objects) > static_cast<size_t>(kMaxSavedRecords)) {
+    return Status::refused(kTooManyObjects);
+  }
+  size_t number = 0;
+  for (const auto& object : objects) {
+    ++number;
+    if (valuesOf(object).name.find('\n') != std::string::npos) {
+      return Status::refused("the name of object " + std::to_string(number) + " holds a line feed");
+    }
+  }
+  return {};
+}
+
 /// Replaces the file `path` names with the saved state of `objects` (as
 /// writeSavedState takes them), all or nothing: on failure the old file is
-/// as it was.
+/// as it was. What the reader would refuse is never written: a refusal
+/// (unreadableSavedState's, or a file larger than kMaxSavedStateBytes)
+/// leaves the old file as it was too.
 template <typename Objects>
 Status writeSavedStateFile(const std::string& path, const Objects& objects,
                            const ReplaceOptions& options) {
+  if (Status readable = unreadableSavedState(objects); !readable.ok()) return readable;
   OutputFile file;
   if (Status opened = file.open(path, options); !opened.ok()) return opened;
-  writeSavedState(objects, [&file](std::string_view piece) { file.append(piece); });
+  size_t bytes = 0;
+  writeSavedState(objects, [&file, &bytes](std::string_view piece) {
+    bytes += piece.size();
+    if (bytes <= kMaxSavedStateBytes) file.append(piece);
+  });
+  if (bytes > kMaxSavedStateBytes) {
+    file.abandon();
+    file.close();
+    return Status::refused(kTooLargeSavedState);
+  }
   return file.close();
 }
 

@@ -48,6 +48,11 @@ inline constexpr const char* kSavedStateFileName = "BrevaneSystemSavedState.csv"
 inline constexpr size_t kMaxSavedStateBytes = size_t{256} << 20;
 /// The most records that a saved-state file may declare or hold.
 inline constexpr int32_t kMaxSavedRecords = 1000000;
+/// Why a writer refuses what the reader would refuse, in words that follow
+/// "brevane: " or "FILE: ".
+inline constexpr const char* kTooManyObjects =
+    "the saved state would hold more than 1,000,000 objects";
+inline constexpr const char* kTooLargeSavedState = "the saved state would be larger than 256 MiB";
 
 /// The header's three lines for `count` objects, and the trailer.
 std::string savedStateHeader(size_t count);

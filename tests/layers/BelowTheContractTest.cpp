@@ -87,7 +87,7 @@ TEST(BelowTheContractTest, AnOutputNeverReplacesItsProtectedFile) {
   const std::string before = readFile("state.csv");
   std::filesystem::create_symlink("state.csv", "link.csv");
   ReplaceOptions options;
-  options.protectedFile = "./state.csv";
+  options.protectedFiles = {"./state.csv"};
   options.protectedReason = "it is the saved-state file";
   for (const char* path : {"state.csv", "link.csv"}) {
     OutputFile file;

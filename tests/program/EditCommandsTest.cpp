@@ -92,7 +92,8 @@ TEST(EditCommandsTest, ACopyKeepsEveryField) {
   writeFile(kFile, formatSavedState(std::vector<AppData>{odd}));
   ProgramRun run = runProgram("copy \"$(printf 'odd; name\\r')\" twin", "");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "brevane: copied odd; name\r to twin (2 objects in " + kFile + ")\n");
+  // The name is shown with its carriage return escaped.
+  EXPECT_EQ(run.err, "brevane: copied odd; name\\r to twin (2 objects in " + kFile + ")\n");
   std::vector<AppData> objects;
   ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok());
   ASSERT_EQ(objects.size(), 2u);
