@@ -40,7 +40,10 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
 Flow calculateAndReport(Console& console, Controler& registry, int slot,
                         const std::string& fileName) {
   const std::string path = search::outputPathFor(fileName);
-  if (sameExistingFile(path, kSavedStateFileName)) {
+  // The zero divisors are refused before any file is looked at, as the search
+  // itself refuses them; only an object that can be searched reaches its output.
+  const bool searchable = registry.copyOf(slot).canCalculate();
+  if (searchable && sameExistingFile(path, kSavedStateFileName)) {
     // One Enter must never lose every saved object: refused like a file that
     // cannot be written, before any search or progress.
     console.out() << searchRefusalMessage(kOutputFileFailed, fileName);

@@ -4,11 +4,10 @@
 // first: the letter of the answer's kind, a blank, and the answer with each
 // byte that is blank, a control character or a backslash written as a
 // backslash and three octal digits ("a b" is "a\040b"). The kinds are c (a
-// command or a choice of a menu), n (an object's name), f (a file's name) and
-// a (any other answer: a number, a direction). A line without a kind, as the
-// line editor's library itself writes them, is of kind a; its escapes, which
-// also include "\^A" for a control character and "\M-" for a byte with the
-// high bit, read back too.
+// command of the main menu), v (a choice of the view's menus), n (an object's
+// name), f (a file's name) and a (any other answer: a number, a direction). A line without a kind,
+// as the line editor's library itself writes them, is of kind a; its escapes, which also include
+// "\^A" for a control character and "\M-" for a byte with the high bit, read back too.
 #pragma once
 
 #include <string>
@@ -19,7 +18,7 @@ namespace brevane {
 
 /// One remembered answer and the kind of question it answered.
 struct HistoryEntry {
-  char kind;  ///< 'c', 'n', 'f' or 'a'
+  char kind;  ///< 'c', 'v', 'n', 'f' or 'a'
   std::string answer;
 
   bool operator==(const HistoryEntry&) const = default;

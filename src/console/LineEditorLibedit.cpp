@@ -17,9 +17,9 @@
 namespace brevane {
 
 // The kinds of answers that recall their own earlier answers, by the letters
-// of the history file: commands and menu choices, object names, file names,
-// and every other answer.
-constexpr char kHistoryKinds[] = {'c', 'n', 'f', 'a'};
+// of the history file: main-menu commands, the view's choices, object names,
+// file names, and every other answer.
+constexpr char kHistoryKinds[] = {'c', 'v', 'n', 'f', 'a'};
 constexpr size_t kKinds = sizeof kHistoryKinds;
 
 struct LineEditor::State {
@@ -48,14 +48,14 @@ constexpr int kHistorySize = 1000;
 size_t historyOf(const AnswerKind& kind) {
   switch (kind.source) {
     case AnswerKind::kWords:
-      return 0;
+      return kind.subMenu ? 1 : 0;
     case AnswerKind::kObjectName:
     case AnswerKind::kNewName:
-      return 1;
-    case AnswerKind::kFileName:
       return 2;
-    default:
+    case AnswerKind::kFileName:
       return 3;
+    default:
+      return 4;
   }
 }
 
@@ -154,7 +154,11 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
   // An answer is one line: it ends at its first line feed, even one typed
   // into it literally (Ctrl-V Enter), as a line read from a file does.
   answer.resize(std::min(answer.size(), answer.find('\n')));
-  if (!answer.empty()) {
+  // A command or a choice is recalled only when it was one: "help" or "C"
+  // would only be refused again.
+  const bool accepted = kind.source != AnswerKind::kWords ||
+                        std::find(kind.words.begin(), kind.words.end(), answer) != kind.words.end();
+  if (!answer.empty() && accepted) {
     HistEvent event;
     ::history(history, &event, H_ENTER, answer.c_str());
   }

@@ -1,6 +1,7 @@
 #include "console/MainMenu.h"
 
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <iterator>
 #include <optional>
@@ -131,6 +132,13 @@ void noteSavedStateHere(Console& console, const Session& session) {
 
 int runMainMenu(Console& console, Controler& registry) {
   Session session(registry);
+  // "s" and "ld" wait for a command line's edit; at a terminal, not without a word.
+  if (console.takesNotes()) {
+    session.sayWhileWaiting(
+        {std::chrono::milliseconds(1000), [&console](const std::string& folder) {
+           console.note("note: waiting for " + visibleText(folder) + ", locked by another brevane");
+         }});
+  }
   return runMainMenu(console, session);
 }
 

@@ -45,7 +45,7 @@ constexpr auto kEditValuesWords = [] {
   for (size_t n = 0; n < std::size(kRangeChoices); ++n) words[n + 1] = kRangeChoices[n].subChoice;
   return words;
 }();
-constexpr AnswerKind kEditValuesChoice = {AnswerKind::kWords, kEditValuesWords};
+constexpr AnswerKind kEditValuesChoice = {AnswerKind::kWords, kEditValuesWords, true};
 
 constexpr std::string_view kEditValuesPrompt =
     "Which value do you want to edit?\n\t\t(dv) delta volumes \n\t\t(r1) R1 values \n"
@@ -129,7 +129,7 @@ constexpr auto kOptionWords = [] {
   words.back() = "b";
   return words;
 }();
-constexpr AnswerKind kOptionChoice = {AnswerKind::kWords, kOptionWords};
+constexpr AnswerKind kOptionChoice = {AnswerKind::kWords, kOptionWords, true};
 
 }  // namespace
 

@@ -20,6 +20,9 @@ struct AnswerKind {
   };
   Source source = kFree;
   std::span<const std::string_view> words = {};
+  /// For kWords: true when the words are a sub-menu's (the view's), whose
+  /// earlier answers a line editor recalls apart from the main menu's.
+  bool subMenu = false;
 };
 
 // Console is the one seam through which every dialogue talks to the user: it
@@ -85,8 +88,13 @@ class Console {
   std::ostream* notes_ = nullptr;
 };
 
+/// The longest answer kept: the rest of a longer line is read and dropped,
+/// so that an endless line takes no more memory than this.
+inline constexpr size_t kMaxAnswerBytes = size_t{1} << 20;
+
 /// The plain reader: writes `prompt` to `out`, flushes, and reads one line of
-/// `in` without its line end; nullopt at end of input.
+/// `in` without its line end; nullopt at end of input. Of a longer line it
+/// keeps kMaxAnswerBytes + 1 bytes, which ask() cuts, and drops the rest.
 std::optional<std::string> readPlainLine(std::istream& in, std::ostream& out,
                                          std::string_view prompt);
 

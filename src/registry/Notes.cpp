@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "io/TextRules.h"
+
 namespace brevane {
 
 namespace {
@@ -79,12 +81,12 @@ std::string zeroNotes(const AppData& object) {
 
 std::string missingNameNote(const Controler& registry, const std::string& name) {
   if (registry.slotOf(name) >= 0) return "";
-  std::string note = "note: no object is named " + name;
+  std::string note = "note: no object is named " + visibleText(name);
   const std::string loose = folded(name);
   for (int slot = 0; slot < registry.getCount(); ++slot) {
     const std::string stored = registry.copyOf(slot).getName();
     if (folded(stored) == loose || editDistance(stored, name, 2) <= 2) {
-      return note + "; did you mean " + stored + "?";
+      return note + "; did you mean " + visibleText(stored) + "?";
     }
   }
   return note;

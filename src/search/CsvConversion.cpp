@@ -48,7 +48,8 @@ template <size_t I>
     for (char c : field.separator) *out++ = c;
   }
   // An optional minus sign and at most ten digits, copied as they stand: the
-  // value is the number a search wrote only when it lies in the field's range.
+  // value is the number a search wrote only when it is written as a search
+  // writes it and lies in the field's range.
   const bool negative = p != end && *p == '-';
   if (negative) *out++ = *p++;
   const char* digits = p;
@@ -58,6 +59,8 @@ template <size_t I>
     *out++ = *p++;
   }
   if (p == digits || (p != end && *p >= '0' && *p <= '9')) return false;
+  // A search writes no leading zero and no "-0": such a line is not its.
+  if ((*digits == '0' && p - digits > 1) || (negative && value == 0)) return false;
   if (negative) value = -value;
   return value >= field.range.lowest && value <= field.range.highest;
 }

@@ -48,12 +48,19 @@ TEST(CalculateCommandTest, OutcomesOfTheCommand) {
       {"missing directory", false, "demo\nnone/out.csv\n\n",
        "could not write output file none/out.csv\n\n"},
       {"directory of that name", false, "demo\nsub\n\n", "could not write output file sub\n\n"},
+      {"the saved-state file", false, "demo\nBrevaneSystemSavedState.csv\n\n",
+       "could not write output file BrevaneSystemSavedState.csv\n\n"},
+      // The divisors are refused before any file is looked at.
+      {"zero in R1 and the saved-state file", true, "demo\nBrevaneSystemSavedState.csv\n\n",
+       "Could not calculate.  Can not divide by zero\n\n"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
     std::filesystem::create_directory("sub");
+    testing::writeFile("BrevaneSystemSavedState.csv", "kept\n");
     Controler registry = registryWith("demo", c.zeroInR1);
     EXPECT_EQ(runSession("cl\n" + c.answers + "q\n", registry), clTranscript(c.between)) << c.what;
+    EXPECT_EQ(readFile("BrevaneSystemSavedState.csv"), "kept\n") << c.what;
     bool searched = c.between == fullProgress();
     EXPECT_EQ(exists("out.csv"), searched) << c.what;
     if (searched) {

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "console/HistoryFile.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 namespace {
@@ -87,6 +88,23 @@ TEST(HistoryFileTest, ASaveReplacesTheFileWholeAndFollowsALink) {
   }
   EXPECT_EQ(readFile("dotfiles/history"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator("dotfiles"), fs::directory_iterator()), 1);
+}
+
+// A history that is a FIFO or a device is passed over without blocking, and
+// one that is a link to the saved state never replaces it.
+TEST(HistoryFileTest, AHistoryThatIsNoPlainFileIsPassedOver) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  EXPECT_TRUE(loadHistory(dir.path() + "/fifo").empty());
+  EXPECT_FALSE(saveHistory(dir.path() + "/fifo", {{'c', "ls"}}));
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  EXPECT_FALSE(saveHistory("/dev/null", {{'c', "ls"}}));
+
+  const std::string saved = "Brevane Saved State System File  - do not alter!\n\n0\n4";
+  writeFile(kSavedStateFileName, saved);
+  fs::create_symlink(kSavedStateFileName, "history");
+  EXPECT_FALSE(saveHistory(dir.path() + "/history", {{'c', "ls"}}));
+  EXPECT_EQ(readFile(kSavedStateFileName), saved);
 }
 
 }  // namespace

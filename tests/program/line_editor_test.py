@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Drives brevane at a pseudo-terminal: an answer corrected with the cursor
-keys, earlier answers of the same kind recalled with the up arrow, a name typed in UTF-8
+keys, earlier answers of the same kind recalled with the up arrow (refused
+commands not among them, the view's choices apart), a name typed in UTF-8
 arriving byte for byte (the environment names no locale), and Ctrl-D at the
 main prompt ending the program with status 0.
 
@@ -113,6 +114,26 @@ def main():
         shown = listing.replace(b"\r\n", b"\n").split(b"\nBREVANE")[0]
         if shown != b"ls\n\npier\npier two\n" + PLACE + b"\n":
             raise AssertionError(f"listed {shown!r}")
+        # A refused command is not recalled: up after "help" is "ls" again.
+        term.send(b"help\r")
+        term.expect(b"invalid input")
+        term.expect(MAIN_PROMPT)
+        term.send(UP, b"\r")
+        if b"pier two" not in term.expect(MAIN_PROMPT):
+            raise AssertionError("up after a refused command did not recall ls")
+        # The view keeps its own list: up there is not the main menu's "v".
+        term.send(b"v\r")
+        term.expect(b"wish to view: ")
+        term.send(b"pier\r")
+        term.expect(b"done viewing")
+        term.expect(b">> ")
+        term.send(UP, b"\r")
+        typed = term.expect(b"invalid input").replace(b"\r\n", b"\n")
+        if b"v" in typed:
+            raise AssertionError(f"up in the view recalled {typed!r}")
+        term.expect(b">> ")
+        term.send(b"b\r")
+        term.expect(MAIN_PROMPT)
         term.send(b"s\r")
         term.expect(MAIN_PROMPT)
         with open(os.path.join(workdir, "BrevaneSystemSavedState.csv"), "rb") as saved:

@@ -60,6 +60,12 @@ TEST(CsvConversionTest, LinesBecomeRowsAndAnythingElseStops) {
       {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 0, dvchk 5, m1 7, m2 6", ""},
       {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 20734, m1 7, m2 6", ""},
       {"r1 +1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
+      // Written as no search writes a number: a leading zero, or "-0".
+      {"r1 011, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 -0", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 01, p1 001, dvchk 5, m1 7, m2 6", ""},
+      {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk -05, m1 7, m2 6", ""},
+      {"r1 0, r2 -1, L1 3, L2 4, p1 1, p1 1, dvchk 0, m1 0, m2 0", "0,-1,3,4,1,1,0,0,0"},
       {"r1 , r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6", ""},
       {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7, m2 6 ", ""},
       {"r1 1, r2 2, L1 3, L2 4, p1 1, p1 1, dvchk 5, m1 7", ""},

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "io/FileReplacement.h"
 #include "registry/Controler.h"
+#include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -186,6 +187,75 @@ TEST(SaveLoadTest, CommandsSaySoOnlyWhenNeeded) {
   writeFile(kFile, "");
   EXPECT_EQ(runSession("ld\nls\nq\n", other),
             kMenuPrompt + "\n" + kLoaded + kMenuPrompt + "\n" + kMenuPrompt + "\n");
+}
+
+}  // namespace
+}  // namespace brevane
+
+namespace brevane {
+namespace {
+
+// `count` copies of one object, held once: a saved state of a million
+// objects without a million in memory.
+struct Copies {
+  size_t count;
+  ObjectValues values;
+
+  struct Iterator {
+    const Copies* of;
+    size_t at;
+    const ObjectValues& operator*() const { return of->values; }
+    Iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at != other.at; }
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, count}; }
+  size_t size() const { return count; }
+};
+
+// A saved state that no reader would take is never written: the old file stays.
+TEST(SaveLoadTest, NoSaveWritesWhatNoLoadTakes) {
+  struct Case {
+    size_t count;
+    std::string name;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {size_t{kMaxSavedRecords} + 1, "pier", kTooManyObjects},
+      {1000, std::string(300000, 'n'), kTooLargeSavedState},
+      {1, "pier\nX", "the name of object 1 holds a line feed"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kSavedStateFileName, "old\n");
+    Copies objects{c.count, {}};
+    objects.values.name = c.name;
+    const Status saved = writeSavedStateFile(kSavedStateFileName, objects, {});
+    EXPECT_TRUE(saved.isRefusal()) << c.reason;
+    EXPECT_EQ(saved.reason(), c.reason);
+    EXPECT_EQ(readFile(kSavedStateFileName), "old\n") << c.reason;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a temporary was left";
+  }
+  // At the limits themselves the file is written.
+  ScratchDirectory dir;
+  ASSERT_TRUE(
+      writeSavedStateFile("many.csv", Copies{size_t{kMaxSavedRecords}, ObjectValues{}}, {}).ok());
+  // Read back as records counted, not kept.
+  struct Count : SavedStateScanner::Visitor {
+    bool wants(size_t, std::string_view) override {
+      ++records;
+      return false;
+    }
+    size_t records = 0;
+  } count;
+  EXPECT_TRUE(scanSavedStateFile("many.csv", count).ok());
+  EXPECT_EQ(count.records, size_t{kMaxSavedRecords});
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+// The built program against the ways that objects or files could be lost by
+// the command line and the console together: names the file cannot hold,
+// writers aimed at a saved state, locks through links, waits, signals that
+// end a write, outputs that are pipes, endless answers and raw escapes.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "io/FolderLock.h"
+#include "io/OutputFile.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::demoObject;
+using testing::exists;
+using testing::ProgramRun;
+using testing::readFile;
+using testing::runProgram;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+const std::string kFile = kSavedStateFileName;
+
+std::string savedDemo() {
+  return formatSavedState(std::vector<AppData>{demoObject()});
+}
+
+// The temporaries of the program's writers in `directory`.
+std::vector<std::string> temporariesIn(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".brevane-") && name.ends_with(".tmp")) found.push_back(name);
+  }
+  return found;
+}
+
+TEST(ReliabilityTest, ANameTheFileCannotHoldIsRefusedAndTheFileKept) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"new \"$(printf 'A\\nX')\"", "a name cannot hold a line feed"},
+      {"new \"$(printf 'A\\r')\"", "a name cannot end with a carriage return"},
+      {"copy demo \"$(printf 'A\\nX')\"", "a name cannot hold a line feed"},
+      {"rename demo \"$(printf 'demo\\nX')\"", "a name cannot hold a line feed"},
+      {"rename demo \"$(printf 'x\\r')\"", "a name cannot end with a carriage return"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, savedDemo());
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, 2) << c.arguments;
+    EXPECT_EQ(run.err, std::string("brevane: ") + c.message + "\nTry 'brevane --help'.\n")
+        << c.arguments;
+    EXPECT_EQ(readFile(kFile), savedDemo()) << c.arguments;
+  }
+  // A carriage return inside a name is stored and read back as it is.
+  ScratchDirectory dir;
+  writeFile(kFile, savedDemo());
+  EXPECT_EQ(runProgram("rename demo \"$(printf 'a\\rb')\"", "").exitStatus, 0);
+  EXPECT_EQ(runProgram("list", "").out, "a\rb\n");
+}
+
+TEST(ReliabilityTest, NoWriterReplacesASavedState) {
+  struct Case {
+    const char* arguments;
+    const char* refused;  // the output named in the message
+  };
+  const Case cases[] = {
+      {"csv /dev/null -o BrevaneSystemSavedState.csv", "BrevaneSystemSavedState.csv"},
+      {"search demo -s alt.csv -o BrevaneSystemSavedState.csv", "BrevaneSystemSavedState.csv"},
+      {"report demo -s alt.csv -o BrevaneSystemSavedState.csv", "BrevaneSystemSavedState.csv"},
+      {"search demo -s alt.csv -o ./alt.csv", "./alt.csv"},
+      {"report demo -s alt.csv -o link.csv", "link.csv"},
+      {"search demo --csv -s alt.csv -o link.csv", "link.csv"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, savedDemo());
+    writeFile("alt.csv", savedDemo() + "\n");
+    fs::create_symlink("alt.csv", "link.csv");
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, 1) << c.arguments;
+    EXPECT_EQ(run.err, std::string("brevane: could not write output file ") + c.refused +
+                           ": it is the saved-state file\n")
+        << c.arguments;
+    EXPECT_EQ(readFile(kFile), savedDemo()) << c.arguments;
+    EXPECT_EQ(readFile("alt.csv"), savedDemo() + "\n") << c.arguments;
+    EXPECT_TRUE(temporariesIn(".").empty()) << c.arguments;
+  }
+}
+
+// Thirty edits at once through a link whose target does not exist yet: each
+// must lock the folder the file is written in, or some are lost.
+TEST(ReliabilityTest, EditsThroughADanglingLinkAllLand) {
+  ScratchDirectory dir;
+  fs::create_directory("a");
+  fs::create_directory("b");
+  fs::create_symlink("../b/state.csv", "a/link.csv");
+  std::string script =
+      "for i in $(seq 30); do '" BREVANE_BINARY "' new X$i -s a/link.csv 2>/dev/null & done; wait";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  const ProgramRun listed = runProgram("list -s b/state.csv", "");
+  ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+  size_t names = 0;
+  for (char c : listed.out) names += c == '\n';
+  EXPECT_EQ(names, 30u) << listed.out;
+  EXPECT_TRUE(fs::is_symlink("a/link.csv"));
+}
+
+// A command that waits for the lock says so at once when its standard error
+// is no terminal, and goes on when the lock is free.
+TEST(ReliabilityTest, AnEditWaitingForTheLockSaysWhy) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedDemo());
+  std::optional<FolderLock> held;
+  held.emplace();
+  ASSERT_TRUE(held->acquire(kFile).ok());
+  const std::string command =
+      "'" BREVANE_BINARY "' new waited 2> waited.err; echo $? > waited.status";
+  std::thread edit([&] { std::system(command.c_str()); });
+  // The message comes while the lock is still held.
+  std::string said;
+  for (int tries = 0; tries < 500 && said.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    said = exists("waited.err") ? readFile("waited.err") : "";
+  }
+  EXPECT_FALSE(exists("waited.status")) << "did not wait";
+  held.reset();
+  edit.join();
+  EXPECT_EQ(said, "brevane: waiting for " + fs::current_path().string() +
+                      ", locked by another brevane\n");
+  EXPECT_EQ(readFile("waited.status"), "0\n");
+  EXPECT_EQ(runProgram("list", "").out, "demo\nwaited\n");
+}
+
+// A signal from outside during a write leaves no temporary behind and ends
+// the program as the signal does.
+TEST(ReliabilityTest, EverySignalThatEndsAWriteRemovesItsTemporary) {
+  const int signals[] = {SIGTERM, SIGPIPE, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGRTMIN};
+  for (int signal : signals) {
+    ScratchDirectory dir;
+    writeFile(kFile, formatSavedState(std::vector<AppData>{testing::everythingAccepted()}));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Core dumps of SIGQUIT and SIGXCPU are not wanted here.
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      const char* arguments[] = {BREVANE_BINARY, "search", "big", "-o", "out.txt", nullptr};
+      execv(BREVANE_BINARY, const_cast<char* const*>(arguments));
+      _exit(127);
+    }
+    // Wait for the temporary to be there, then signal.
+    for (int tries = 0; tries < 1000 && temporariesIn(".").empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const bool writing = !temporariesIn(".").empty();
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!writing || WIFEXITED(status)) {
+      ADD_FAILURE() << "signal " << signal << ": the search was not caught mid-write";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
+    EXPECT_TRUE(temporariesIn(".").empty()) << "signal " << signal;
+    EXPECT_FALSE(exists("out.txt")) << "signal " << signal;
+  }
+}
+
+// When a command ends, nothing of it is left: no process that holds the old
+// content of the file it replaced.
+TEST(ReliabilityTest, ACommandLeavesNoProcessHoldingItsFiles) {
+  ScratchDirectory dir;
+  writeFile(kFile, formatSavedState(std::vector<AppData>{testing::everythingAccepted()}));
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(runProgram("search big -o big.txt", "").exitStatus, 0);
+  }
+  ASSERT_GT(fs::file_size("big.txt"), size_t{8} << 20) << "the old content must be large";
+  // Every descriptor of every process, for one that names a file here.
+  const std::string here = fs::current_path().string() + "/";
+  for (const auto& process : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator(process.path() / "fd", error)) {
+      const fs::path target = fs::read_symlink(fd.path(), error);
+      EXPECT_FALSE(!error && target.string().starts_with(here))
+          << process.path() << " holds " << target;
+    }
+  }
+}
+
+TEST(ReliabilityTest, AnOutputThatIsAPipeIsWrittenDirectly) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedDemo());
+  const ProgramRun plain = runProgram("search demo -o -", "");
+  ASSERT_EQ(plain.exitStatus, 0);
+  for (const char* output : {"/dev/stdout", "/dev/fd/1"}) {
+    const ProgramRun run = runProgram(std::string("search demo -o ") + output, "");
+    EXPECT_EQ(run.exitStatus, 0) << output << ": " << run.err;
+    // The heading names the output as given.
+    std::string expected = plain.out;
+    expected.insert(1, output);
+    EXPECT_EQ(run.out, expected) << output;
+  }
+}
+
+TEST(ReliabilityTest, NamesInMessagesCannotCommandTheTerminal) {
+  struct Case {
+    const char* arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"show \"$(printf '\\033]0;PWNED\\a')\"",
+       "brevane: no object named \\x1b]0;PWNED\\x07 in BrevaneSystemSavedState.csv\n"},
+      {"rm \"$(printf 'x\\033[2J')\"",
+       "brevane: no object named x\\x1b[2J in BrevaneSystemSavedState.csv\n"},
+      {"list -s \"$(printf 'a\\tb')\"",
+       "brevane: cannot load a\\tb: No such file or directory (in DIR)\n"},
+      {"\"$(printf '\\033c')\"", "brevane: unknown command '\\x1bc'\nTry 'brevane --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, savedDemo());
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_NE(run.exitStatus, 0) << c.arguments;
+    EXPECT_EQ(run.err, testing::inTheWorkingFolder(c.err)) << c.arguments;
+  }
+}
+
+// An endless line is read in flat memory: the answer is cut and the rest of
+// the line dropped, and the dialogue goes on with the next line.
+TEST(ReliabilityTest, AnEndlessAnswerIsCutInFlatMemory) {
+  ScratchDirectory dir;
+  const std::string command =
+      "{ head -c 100000000 /dev/zero; printf '\\nq\\n'; } | '" BREVANE_BINARY "' > endless.out";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kilobytes at most";
+  const std::string out = readFile("endless.out");
+  EXPECT_NE(out.find("invalid input\n"), std::string::npos);
+  EXPECT_LT(out.size(), size_t{10000});
+
+  // A name longer than an answer keeps its first 1 MiB.
+  const std::string name(size_t{3} << 20, 'n');
+  // "c", the name, the direction and the fifteen numbers, left empty.
+  ProgramRun run = runProgram("", "c\n" + name + "\nr\n" + std::string(15, '\n') + "ls\nq\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.out.find(std::string(size_t{1} << 20, 'n') + "\n"), std::string::npos);
+  EXPECT_EQ(run.out.find(std::string((size_t{1} << 20) + 1, 'n')), std::string::npos);
+}
+
+// A temporary that cannot be made for any reason but the folder's permission
+// leaves the old file as it was: writing in place would lose it.
+TEST(ReliabilityTest, ATemporaryNameTooLongKeepsTheOldOutput) {
+  ScratchDirectory dir;
+  // A folder path so long that the target fits and its temporary's name does not.
+  std::string folder = ".";
+  while (folder.size() < 4072) {
+    folder.push_back('/');
+    folder.append(std::min<size_t>(200, 4072 - folder.size()), 'd');
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  }
+  const std::string target = folder + "/" + std::string(15, 'o');
+  ASSERT_EQ(target.size(), 4088u);
+  writeFile(target, "old content\n");
+  ReplaceOptions options;
+  options.writeInPlaceWithoutTemporary = true;
+  OutputFile file;
+  const Status opened = file.open(target, options);
+  EXPECT_EQ(opened.error(), ENAMETOOLONG);
+  EXPECT_EQ(readFile(target), "old content\n");
+}
+
+// A small file system mounted for one test, and unmounted after it.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& options) {
+    fs::create_directory("small");
+    mounted_ = mount("brevane-test", "small", "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount("small");
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  bool mounted_ = false;
+};
+
+// With no inode left, no temporary can be made: the old output stays whole.
+TEST(ReliabilityTest, AFileSystemWithoutInodesKeepsTheOldOutput) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  ScratchDirectory dir;
+  SmallFileSystem small("size=1m,nr_inodes=5");
+  if (!small.mounted()) GTEST_SKIP() << "no tmpfs here";
+  writeFile("small/out.txt", "old content\n");
+  for (int n = 0; n < 10; ++n) writeFile("small/f" + std::to_string(n), "x");
+  writeFile(kFile, savedDemo());
+  const ProgramRun run = runProgram("search demo -o small/out.txt", "");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(readFile("small/out.txt"), "old content\n");
+  // The console's search, which may write in place where a folder refuses it a file.
+  const ProgramRun console = runProgram("", "ld\ncl\ndemo\nsmall/out.txt\n\nq\n");
+  EXPECT_NE(console.out.find("could not write output file small/out.txt\n"), std::string::npos);
+  EXPECT_EQ(readFile("small/out.txt"), "old content\n");
+}
+
+}  // namespace
+}  // namespace brevane
