@@ -303,6 +303,35 @@ std::pair<double, double> programRunMs(std::vector<std::string> arguments) {
   return {times[times.size() / 2], peak};
 }
 
+// `brevane search` of the everything-accepted object as a process, its end
+// included: over its own previous output, whose old content it removes
+// before it ends, against into a new file; medians of `pairs` in alternation.
+std::pair<double, double> processOverVersusNewMs(int pairs) {
+  using Clock = std::chrono::steady_clock;
+  {
+    std::vector<AppData> objects = {everythingAccepted()};
+    std::ofstream("over-state.csv") << brevane::formatSavedState(objects);
+  }
+  char program[] = BREVANE_BINARY;
+  std::vector<std::string> arguments = {"search", "big", "-s", "over-state.csv", "-o", "over.txt"};
+  std::vector<char*> argv = {program};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<double> intoNew, overOld;
+  for (int n = 0; n < pairs; ++n) {
+    std::filesystem::remove("over.txt");
+    Clock::time_point start = Clock::now();
+    runChild(program, argv.data(), nullptr);
+    intoNew.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    start = Clock::now();
+    runChild(program, argv.data(), nullptr);
+    overOld.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(intoNew.begin(), intoNew.end());
+  std::sort(overOld.begin(), overOld.end());
+  return {intoNew[intoNew.size() / 2], overOld[overOld.size() / 2]};
+}
+
 // Peak resident memory, in MiB, of the program running the large search.
 double programPeakMiB() {
   std::ofstream script("big-session.in");
@@ -362,6 +391,12 @@ int main(int argc, char** argv) {
   std::printf(
       "peak resident memory of brevane running that search: %.1f MiB (target under 16 MiB)\n",
       peak);
+  const auto [processNew, processOver] = processOverVersusNewMs(11);
+  std::printf(
+      "brevane search of that object as a process, its end included (medians of 11 pairs): over "
+      "its own previous output %.1f ms against into a new file %.1f ms, ratio %.2f; the process "
+      "frees the old content before it ends\n",
+      processOver, processNew, processOver / processNew);
   const double text = reporter.realMs["BM_BatchSearchText"];
   const double csv = reporter.realMs["BM_BatchSearchCsv"];
   const double copyCsv = reporter.realMs["BM_CopyCsvWithCp"];

@@ -143,6 +143,24 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
   return first.object();
 }
 
+std::optional<AppData> searchableObject(const Arguments& parsed, const char* command,
+                                        const char* verb, std::ostream& err, int* status) {
+  *status = kFailed;
+  if (parsed.words.empty()) {
+    *status = usageError(err, std::string(command) + " needs the name of an object");
+    return std::nullopt;
+  }
+  const std::string& name = parsed.words.front();
+  std::optional<AppData> object = loadFirstNamed(parsed.stateFile, name, err);
+  if (!object) return std::nullopt;
+  if (!object->canCalculate()) {
+    err << "brevane: cannot " << verb << " " << visibleText(name)
+        << ": R1 and L2 must hold no 0 (division by zero)\n";
+    return std::nullopt;
+  }
+  return object;
+}
+
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
   GatherNames gathered;
   if (!loaded(file, scanSavedStateFile(file, gathered), err)) return false;

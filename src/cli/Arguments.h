@@ -46,6 +46,13 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
 std::optional<AppData> loadFirstNamed(const std::string& file, const std::string& name,
                                       std::ostream& err);
 
+/// The object that `command` (search, report, solve) works on: the first
+/// object of the saved-state file named by the command's word, when it can be
+/// searched; nullopt, with the error written ("cannot VERB NAME: ...") and
+/// `*status` the exit status, otherwise.
+std::optional<AppData> searchableObject(const Arguments& parsed, const char* command,
+                                        const char* verb, std::ostream& err, int* status);
+
 /// Writes the names of the objects in the saved-state file `file` to `out`,
 /// one a line, only once the file proved whole; false, with the error
 /// written to `err`, when it cannot be loaded.

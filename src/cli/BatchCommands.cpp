@@ -35,27 +35,6 @@ std::string tableText(int32_t divisor, double (*value)(int32_t)) {
   return divisor == 0 ? "-" : textOfDouble(value(divisor));
 }
 
-// The object that `command` (search or report) works on: the first object of
-// the saved-state file named by the command's word, when it can be searched;
-// nullopt, with the error written and `*status` the exit status, otherwise.
-std::optional<AppData> searchableObject(const Arguments& parsed, const char* command,
-                                        std::ostream& err, int* status) {
-  *status = kFailed;
-  if (parsed.words.empty()) {
-    *status = usageError(err, std::string(command) + " needs the name of an object");
-    return std::nullopt;
-  }
-  const std::string& name = parsed.words.front();
-  std::optional<AppData> object = loadFirstNamed(parsed.stateFile, name, err);
-  if (!object) return std::nullopt;
-  if (!object->canCalculate()) {
-    err << "brevane: cannot search " << visibleText(name)
-        << ": R1 and L2 must hold no 0 (division by zero)\n";
-    return std::nullopt;
-  }
-  return *object;
-}
-
 // A stream that drops everything: the batch search shows no progress.
 class NullBuffer : public std::streambuf {
  protected:
@@ -77,7 +56,7 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   const std::optional<Arguments> parsed = parse(args, "soc", 1, err);
   if (!parsed) return kUsageError;
   int status = 0;
-  const std::optional<AppData> object = searchableObject(*parsed, "search", err, &status);
+  const std::optional<AppData> object = searchableObject(*parsed, "search", "search", err, &status);
   if (!object) return status;
   // The heading names the file as given: empty for the default and for "-".
   const std::string path = search::outputPathFor(parsed->output.value_or(""));
@@ -136,7 +115,7 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   const std::optional<Arguments> parsed = parse(args, "so", 1, err);
   if (!parsed) return kUsageError;
   int status = 0;
-  const std::optional<AppData> object = searchableObject(*parsed, "report", err, &status);
+  const std::optional<AppData> object = searchableObject(*parsed, "report", "search", err, &status);
   if (!object) return status;
   CommandOutput output;
   if (!output.open(parsed->output.value_or("report.html"), parsed->stateFile, err)) {

@@ -5,6 +5,7 @@
 
 #include "cli/BatchCommands.h"
 #include "cli/EditCommands.h"
+#include "cli/SolveCommand.h"
 #include "io/TextRules.h"
 #include "state/SavedStateFormat.h"
 
@@ -20,6 +21,7 @@ std::string usageText() {
          "       brevane show NAME [-s FILE]\n"
          "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
          "       brevane report NAME [-s FILE] [-o OUT]\n"
+         "       brevane solve NAME [-s FILE] [--csv] [-o OUT]\n"
          "       brevane csv [IN] [-o OUT]\n"
          "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
          "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS]\n"
@@ -56,6 +58,9 @@ std::string usageText() {
          "                 page that any browser opens (report.html unless -o says\n"
          "                 otherwise): which values take part in accepted lines, and\n"
          "                 where the acceptance test stops\n"
+         "  solve NAME     which L1 and r2 values would make the search of the first\n"
+         "                 object named NAME accept, for each of its choices of r1, L2,\n"
+         "                 m1 and m2, whatever its L1 and R2 hold now (--csv for all)\n"
          "  csv [IN]       a search output file (standard input without IN, or for\n"
          "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
          "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
@@ -92,6 +97,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (command == "search") return runSearchCommandLine(args.subspan(1), err);
   if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
   if (command == "report") return runReportCommandLine(args.subspan(1), err);
+  if (command == "solve") return runSolveCommandLine(args.subspan(1), err);
   if (isEditCommand(command)) return runEditCommandLine(command, args.subspan(1), err);
   for (std::string_view arg : args) {
     if (arg != "--help" && arg != "-h" && arg != "--version") {

@@ -1,0 +1,77 @@
+#include "search/BalanceWindows.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include "search/SearchArithmetic.h"
+#include "search/SearchReport.h"
+
+namespace brevane::search {
+
+namespace {
+
+constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+
+// [low, high] clipped to the 32-bit range; nullopt when nothing of it is left.
+std::optional<std::pair<int32_t, int32_t>> clipped(int64_t low, int64_t high) {
+  low = std::max(low, kLowest);
+  high = std::min(high, kHighest);
+  if (low > high) return std::nullopt;
+  return std::pair{static_cast<int32_t>(low), static_cast<int32_t>(high)};
+}
+
+}  // namespace
+
+BalanceSolution solveBalance(const ObjectValues& object) {
+  BalanceSolution solution;
+  const Range& r1s = object.range(RangeId::kR1);
+  const Range& l2s = object.range(RangeId::kL2);
+  std::array<int32_t, kSlots> m1s{}, m2s{};
+  for (size_t s = 0; s < kSlots; ++s) {
+    m1s[s] = static_cast<int32_t>(m1TableValue(r1s[s]));
+    m2s[s] = static_cast<int32_t>(m2TableValue(l2s[s]));
+  }
+  std::set<std::array<int32_t, 4>> seen;
+  for (int32_t r1 : r1s) {
+    for (int32_t l2 : l2s) {
+      for (int32_t m1 : m1s) {
+        for (int32_t m2 : m2s) {
+          if (!seen.insert({r1, l2, m1, m2}).second) continue;
+          // p1 = 1: every term an integer, exact in 64 bits.
+          const int64_t p1Zero = int64_t{m2} * div32(l2, r1) + div32(kP1Dividend, r1);
+          if (m1 != p1Zero) continue;
+          ++solution.satisfying;
+          // p2 = 1: l2 <= l1 + 98824 - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
+          const int64_t shift = int64_t{r1} * m1 - static_cast<int64_t>(kP2Offset);
+          const int64_t l2Wide = l2;
+          const auto l1 = l2 > 0 ? clipped(l2Wide + shift, 2 * l2Wide - 1 + shift)
+                                 : clipped(2 * l2Wide + 1 + shift, l2Wide + shift);
+          // dvchk within [-379265, 20733], r1 x p1 being r1.
+          const int64_t centre = int64_t{m2} * l2 + r1;
+          const auto r2 = clipped(centre - kDvchkHighest, centre - kDvchkLowest);
+          if (!l1 || !r2) continue;
+          solution.windows.push_back(
+              {r1, l2, m1, m2, l1->first, l1->second, r2->first, r2->second});
+        }
+      }
+    }
+  }
+  solution.choices = seen.size();
+  return solution;
+}
+
+std::string windowText(int32_t low, int32_t high) {
+  std::string text;
+  for (const int64_t value : {int64_t{low}, int64_t{high}}) {
+    if (!text.empty()) text += "..";
+    if (value < 0) text += '-';
+    text += withThousands(static_cast<uint64_t>(value < 0 ? -value : value));
+  }
+  return text;
+}
+
+}  // namespace brevane::search
