@@ -88,8 +88,10 @@ std::optional<std::vector<Edit>> editsOf(const Arguments& parsed, std::ostream& 
 }
 
 // Applies `edits` to the object in `slot` as the create dialogue and the
-// view's editing do, and writes the fill notes to `err`.
-void apply(const std::vector<Edit>& edits, Controler& registry, int slot, std::ostream& err) {
+// view's editing do, and writes the fill notes to `err`; for an object that
+// had values before (`set`), also which slots a fill left as they were.
+void apply(const std::vector<Edit>& edits, Controler& registry, int slot, bool hadValues,
+           std::ostream& err) {
   for (const Edit& edit : edits) {
     switch (edit.kind) {
       case Edit::Kind::kDirection:
@@ -101,9 +103,12 @@ void apply(const std::vector<Edit>& edits, Controler& registry, int slot, std::o
         break;
       case Edit::Kind::kRange: {
         registry.editDataAt(slot, indicatorOf(edit.range), edit.a, edit.b, edit.c);
-        const std::string note =
-            fillNote(registry.copyOf(slot), edit.range, edit.a, edit.b, edit.c);
+        const AppData object = registry.copyOf(slot);
+        const std::string note = fillNote(object, edit.range, edit.a, edit.b, edit.c);
         if (!note.empty()) err << note << "\n";
+        const std::string kept =
+            hadValues ? keptSlotsNote(object, edit.range, fillCount(edit.a, edit.b, edit.c)) : "";
+        if (!kept.empty()) err << kept << "\n";
         break;
       }
     }
@@ -143,13 +148,13 @@ struct EditCommand {
 std::string addObject(Controler& registry, int, const Request& request, std::ostream& err) {
   registry.newData(request.name, "r");
   const int slot = registry.lastSlot();
-  apply(request.edits, registry, slot, err);
+  apply(request.edits, registry, slot, false, err);
   noteZeros(request.edits, registry.copyOf(slot), true, err);
   return "added " + visibleText(request.name);
 }
 
 std::string changeObject(Controler& registry, int slot, const Request& request, std::ostream& err) {
-  apply(request.edits, registry, slot, err);
+  apply(request.edits, registry, slot, true, err);
   noteZeros(request.edits, registry.copyOf(slot), false, err);
   return "changed " + visibleText(request.name);
 }

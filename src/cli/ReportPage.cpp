@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/TextRules.h"
+#include "search/BalanceWindows.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
 
@@ -295,6 +296,95 @@ std::string stopSentence(const search::SearchFunnel& funnel) {
          "what p1 depends on: R2 is the range to change first.";
 }
 
+// One axis of the balance picture: the windows of `windows` (each
+// low..high, drawn as a faint bar, so that overlaps darken) and the object's
+// own values of that range (marked; those inside a window solid, the others
+// hollow), on one scale from the least to the greatest of them.
+std::string windowAxis(const char* label, const std::vector<std::pair<int32_t, int32_t>>& windows,
+                       const Range& own) {
+  constexpr double kLeft = 60, kWidth = 560, kTop = 22, kBar = 14;
+  int64_t least = own[0], greatest = own[0];
+  for (const auto& [low, high] : windows) {
+    least = std::min<int64_t>(least, low);
+    greatest = std::max<int64_t>(greatest, high);
+  }
+  for (int32_t value : own) {
+    least = std::min<int64_t>(least, value);
+    greatest = std::max<int64_t>(greatest, value);
+  }
+  const double span = greatest > least ? static_cast<double>(greatest - least) : 1.0;
+  const auto x = [&](int64_t value) {
+    return kLeft + kWidth * static_cast<double>(value - least) / span;
+  };
+  std::string svg = "<svg width=\"640\" height=\"70\" viewBox=\"0 0 640 70\" role=\"img\">\n";
+  svg += "<text x=\"4\" y=\"" + number(kTop + 11) + "\" class=\"heading\">" + label + "</text>\n";
+  for (const auto& [low, high] : windows) {
+    svg += "<rect x=\"" + number(x(low)) + "\" y=\"" + number(kTop) + "\" width=\"" +
+           number(std::max(1.0, x(high) - x(low))) + "\" height=\"" + number(kBar) +
+           "\" class=\"window\"><title>" + label + " " + search::windowText(low, high) +
+           "</title></rect>\n";
+  }
+  for (int32_t value : own) {
+    const bool inside = std::any_of(windows.begin(), windows.end(), [value](const auto& w) {
+      return value >= w.first && value <= w.second;
+    });
+    svg += "<circle cx=\"" + number(x(value)) + "\" cy=\"" + number(kTop + kBar + 8) +
+           "\" r=\"3\" class=\"" + (inside ? "inside" : "outside") + "\"><title>" + label + " " +
+           std::to_string(value) + (inside ? ": in a window" : ": in no window") +
+           "</title></circle>\n";
+  }
+  svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kTop + kBar + 16) + "\" x2=\"" +
+         number(kLeft + kWidth) + "\" y2=\"" + number(kTop + kBar + 16) + "\" class=\"axis\"/>\n";
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"" + number(kTop + kBar + 28) +
+         "\" class=\"tick\">" + std::to_string(least) + "</text>\n";
+  svg += "<text x=\"" + number(kLeft + kWidth) + "\" y=\"" + number(kTop + kBar + 28) +
+         "\" class=\"tick\" text-anchor=\"end\">" + std::to_string(greatest) + "</text>\n";
+  return svg + "</svg>\n";
+}
+
+// The section "What would balance": the windows of L1 and r2 that would make
+// the search accept, for the object's own r1, L2, m1 and m2 (the first 20 in
+// a table), and where the object's own L1 and R2 values lie against them.
+std::string balanceSection(const AppData& object) {
+  const search::BalanceSolution solution = search::solveBalance(object.values());
+  std::string html = "<h2>What would balance</h2>\n<p>" + withThousands(solution.windows.size()) +
+                     " of its " + withThousands(solution.choices) +
+                     " choices of r1, L2, m1 and m2 can balance: with L1 and r2 in these windows "
+                     "the search accepts, whatever L1 and R2 hold now.</p>\n";
+  if (solution.windows.empty()) {
+    return html + "<p class=\"stop\">" + htmlText(search::noBalanceReason(solution)) + ".</p>\n";
+  }
+  constexpr size_t kShown = 20;
+  html +=
+      "<table>\n<tr><th>r1</th><th>L2</th><th>m1</th><th>m2</th><th>L1 window</th>"
+      "<th>r2 window</th></tr>\n";
+  for (size_t n = 0; n < std::min(kShown, solution.windows.size()); ++n) {
+    const search::BalanceWindow& w = solution.windows[n];
+    html += "<tr><td>" + std::to_string(w.r1) + "</td><td>" + std::to_string(w.l2) + "</td><td>" +
+            std::to_string(w.m1) + "</td><td>" + std::to_string(w.m2) + "</td><td>" +
+            search::windowText(w.l1Low, w.l1High) + "</td><td>" +
+            search::windowText(w.r2Low, w.r2High) + "</td></tr>\n";
+  }
+  html += "</table>\n";
+  if (solution.windows.size() > kShown) {
+    html += "<p>... and " + withThousands(solution.windows.size() - kShown) +
+            " more: <code>brevane solve " + htmlText(object.getName()) +
+            " --csv</code> lists all.</p>\n";
+  }
+  // The picture draws at most this many windows of each axis.
+  constexpr size_t kDrawn = 200;
+  std::vector<std::pair<int32_t, int32_t>> l1, r2;
+  for (size_t n = 0; n < std::min(kDrawn, solution.windows.size()); ++n) {
+    l1.emplace_back(solution.windows[n].l1Low, solution.windows[n].l1High);
+    r2.emplace_back(solution.windows[n].r2Low, solution.windows[n].r2High);
+  }
+  html +=
+      "<p>The windows as bars, the object's own values as dots: solid inside a window, hollow "
+      "outside every one.</p>\n<div class=\"charts\">\n" +
+      windowAxis("L1", l1, object.getL1()) + windowAxis("r2", r2, object.getR2()) + "</div>\n";
+  return html;
+}
+
 constexpr std::string_view kStyle =
     "<style>\n"
     "@page{size:A4;margin:14mm}\n"
@@ -308,6 +398,8 @@ constexpr std::string_view kStyle =
     ".heading{font-size:13px;font-weight:bold}.bar{fill:#31688e}\n"
     ".axis{fill:none;stroke:#333}.mark{stroke:#d55e00;stroke-dasharray:4 3}\n"
     ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}\n"
+    ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}"
+    ".outside{fill:#fff;stroke:#d55e00}\n"
     "</style>\n";
 
 }  // namespace
@@ -419,6 +511,7 @@ std::string reportPage(const ReportInput& input) {
     page += "</div>\n<h2>Pairs of values</h2>\n" + heatMaps(axes, input.counts) +
             "<h2>dvchk</h2>\n" + histogram(input.counts);
   }
+  page += balanceSection(input.object);
   page += "</body>\n</html>\n";
   return page;
 }

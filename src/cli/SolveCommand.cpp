@@ -60,15 +60,7 @@ std::string solveText(const AppData& object, const search::BalanceSolution& solu
   std::string text = object.getName() + ": " + search::withThousands(windows.size()) + " of its " +
                      search::withThousands(solution.choices) +
                      " choices of r1, L2, m1 and m2 can balance\n";
-  if (windows.empty()) {
-    const std::string condition = search::kBalanceCondition;
-    if (solution.satisfying == 0) {
-      return text + "no r1, L2, m1 and m2 of this object satisfy " + condition +
-             ": change R1 or L2\n";
-    }
-    return text + "the L1 or r2 windows of the " + search::withThousands(solution.satisfying) +
-           " that satisfy " + condition + " lie outside the 32-bit range: change R1 or L2\n";
-  }
+  if (windows.empty()) return text + search::noBalanceReason(solution) + "\n";
   for (size_t n = 0; n < std::min(windows.size(), kListedChoices); ++n) {
     const search::BalanceWindow& w = windows[n];
     text += "r1 " + std::to_string(w.r1) + ", L2 " + std::to_string(w.l2) + ", m1 " +

@@ -30,8 +30,11 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
   if (summary.accepted > 0) {
     console.note(search::searchSummaryNote(summary, path));
   } else {
-    const search::SearchFunnel funnel = search::countFunnel(registry.copyOf(slot).values());
+    const AppData object = registry.copyOf(slot);
+    const search::SearchFunnel funnel = search::countFunnel(object.values());
     console.note(search::searchSummaryNote(summary, path, &funnel));
+    // Which L1 and r2 would have balanced, whatever the object holds now.
+    console.note(balanceNotes(object));
   }
 }
 

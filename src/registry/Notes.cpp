@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/TextRules.h"
+#include "search/BalanceWindows.h"
 
 namespace brevane {
 
@@ -60,6 +61,20 @@ std::string fillNote(const AppData& object, RangeId range, int32_t low, int32_t 
          std::to_string(step) + " covers " + std::to_string(covers);
 }
 
+std::string keptSlotsNote(const AppData& object, RangeId range, int stored) {
+  if (stored <= 0 || stored >= kSlots) return "";
+  const Range& values = object.values().range(range);
+  const int32_t first = values[static_cast<size_t>(stored)];
+  const int32_t last = values[kSlots - 1];
+  const std::string label(labelOf(range));
+  const std::string kept =
+      first == last ? std::to_string(first) : std::to_string(first) + ".." + std::to_string(last);
+  const std::string slots = stored + 1 == kSlots
+                                ? " slot 11 keeps "
+                                : " slots " + std::to_string(stored + 1) + "..11 keep ";
+  return "note: " + label + slots + kept + " from before; the search takes all eleven";
+}
+
 std::string zerosIn(const AppData& object, RangeId range) {
   const Range& values = object.values().range(range);
   const long zeros = std::count(values.begin(), values.end(), 0);
@@ -90,6 +105,19 @@ std::string missingNameNote(const Controler& registry, const std::string& name) 
     }
   }
   return note;
+}
+
+std::string balanceNotes(const AppData& object) {
+  const search::BalanceSolution solution = search::solveBalance(object.values());
+  if (solution.windows.empty()) return "note: " + search::noBalanceReason(solution);
+  std::string notes;
+  for (size_t n = 0; n < std::min<size_t>(solution.windows.size(), 3); ++n) {
+    const search::BalanceWindow& w = solution.windows[n];
+    notes += "note: r1 " + std::to_string(w.r1) + " and L2 " + std::to_string(w.l2) +
+             " balance with L1 in " + search::windowText(w.l1Low, w.l1High) + " and r2 in " +
+             search::windowText(w.r2Low, w.r2High) + "\n";
+  }
+  return notes + "note: brevane solve " + visibleText(object.getName()) + " lists all";
 }
 
 std::string objectNote(const AppData& object) {

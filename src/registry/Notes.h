@@ -24,6 +24,12 @@ std::string objectCount(size_t count);
 /// none.
 std::string fillNote(const AppData& object, RangeId range, int32_t low, int32_t high, int32_t step);
 
+/// After a fill of `object`'s range `range` that stored `stored` values
+/// (1 to 10) into an object that had values before: "note: R2 slots 3..11
+/// keep 200000..600000 from before; the search takes all eleven" (the first
+/// and the last kept value). Empty when the fill reached every slot.
+std::string keptSlotsNote(const AppData& object, RangeId range, int stored);
+
 /// "R1 holds 0 in 10 of its 11 values" for `range`, or the empty text when
 /// it holds no 0.
 std::string zerosIn(const AppData& object, RangeId range);
@@ -39,6 +45,12 @@ std::string zeroNotes(const AppData& object);
 /// stored name differs from it only in case or blanks, or by one or two
 /// characters; empty when an object has the name.
 std::string missingNameNote(const Controler& registry, const std::string& name);
+
+/// After a search of `object` that accepted nothing: up to three notes
+/// "note: r1 11 and L2 4501 balance with L1 in 449,209..453,709 and r2 in
+/// 244,837..644,835" and "note: brevane solve NAME lists all", or the one
+/// note of why no L1 and r2 can balance. `object` must have no 0 in R1 or L2.
+std::string balanceNotes(const AppData& object);
 
 /// "note: downdrift r; ?Vleft 250, ?Vright -40, ?Vgross 7".
 std::string objectNote(const AppData& object);

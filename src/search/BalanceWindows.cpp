@@ -64,6 +64,15 @@ BalanceSolution solveBalance(const ObjectValues& object) {
   return solution;
 }
 
+std::string noBalanceReason(const BalanceSolution& solution) {
+  const std::string condition = kBalanceCondition;
+  if (solution.satisfying == 0) {
+    return "no r1, L2, m1 and m2 of this object satisfy " + condition + ": change R1 or L2";
+  }
+  return "the L1 or r2 windows of the " + withThousands(solution.satisfying) + " that satisfy " +
+         condition + " lie outside the 32-bit range: change R1 or L2";
+}
+
 std::string windowText(int32_t low, int32_t high) {
   std::string text;
   for (const int64_t value : {int64_t{low}, int64_t{high}}) {

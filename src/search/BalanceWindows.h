@@ -63,4 +63,9 @@ inline constexpr const char* kBalanceCondition = "m1 = m2 \u00d7 (L2 div r1) + (
 /// "449,209..453,709".
 std::string windowText(int32_t low, int32_t high);
 
+/// Why no L1 and r2 balance an object whose solution holds no window, in one
+/// sentence naming the condition ("no r1, L2, m1 and m2 of this object
+/// satisfy m1 = ...: change R1 or L2").
+std::string noBalanceReason(const BalanceSolution& solution);
+
 }  // namespace brevane::search

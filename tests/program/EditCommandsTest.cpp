@@ -83,6 +83,35 @@ TEST(EditCommandsTest, EachCommandSavesWhatTheConsoleSaves) {
   }
 }
 
+// A set that fills fewer than eleven slots says which keep their values,
+// since the search takes those too; a new object says nothing of its zeros.
+TEST(EditCommandsTest, AFillSaysWhichSlotsKeepTheirValues) {
+  struct Case {
+    const char* arguments;
+    std::string err;
+  };
+  const std::string changed = "brevane: changed demo (1 object in " + kFile + ")\n";
+  const Case cases[] = {
+      {"set demo --r1 5:6",
+       "note: R1 slots 3..11 keep 3..11 from before; the search takes all eleven\n" + changed},
+      {"set demo --r2 1:10",
+       "note: R2 slot 11 keeps 0 from before; the search takes all eleven\n" + changed},
+      {"set demo --l1 7:7:0", changed},
+      {"new fresh --r2 1:2",
+       "note: R1 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
+       "note: L2 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
+       "brevane: added fresh (2 objects in " +
+           kFile + ")\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, formatSavedState(std::vector<AppData>{testing::demoObject()}));
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+  }
+}
+
 TEST(EditCommandsTest, ACopyKeepsEveryField) {
   ScratchDirectory dir;
   AppData odd = testing::demoObject();

@@ -70,7 +70,9 @@ def summaries_and_cancelling(program, workdir):
     shown = search(term, b"empty", b"")
     check(f"nothing accepted: the count and where the test stopped: {shown[-300:]!r}",
           b"0 of 1,771,561 combinations accepted, written to app.csv\r\n"
-          b"  no combination gives p2 = 1\r\n\r\nBREVANE" in shown)
+          b"  no combination gives p2 = 1\r\n"
+          b"note: no r1, L2, m1 and m2 of this object satisfy m1 = m2 \xc3\x97 (L2 div r1) + "
+          b"(278091 div r1): change R1 or L2\r\n\r\nBREVANE" in shown)
     shown = search(term, b"demo", b"no/such/x.csv")
     check(f"an unwritable file: its message, no summary: {shown[-300:]!r}",
           b"could not write output file no/such/x.csv" in shown

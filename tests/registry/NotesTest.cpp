@@ -34,6 +34,38 @@ TEST(NotesTest, AFillSaysWhatItKeptWhenItKeptLess) {
   }
 }
 
+TEST(NotesTest, ASearchThatAcceptedNothingSaysWhatWouldBalance) {
+  AppData moved = testing::demoObject();
+  moved.setData(kL1, 1, 11, 1);  // out of the one window: nothing accepted
+  AppData none("none");
+  none.setData(kR1, 1, 1, 0);
+  none.setData(kL2, 1, 1, 0);
+  AppData many("many");
+  many.setData(kR1, 300000, 310000, 1000);
+  many.setData(kL2, 200000, 210000, 1000);
+  struct Case {
+    AppData object;
+    std::string notes;
+  };
+  const Case cases[] = {
+      {moved,
+       "note: r1 11 and L2 4501 balance with L1 in 449,209..453,709 and r2 in 244,837..644,835\n"
+       "note: brevane solve demo lists all"},
+      {none,
+       "note: no r1, L2, m1 and m2 of this object satisfy m1 = m2 \u00d7 (L2 div r1) + (278091 div "
+       "r1): change R1 or L2"},
+      {many,
+       "note: r1 300000 and L2 200000 balance with L1 in 101,176..301,175 and r2 in "
+       "279,267..679,265\n"
+       "note: r1 300000 and L2 201000 balance with L1 in 102,176..303,175 and r2 in "
+       "279,267..679,265\n"
+       "note: r1 300000 and L2 202000 balance with L1 in 103,176..305,175 and r2 in "
+       "279,267..679,265\n"
+       "note: brevane solve many lists all"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(balanceNotes(c.object), c.notes) << c.object.getName();
+}
+
 TEST(NotesTest, ZerosInTheDivisorsAreCounted) {
   AppData object("x");
   object.setData(kR1, 1, 1, 1);
