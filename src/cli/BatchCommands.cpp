@@ -69,7 +69,7 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
       output.file(), object->values(), fileName, progress, search::fastestKernel(),
       parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
   if (!output.close(err)) return kFailed;
-  err << search::searchCountLine(outcome.summary, output.where()) << "\n";
+  err << search::searchCountLine(outcome.summary, visibleText(output.where())) << "\n";
   return 0;
 }
 
@@ -133,7 +133,7 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   output.file().append(reportPage(
       {*object, parsed->stateFile, localTimeText(std::time(nullptr)), summary, counts, funnel}));
   if (!output.close(err)) return kFailed;
-  err << search::searchCountLine(summary, output.where()) << "\n";
+  err << search::searchCountLine(summary, visibleText(output.where())) << "\n";
   return 0;
 }
 

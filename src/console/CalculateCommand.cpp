@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "io/FileIdentity.h"
+#include "io/TextRules.h"
 #include "registry/Notes.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchReport.h"
@@ -23,16 +24,16 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
   const std::string path = search::outputPathFor(fileName);
   if (result == -1) console.note(zeroNotes(registry.copyOf(slot)));
   if (result == kOutputFileFailed && outcome.status.error() != 0) {
-    console.note("note: " + path + ": " + outcome.status.reason());
+    console.note("note: " + visibleText(path) + ": " + outcome.status.reason());
   }
   if (result != 1) return;
   const search::SearchSummary& summary = outcome.summary;
   if (summary.accepted > 0) {
-    console.note(search::searchSummaryNote(summary, path));
+    console.note(search::searchSummaryNote(summary, visibleText(path)));
   } else {
     const AppData object = registry.copyOf(slot);
     const search::SearchFunnel funnel = search::countFunnel(object.values());
-    console.note(search::searchSummaryNote(summary, path, &funnel));
+    console.note(search::searchSummaryNote(summary, visibleText(path), &funnel));
     // Which L1 and r2 would have balanced, whatever the object holds now.
     console.note(balanceNotes(object));
   }
@@ -50,7 +51,7 @@ Flow calculateAndReport(Console& console, Controler& registry, int slot,
     // One Enter must never lose every saved object: refused like a file that
     // cannot be written, before any search or progress.
     console.out() << searchRefusalMessage(kOutputFileFailed, fileName);
-    console.note("note: " + path + " is the saved-state file; choose another name");
+    console.note("note: " + visibleText(path) + " is the saved-state file; choose another name");
     return Flow::kContinue;
   }
   search::SearchOutcome outcome;

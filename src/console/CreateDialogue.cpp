@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/FillAnswers.h"
+#include "io/TextRules.h"
 #include "registry/Notes.h"
 
 namespace brevane {
@@ -35,7 +36,8 @@ Flow runCreateDialogue(Console& console, Controler& registry) {
   }
   const int slot = registry.lastSlot();
   if (console.takesNotes() && registry.slotOf(*name) != slot) {
-    console.note("note: another object is named " + *name + "; v, r and cl reach the first one");
+    console.note("note: another object is named " + visibleText(*name) +
+                 "; v, r and cl reach the first one");
   }
   // The answers go to the object just stored, even when an earlier object
   // has the same name. Each answer set is stored before the next question, so

@@ -12,7 +12,7 @@ namespace {
 int32_t readNumber(Console& console, const std::string& answer) {
   const int32_t value = integerFromText(answer);
   if (console.takesNotes() && !answer.empty() && !isCleanInteger(answer)) {
-    console.note("note: read \"" + answer + "\" as " + std::to_string(value));
+    console.note("note: read \"" + visibleText(answer) + "\" as " + std::to_string(value));
   }
   return value;
 }
