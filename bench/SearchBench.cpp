@@ -120,6 +120,8 @@ rusage runChild(const char* program, char* const argv[], const char* stdinPath,
   if (pid == 0) {
     if (stdinPath != nullptr && std::freopen(stdinPath, "r", stdin) == nullptr) _exit(126);
     if (std::freopen(stdoutPath, "w", stdout) == nullptr) _exit(126);
+    // Its "written to" lines would bury the figures; a failure shows in its status.
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
     execvp(program, argv);
     _exit(127);
   }

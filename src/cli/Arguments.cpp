@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "io/TextRules.h"
+#include "registry/Notes.h"
 #include "state/SavedStateFile.h"
 
 namespace brevane::cli {
@@ -18,7 +19,13 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
   Arguments parsed;
   bool optionsEnded = false;
   for (size_t n = 0; n < args.size(); ++n) {
-    const std::string_view arg = args[n];
+    std::string_view arg = args[n];
+    // "--r2=1:11" is "--r2 1:11", as GNU's programs take it.
+    std::optional<std::string_view> attached;
+    if (!optionsEnded && arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
+      attached = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+    }
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
       continue;
@@ -39,16 +46,24 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
         return std::nullopt;
       }
       (arg == "-s" ? parsed.stateFile : parsed.output.emplace()) = args[++n];
+    } else if (attached && !(allowed.find('e') != std::string_view::npos &&
+                             (arg == "--direction" || rangeForOption(arg) || arg == "--volumes"))) {
+      // Only an option that takes a value takes one after "=".
+      usageError(err, "unknown option '" + visibleText(args[n]) + "'");
+      return std::nullopt;
     } else if (arg == "--csv" && allowed.find('c') != std::string_view::npos) {
       parsed.csv = true;
+    } else if (arg == "--all" && allowed.find('a') != std::string_view::npos) {
+      parsed.all = true;
+    } else if (arg == "--name-column" && allowed.find('n') != std::string_view::npos) {
+      parsed.nameColumn = true;
     } else if (allowed.find('e') != std::string_view::npos &&
                (arg == "--direction" || rangeForOption(arg) || arg == "--volumes")) {
-      if (n + 1 == args.size()) {
+      if (!attached && n + 1 == args.size()) {
         usageError(err, "option '" + std::string(arg) + "' needs a value");
         return std::nullopt;
       }
-      parsed.edits.emplace_back(arg, args[n + 1]);
-      ++n;
+      parsed.edits.emplace_back(arg, attached ? *attached : args[++n]);
     } else if (arg.size() > 1 && arg.front() == '-') {
       usageError(err, "unknown option '" + visibleText(arg) + "'");
       return std::nullopt;
@@ -68,17 +83,26 @@ namespace {
 class FirstNamed : public SavedStateScanner::Visitor {
  public:
   explicit FirstNamed(const std::string& name) : name_(name) {}
-  bool wants(size_t, std::string_view name) override { return !found_ && name == name_; }
+  bool wants(size_t, std::string_view name) override {
+    if (found_) return false;
+    if (name == name_) return true;
+    // The first name that may be the one meant, for the message.
+    if (meant_.empty() && mayBeMeant(name_, std::string(name))) meant_.assign(name);
+    return false;
+  }
   void take(const ObjectValues& values) override {
     found_ = true;
     object_ = AppData(values);
   }
   bool found() const { return found_; }
   const AppData& object() const { return object_; }
+  /// The first stored name that the missing one may have meant, or empty.
+  const std::string& meant() const { return meant_; }
 
  private:
   const std::string& name_;
   bool found_ = false;
+  std::string meant_;
   AppData object_;
 };
 
@@ -137,7 +161,9 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
   FirstNamed first(name);
   if (!loaded(file, scanSavedStateFile(file, first), err)) return std::nullopt;
   if (!first.found()) {
-    err << "brevane: no object named " << visibleText(name) << " in " << visibleText(file) << "\n";
+    err << "brevane: no object named " << visibleText(name) << " in " << visibleText(file)
+        << (first.meant().empty() ? "" : "; did you mean " + visibleText(first.meant()) + "?")
+        << "\n";
     return std::nullopt;
   }
   return first.object();
@@ -159,6 +185,53 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
     return std::nullopt;
   }
   return object;
+}
+
+std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, std::ostream& err,
+                                                     int* status) {
+  *status = kUsageError;
+  if (parsed.all && !parsed.words.empty()) {
+    usageError(err, "--all takes no names");
+    return std::nullopt;
+  }
+  for (size_t n = 0; n < parsed.words.size(); ++n) {
+    if (std::find(parsed.words.begin(), parsed.words.begin() + static_cast<std::ptrdiff_t>(n),
+                  parsed.words[n]) != parsed.words.begin() + static_cast<std::ptrdiff_t>(n)) {
+      usageError(err, "the name " + visibleText(parsed.words[n]) + " is given twice");
+      return std::nullopt;
+    }
+  }
+  *status = kFailed;
+  std::vector<AppData> family;
+  if (parsed.all) {
+    if (!loaded(parsed.stateFile, readSavedStateFile(parsed.stateFile, &family), err)) {
+      return std::nullopt;
+    }
+  } else {
+    for (const std::string& name : parsed.words) {
+      std::optional<AppData> object = loadFirstNamed(parsed.stateFile, name, err);
+      if (!object) return std::nullopt;
+      family.push_back(std::move(*object));
+    }
+  }
+  for (const AppData& object : family) {
+    if (!object.canCalculate()) {
+      err << "brevane: cannot search " << visibleText(object.getName())
+          << ": R1 and L2 must hold no 0 (division by zero)\n";
+      return std::nullopt;
+    }
+  }
+  return family;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
 }
 
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {

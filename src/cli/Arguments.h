@@ -24,6 +24,8 @@ struct Arguments {
   std::string stateFile = kSavedStateFileName;  // -s
   std::optional<std::string> output;            // -o
   bool csv = false;                             // --csv
+  bool all = false;                             // --all
+  bool nameColumn = false;                      // --name-column
   /// The editing options (--direction, --r1, --r2, --l1, --l2, --volumes)
   /// with their values as given, in order.
   std::vector<std::pair<std::string, std::string>> edits;
@@ -34,9 +36,10 @@ struct Arguments {
 int usageError(std::ostream& err, const std::string& message);
 
 /// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for
-/// -o, 'c' for --csv, 'e' for the editing options) and at most `maxWords`
-/// other words; "--" ends the options. Nullopt, with the usage error
-/// written, when they are not right.
+/// -o, 'c' for --csv, 'a' for --all, 'n' for --name-column, 'e' for the
+/// editing options, which also take their value after "=") and at most
+/// `maxWords` other words; "--" ends the options. Nullopt, with the usage
+/// error written, when they are not right.
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
                                size_t maxWords, std::ostream& err);
 
@@ -52,6 +55,19 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
 /// `*status` the exit status, otherwise.
 std::optional<AppData> searchableObject(const Arguments& parsed, const char* command,
                                         const char* verb, std::ostream& err, int* status);
+
+/// The objects a family command (search or report with several names or
+/// --all) works on: every object of the file with `parsed.all`, else the
+/// first object of each name, in the order given, each of which can be
+/// searched; nullopt, with the error written and `*status` the exit status
+/// (a name given twice or with --all: 2; a name missing, a zero divisor, a
+/// file that cannot be loaded: 1).
+std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, std::ostream& err,
+                                                     int* status);
+
+/// `text` as one field of a CSV row: quoted, with its quotes doubled, when
+/// it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text);
 
 /// Writes the names of the objects in the saved-state file `file` to `out`,
 /// one a line, only once the file proved whole; false, with the error

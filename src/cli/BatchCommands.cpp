@@ -52,9 +52,41 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
   return out ? 0 : kFailed;
 }
 
+// `brevane search NAME... --csv` and `--all --csv`: one CSV of every
+// object's accepted lines, a name column first.
+int runFamilySearch(const Arguments& parsed, std::ostream& err) {
+  if (!parsed.csv) {
+    return usageError(err,
+                      parsed.nameColumn ? "--name-column needs --csv" : "several names need --csv");
+  }
+  int status = 0;
+  const std::optional<std::vector<AppData>> family = searchableFamily(parsed, err, &status);
+  if (!family) return status;
+  CommandOutput output;
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append("name,");
+  output.file().append(search::kCsvHeader);
+  std::vector<search::SearchSummary> summaries;
+  for (const AppData& object : *family) {
+    const std::string prefix = csvField(object.getName()) + ",";
+    summaries.push_back(
+        search::searchRowsInto(output.file(), object.values(), search::fastestKernel(), prefix)
+            .summary);
+  }
+  if (!output.close(err)) return kFailed;
+  for (size_t n = 0; n < family->size(); ++n) {
+    err << visibleText((*family)[n].getName()) << ": "
+        << search::searchCountLine(summaries[n], visibleText(output.where())) << "\n";
+  }
+  return 0;
+}
+
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soc", 1, err);
+  const std::optional<Arguments> parsed = parse(args, "socan", SIZE_MAX, err);
   if (!parsed) return kUsageError;
+  if (parsed->all || parsed->words.size() > 1 || parsed->nameColumn) {
+    return runFamilySearch(*parsed, err);
+  }
   int status = 0;
   const std::optional<AppData> object = searchableObject(*parsed, "search", "search", err, &status);
   if (!object) return status;

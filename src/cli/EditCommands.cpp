@@ -260,7 +260,10 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   }
   const int slot = registry.slotOf(request->name);
   if (!creates && slot < 0) {
-    err << "brevane: no object named " << visibleText(request->name) << " in " << shownFile << "\n";
+    std::vector<std::string> names;
+    for (int n = 0; n < registry.getCount(); ++n) names.push_back(registry.copyOf(n).getName());
+    err << "brevane: no object named " << visibleText(request->name) << " in " << shownFile
+        << didYouMean(request->name, names) << "\n";
     return kFailed;
   }
   const std::string& added = creates ? request->name : request->newName;

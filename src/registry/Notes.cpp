@@ -94,15 +94,16 @@ std::string zeroNotes(const AppData& object) {
   return notes + l2;
 }
 
+bool mayBeMeant(const std::string& typed, const std::string& stored) {
+  return folded(stored) == folded(typed) || editDistance(stored, typed, 2) <= 2;
+}
+
 std::string missingNameNote(const Controler& registry, const std::string& name) {
   if (registry.slotOf(name) >= 0) return "";
   std::string note = "note: no object is named " + visibleText(name);
-  const std::string loose = folded(name);
   for (int slot = 0; slot < registry.getCount(); ++slot) {
     const std::string stored = registry.copyOf(slot).getName();
-    if (folded(stored) == loose || editDistance(stored, name, 2) <= 2) {
-      return note + "; did you mean " + visibleText(stored) + "?";
-    }
+    if (mayBeMeant(name, stored)) return note + "; did you mean " + visibleText(stored) + "?";
   }
   return note;
 }

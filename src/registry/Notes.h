@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/TextRules.h"
 #include "registry/AppData.h"
 #include "registry/Controler.h"
 
@@ -52,7 +53,24 @@ std::string missingNameNote(const Controler& registry, const std::string& name);
 /// note of why no L1 and r2 can balance. `object` must have no 0 in R1 or L2.
 std::string balanceNotes(const AppData& object);
 
+/// True when `stored` is the name a person who typed `typed` may have meant:
+/// it differs only in case or blanks, or by one or two characters.
+bool mayBeMeant(const std::string& typed, const std::string& stored);
+
+/// "; did you mean OTHER?" for the first name of `stored` that `typed` may
+/// mean, escaped for a terminal; empty when there is none.
+template <typename Names>
+std::string didYouMean(const std::string& typed, const Names& stored);
+
 /// "note: downdrift r; ?Vleft 250, ?Vright -40, ?Vgross 7".
 std::string objectNote(const AppData& object);
+
+template <typename Names>
+std::string didYouMean(const std::string& typed, const Names& stored) {
+  for (const auto& name : stored) {
+    if (mayBeMeant(typed, name)) return "; did you mean " + visibleText(name) + "?";
+  }
+  return "";
+}
 
 }  // namespace brevane

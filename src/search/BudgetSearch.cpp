@@ -33,9 +33,10 @@ struct Writing {
   const KernelTables& tables;
   LineForm form;
   std::optional<AcceptedLines> lines;
-  OutputFile* file;        // where the lines go; none when only counted
-  std::ostream* progress;  // none when no progress is shown
-  SearchCounts* counts;    // what a report draws, when asked for
+  OutputFile* file;            // where the lines go; none when only counted
+  std::ostream* progress;      // none when no progress is shown
+  SearchCounts* counts;        // what a report draws, when asked for
+  std::string_view rowPrefix;  // written before each line (a family's name column)
   // The envelope of the accepted lines, gathered cheaply: the range values
   // once per block, dvchk per line, the table slots that lines used as bits.
   SearchSummary summary;
@@ -190,12 +191,22 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
     lines.atR2(j);
     lines.atL1(k);
     lines.atL2(l);
-    // The block's lines go into the buffer as one piece.
-    char* cursor = out.file->reserve(LineWriter::roomFor(count));
     const LineWriter writer = lines.writer();
-    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
-               [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
-    out.file->commit(cursor);
+    if (out.rowPrefix.empty()) {
+      // The block's lines go into the buffer as one piece.
+      char* cursor = out.file->reserve(LineWriter::roomFor(count));
+      writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out,
+                 [&](int lane, int32_t dvchk) { cursor = writer.write(cursor, lane, dvchk); });
+      out.file->commit(cursor);
+    } else {
+      // Each line after its prefix, which may be of any length.
+      OutputFile& file = *out.file;
+      writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out, [&](int lane, int32_t dvchk) {
+        file.append(out.rowPrefix);
+        char* cursor = file.reserve(LineWriter::roomFor(1));
+        file.commit(writer.write(cursor, lane, dvchk));
+      });
+    }
   } else {
     // A search without a file is a report's count (countSearch).
     SearchCounts& counts = *out.counts;
@@ -227,7 +238,7 @@ bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summa
   if (!kernelRuns(kernel)) return false;
   const KernelTables tables(object);
   *counts = {};
-  Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, counts, {}};
+  Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, counts, {}, {}};
   findFirstOccurrences(out);
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;
@@ -301,11 +312,23 @@ SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std
     file.append(outputHeading(fileName, object.name));
   }
   const KernelTables tables(object);
-  Writing out{tables, form, std::nullopt, &file, &progress, nullptr, {}};
+  Writing out{tables, form, std::nullopt, &file, &progress, nullptr, {}, {}};
   findFirstOccurrences(out);
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;
   // The kernel was checked above: it runs.
+  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  return {true, {}, last, summaryOf(out)};
+}
+
+SearchOutcome searchRowsInto(OutputFile& file, const ObjectValues& object, Kernel kernel,
+                             std::string_view rowPrefix) {
+  if (!kernelRuns(kernel)) return unavailable(kernel);
+  const KernelTables tables(object);
+  Writing out{tables, LineForm::kCsv, std::nullopt, &file, nullptr, nullptr, rowPrefix, {}};
+  findFirstOccurrences(out);
+  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
+  LastEvaluation last;
   [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
   return {true, {}, last, summaryOf(out)};
 }

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/ObjectValues.h"
 #include "io/OutputFile.h"
@@ -66,5 +67,11 @@ SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fil
 /// the file is known when the caller closes it.
 SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std::string& fileName,
                          std::ostream& progress, Kernel kernel, LineForm form);
+
+/// Writes the CSV rows of `object`'s search to `file`, each after
+/// `rowPrefix` (a family's name column: the name as a CSV field and a
+/// comma), with no header row and no progress.
+SearchOutcome searchRowsInto(OutputFile& file, const ObjectValues& object, Kernel kernel,
+                             std::string_view rowPrefix);
 
 }  // namespace brevane::search

@@ -1,0 +1,106 @@
+// A family of alternatives made with copy and set, searched into one CSV
+// whose rows are each alternative's own search, a name column first.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+namespace {
+
+using testing::ProgramRun;
+using testing::readFile;
+using testing::runProgram;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+// The demo and two alternatives of it, one with a name a CSV must quote.
+void makeFamily() {
+  writeFile(kSavedStateFileName, formatSavedState(std::vector<AppData>{testing::demoObject()}));
+  for (const char* command :
+       {"copy demo wide", "set wide --r2=100000:600000:50000", "copy demo \"shifted, \\\"L1\\\"\"",
+        "set \"shifted, \\\"L1\\\"\" --l1 449000:459000:1000"}) {
+    ASSERT_EQ(runProgram(command, "").exitStatus, 0) << command;
+  }
+}
+
+// The rows of `csv` after its header, each behind `prefix`.
+std::string rowsBehind(const std::string& csv, const std::string& prefix) {
+  std::istringstream lines(csv.substr(csv.find('\n') + 1));
+  std::string rows;
+  for (std::string line; std::getline(lines, line);) rows += prefix + line + "\n";
+  return rows;
+}
+
+TEST(FamilyTest, OneCsvHoldsEachAlternativesOwnSearch) {
+  ScratchDirectory dir;
+  makeFamily();
+  std::string expected = "name,r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n";
+  std::string counts;
+  const std::pair<std::string, std::string> members[] = {
+      {"demo", "demo"}, {"wide", "wide"}, {"\"shifted, \\\"L1\\\"\"", "\"shifted, \"\"L1\"\"\""}};
+  for (const auto& [argument, field] : members) {
+    const ProgramRun own = runProgram("search " + argument + " --csv -o -", "");
+    ASSERT_EQ(own.exitStatus, 0) << argument;
+    expected += rowsBehind(own.out, field + ",");
+    counts += own.err.substr(0, own.err.find(", written"));
+  }
+  const ProgramRun named = runProgram("search demo wide \"shifted, \\\"L1\\\"\" --csv", "");
+  EXPECT_EQ(named.exitStatus, 0) << named.err;
+  EXPECT_EQ(named.out, expected);
+  const ProgramRun all = runProgram("search --all --csv -o family.csv", "");
+  EXPECT_EQ(all.exitStatus, 0) << all.err;
+  EXPECT_EQ(readFile("family.csv"), expected);
+  EXPECT_NE(all.err.find("wide: "), std::string::npos) << all.err;
+  // The three alternatives accept different lines: the family shows it.
+  EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 10);
+
+  // One name keeps the columns as they are, unless asked.
+  EXPECT_EQ(runProgram("search demo --csv --name-column", "").out.substr(0, 5), "name,");
+  EXPECT_EQ(runProgram("search demo --csv -o -", "").out.substr(0, 3), "r1,");
+
+  // pandas reads a name column of strings and nine of integers.
+  if (std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") != 0) return;
+  const std::string check =
+      "/usr/bin/python3 -c 'import pandas; f = pandas.read_csv(\"family.csv\"); "
+      "assert list(f.columns) == [\"name\", \"r1\", \"r2\", \"L1\", \"L2\", \"p1\", \"p2\", "
+      "\"dvchk\", \"m1\", \"m2\"]; assert f.dtypes[\"name\"] == object; "
+      "assert all(str(t).startswith(\"int\") for t in f.dtypes[1:]); "
+      "assert set(f[\"name\"]) == {\"demo\", \"wide\", \"shifted, \\\"L1\\\"\"}'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST(FamilyTest, WrongFamiliesSayWhy) {
+  ScratchDirectory dir;
+  makeFamily();
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string err;
+  };
+  const std::string hint = "\nTry 'brevane --help'.\n";
+  const Case cases[] = {
+      {"search demo wide", 2, "brevane: several names need --csv" + hint},
+      {"search --all", 2, "brevane: several names need --csv" + hint},
+      {"search demo --name-column", 2, "brevane: --name-column needs --csv" + hint},
+      {"search demo demo --csv", 2, "brevane: the name demo is given twice" + hint},
+      {"search --all demo --csv", 2, "brevane: --all takes no names" + hint},
+      {"search demo Wide --csv", 1,
+       "brevane: no object named Wide in BrevaneSystemSavedState.csv; did you mean wide?\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace brevane
