@@ -143,9 +143,58 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
   return out ? 0 : kFailed;
 }
 
+namespace {
+
+// What a report draws of one object: its search's summary, counts and funnel.
+struct Drawn {
+  search::SearchSummary summary;
+  search::SearchCounts counts;
+  search::SearchFunnel funnel;
+};
+
+Drawn drawnSearch(const AppData& object) {
+  Drawn drawn;
+  // The funnel's first two conditions first, in a short pass: where no
+  // evaluation passes them, the search accepts nothing and need not run.
+  drawn.funnel = search::countFunnel(object.values(), uint64_t{0});
+  if (drawn.funnel.p1Passed != 0) {
+    search::countSearch(object.values(), search::fastestKernel(), &drawn.summary, &drawn.counts);
+    drawn.funnel.dvchkPassed = drawn.summary.accepted;
+  }
+  return drawn;
+}
+
+// `brevane report NAME...` and `--all`: one page of the family.
+int runFamilyReport(const Arguments& parsed, std::ostream& err) {
+  int status = 0;
+  const std::optional<std::vector<AppData>> family = searchableFamily(parsed, err, &status);
+  if (!family) return status;
+  CommandOutput output;
+  if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
+  std::vector<Drawn> drawn;
+  drawn.reserve(family->size());
+  for (const AppData& object : *family) drawn.push_back(drawnSearch(object));
+  const std::string when = localTimeText(std::time(nullptr));
+  std::vector<ReportInput> members;
+  for (size_t n = 0; n < family->size(); ++n) {
+    members.push_back(
+        {(*family)[n], parsed.stateFile, when, drawn[n].summary, drawn[n].counts, drawn[n].funnel});
+  }
+  output.file().append(familyPage(members));
+  if (!output.close(err)) return kFailed;
+  for (size_t n = 0; n < family->size(); ++n) {
+    err << visibleText((*family)[n].getName()) << ": "
+        << search::searchCountLine(drawn[n].summary, visibleText(output.where())) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "so", 1, err);
+  const std::optional<Arguments> parsed = parse(args, "soa", SIZE_MAX, err);
   if (!parsed) return kUsageError;
+  if (parsed->all || parsed->words.size() > 1) return runFamilyReport(*parsed, err);
   int status = 0;
   const std::optional<AppData> object = searchableObject(*parsed, "report", "search", err, &status);
   if (!object) return status;
@@ -153,19 +202,11 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   if (!output.open(parsed->output.value_or("report.html"), parsed->stateFile, err)) {
     return kFailed;
   }
-  // The funnel's first two conditions first, in a short pass: where no
-  // evaluation passes them, the search accepts nothing and need not run.
-  search::SearchFunnel funnel = search::countFunnel(object->values(), uint64_t{0});
-  search::SearchSummary summary;
-  search::SearchCounts counts;
-  if (funnel.p1Passed != 0) {
-    search::countSearch(object->values(), search::fastestKernel(), &summary, &counts);
-    funnel.dvchkPassed = summary.accepted;
-  }
-  output.file().append(reportPage(
-      {*object, parsed->stateFile, localTimeText(std::time(nullptr)), summary, counts, funnel}));
+  const Drawn drawn = drawnSearch(*object);
+  output.file().append(reportPage({*object, parsed->stateFile, localTimeText(std::time(nullptr)),
+                                   drawn.summary, drawn.counts, drawn.funnel}));
   if (!output.close(err)) return kFailed;
-  err << search::searchCountLine(summary, visibleText(output.where())) << "\n";
+  err << search::searchCountLine(drawn.summary, visibleText(output.where())) << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,22 @@ std::string lines(uint64_t count) {
   return withThousands(count) + (count == 1 ? " line" : " lines");
 }
 
+// Round counts from 0 up to `most` for an axis: steps of 1, 2 or 5 times a
+// power of ten, four or five of them.
+std::vector<uint64_t> roundTicks(uint64_t most) {
+  uint64_t step = 1;
+  while (most / step > 5) {
+    const uint64_t first = step;
+    for (uint64_t factor : {2, 5, 10}) {
+      step = first * factor;
+      if (most / step <= 5) break;
+    }
+  }
+  std::vector<uint64_t> ticks;
+  for (uint64_t tick = 0; tick <= most; tick += step) ticks.push_back(tick);
+  return ticks;
+}
+
 // The bar chart of one value: accepted lines per distinct value.
 std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const char* name) {
   std::vector<uint64_t> counts(axis.labels.size(), 0);
@@ -114,13 +131,16 @@ std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const 
       std::string(name) + "</title>";
   svg += "<text class=\"heading\" x=\"170\" y=\"16\" text-anchor=\"middle\">" + std::string(name) +
          "</text>";
-  // Axes, the count at the top of the scale, and the axis labels.
+  // Axes, ticks at round counts, and the axis labels.
   svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
          number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
-  svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(kTop + 4) +
-         "\" text-anchor=\"end\">" + withThousands(most) + "</text>";
-  svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(kTop + plotHeight) +
-         "\" text-anchor=\"end\">0</text>";
+  for (uint64_t tick : roundTicks(most)) {
+    const double y =
+        kTop + plotHeight - plotHeight * static_cast<double>(tick) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(kLeft - 3) + " " + number(y) + "H" +
+           number(kLeft) + "\"/><text x=\"" + number(kLeft - 5) + "\" y=\"" + number(y + 3) +
+           "\" text-anchor=\"end\">" + withThousands(tick) + "</text>";
+  }
   svg += "<text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
          "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
          ")\">accepted lines</text>";
@@ -145,13 +165,13 @@ std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const 
 // The triangle of heat maps: pair (u, v) at row v - 1, column u.
 std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
                      const SearchCounts& counts) {
-  constexpr double kCell = 9, kMap = 11 * kCell, kPitch = 132, kLeft = 30, kTop = 10;
+  constexpr double kCell = 9, kPitch = 160, kLeft = 64, kTop = 10;
   uint64_t most = 1;
   for (const auto& pair : counts.byPair) {
     for (const auto& row : pair) most = std::max(most, *std::max_element(row.begin(), row.end()));
   }
   std::string svg =
-      "<svg class=\"maps\" viewBox=\"0 0 700 700\" width=\"700\" height=\"700\" role=\"img\">"
+      "<svg class=\"maps\" viewBox=\"0 0 860 830\" width=\"700\" height=\"676\" role=\"img\">"
       "<title>Accepted lines by pair of values</title>";
   for (int u = 0; u < SearchCounts::kValues; ++u) {
     for (int v = u + 1; v < SearchCounts::kValues; ++v) {
@@ -168,12 +188,29 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
         }
       }
       const double x0 = kLeft + kPitch * u, y0 = kTop + kPitch * (v - 1);
-      svg += "<g><text class=\"tick\" x=\"" + number(x0 + kMap / 2) + "\" y=\"" +
-             number(y0 + kMap + 12) + "\" text-anchor=\"middle\">" + kValueNames[u] +
-             " \xe2\x86\x92</text><text class=\"tick\" x=\"" + number(x0 - 4) + "\" y=\"" +
-             number(y0 + kMap / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 " +
-             number(x0 - 4) + " " + number(y0 + kMap / 2) + ")\">" + kValueNames[v] +
+      // The grid as drawn: a small one keeps its labels beside it.
+      const double width = kCell * static_cast<double>(across.labels.size());
+      const double height = kCell * static_cast<double>(down.labels.size());
+      // The names with arrows the way their values grow: right, and down.
+      svg += "<g><text class=\"tick\" x=\"" + number(x0 + width / 2) + "\" y=\"" +
+             number(y0 + height + 44) + "\" text-anchor=\"middle\">" + kValueNames[u] +
+             " \xe2\x86\x92</text><text class=\"tick\" x=\"" + number(x0 - 46) + "\" y=\"" +
+             number(y0 + height / 2) + "\" text-anchor=\"middle\" transform=\"rotate(90 " +
+             number(x0 - 46) + " " + number(y0 + height / 2) + ")\">" + kValueNames[v] +
              " \xe2\x86\x92</text>";
+      // Every value at its column and row, so that a map reads on paper.
+      for (size_t a = 0; a < across.labels.size(); ++a) {
+        const double x = x0 + kCell * static_cast<double>(a) + kCell / 2 + 2;
+        const double y = y0 + height + 3;
+        svg += "<text class=\"value\" x=\"" + number(x) + "\" y=\"" + number(y) +
+               "\" text-anchor=\"end\" transform=\"rotate(-90 " + number(x) + " " + number(y) +
+               ")\">" + htmlText(across.labels[a]) + "</text>";
+      }
+      for (size_t b = 0; b < down.labels.size(); ++b) {
+        svg += "<text class=\"value\" x=\"" + number(x0 - 3) + "\" y=\"" +
+               number(y0 + kCell * static_cast<double>(b) + kCell / 2 + 2) +
+               "\" text-anchor=\"end\">" + htmlText(down.labels[b]) + "</text>";
+      }
       for (size_t a = 0; a < merged.size(); ++a) {
         for (size_t b = 0; b < merged[a].size(); ++b) {
           const uint64_t count = merged[a][b];
@@ -194,15 +231,26 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
     }
   }
   // The scale, beside the triangle.
-  svg += "<text x=\"460\" y=\"40\">lines in a cell</text>";
+  svg += "<text x=\"560\" y=\"40\">lines in a cell</text>";
   for (int n = 0; n <= 10; ++n) {
-    svg += "<rect x=\"" + number(460 + 18 * n) + "\" y=\"48\" width=\"18\" height=\"12\" fill=\"" +
+    svg += "<rect x=\"" + number(560 + 18 * n) + "\" y=\"48\" width=\"18\" height=\"12\" fill=\"" +
            scaleColour(n / 10.0) + "\"/>";
   }
-  svg += "<text x=\"460\" y=\"74\">1</text><text x=\"658\" y=\"74\" text-anchor=\"end\">" +
-         withThousands(most) +
-         "</text><rect x=\"460\" y=\"84\" width=\"12\" height=\"12\" class=\"empty\"/>"
-         "<text x=\"478\" y=\"94\">none</text>";
+  // Ticks at 1, the most, and round counts between, where the scale puts them.
+  std::vector<uint64_t> ticks = {1};
+  for (uint64_t tick : roundTicks(most)) {
+    if (tick > 1 && tick < most && tick * 10 > most) ticks.push_back(tick);
+  }
+  ticks.push_back(most);
+  for (size_t n = 0; n < ticks.size(); ++n) {
+    if (n + 1 == ticks.size() && ticks[n] == 1 && n > 0) break;
+    const double x = 560 + 198 * static_cast<double>(ticks[n]) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(x) + " 60V64\"/><text class=\"tick\" x=\"" +
+           number(x) + "\" y=\"74\" text-anchor=\"middle\">" + withThousands(ticks[n]) + "</text>";
+  }
+  svg +=
+      "<rect x=\"560\" y=\"84\" width=\"12\" height=\"12\" class=\"empty\"/>"
+      "<text x=\"578\" y=\"94\">none</text>";
   return svg + "</svg>\n";
 }
 
@@ -248,9 +296,10 @@ std::string histogram(const SearchCounts& counts) {
            number(kTop + plotHeight + 18) + "\" text-anchor=\"" + anchor + "\">" +
            std::to_string(at == search::kDvchkHighest + 1 ? search::kDvchkHighest : at) + "</text>";
   }
-  svg += "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 6) +
-         "\" text-anchor=\"middle\">dvchk, over its window; the dashed line is its centre, "
-         "-179266</text>";
+  svg +=
+      "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 6) +
+      "\" text-anchor=\"middle\">dvchk over its window: the dashed lines are its ends, -379265 and "
+      "20733, and its centre, -179266</text>";
   return svg + "</svg>\n";
 }
 
@@ -262,12 +311,15 @@ std::string funnelChart(const search::SearchFunnel& funnel) {
       {"and p1 = 1", funnel.p1Passed},
       {"and dvchk within -379265..20733 (accepted)", funnel.dvchkPassed},
   };
+  // A log scale: 22 and 5,445 against 1,771,561 would be hairlines.
   std::string svg =
-      "<svg class=\"chart\" viewBox=\"0 0 700 130\" width=\"700\" height=\"130\" role=\"img\">"
-      "<title>Where the acceptance test stops</title>";
+      "<svg class=\"chart\" viewBox=\"0 0 700 150\" width=\"700\" height=\"150\" role=\"img\">"
+      "<title>Where the acceptance test stops</title>"
+      "<text class=\"tick\" x=\"300\" y=\"146\">combinations, on a log scale</text>";
+  const double scale = std::log10(1771561.0 + 1);
   double y = 8;
   for (const auto& [label, count] : rows) {
-    const double width = 320.0 * static_cast<double>(count) / 1771561.0;
+    const double width = 320.0 * std::log10(static_cast<double>(count) + 1) / scale;
     svg += "<text x=\"290\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + label +
            "</text><rect class=\"bar\" x=\"300\" y=\"" + number(y) + "\" width=\"" +
            number(std::max(width, count > 0 ? 1.0 : 0.0)) + "\" height=\"20\"><title>" + label +
@@ -387,7 +439,7 @@ std::string balanceSection(const AppData& object) {
 
 constexpr std::string_view kStyle =
     "<style>\n"
-    "@page{size:A4;margin:14mm}\n"
+    "@page{margin:14mm}\n"
     "body{background:#fff;color:#111;font:14px/1.4 sans-serif;max-width:720px;margin:1em auto}\n"
     "h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:22px 0 6px;"
     "border-bottom:1px solid #ccc}\n"
@@ -397,9 +449,14 @@ constexpr std::string_view kStyle =
     "svg{font:11px sans-serif;max-width:100%;height:auto;break-inside:avoid}\n"
     ".heading{font-size:13px;font-weight:bold}.bar{fill:#31688e}\n"
     ".axis{fill:none;stroke:#333}.mark{stroke:#d55e00;stroke-dasharray:4 3}\n"
-    ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}\n"
+    ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}.value{font-size:6px}\n"
     ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}"
     ".outside{fill:#fff;stroke:#d55e00}\n"
+    "td.words{text-align:left}dt{font-weight:bold}dd{margin:0 0 6px 16px}\n"
+    "summary{font-size:18px;font-weight:bold;margin:18px 0 4px;cursor:pointer}\n"
+    "table,.charts,dl{break-inside:avoid}h2{break-after:avoid}\n"
+    "@media print{details.member::details-content{content-visibility:visible;display:block}"
+    "details.member{break-before:page}summary{list-style:none}}\n"
     "</style>\n";
 
 }  // namespace
@@ -467,19 +524,23 @@ std::string htmlText(const std::string& text) {
   return out;
 }
 
-std::string reportPage(const ReportInput& input) {
-  const AppData& object = input.object;
-  const std::string name = htmlText(object.getName());
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-      "<title>Budget search of " +
-      name + "</title>\n" + std::string(kStyle) + "</head>\n<body>\n";
-  page += "<h1>" + name + "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
-          htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n";
-  page += "<p>Downdrift side: " + htmlText(object.getDirection()) +
-          ". Volumes: " + volumesText(object.values().volumes) +
-          " (stored with the object; the search does not use them).</p>\n";
+namespace {
 
+// The page's start, up to its body, with `title`.
+std::string pageStart(const std::string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title +
+         "</title>\n" + std::string(kStyle) + "</head>\n<body>\n";
+}
+
+constexpr std::string_view kPageEnd = "</body>\n</html>\n";
+
+// Everything the page says of one object after its heading: the direction
+// and volumes, the inputs, the result and its charts, what would balance.
+std::string objectBody(const ReportInput& input) {
+  const AppData& object = input.object;
+  std::string page = "<p>Downdrift side: " + htmlText(object.getDirection()) +
+                     ". Volumes: " + volumesText(object.values().volumes) +
+                     " (stored with the object; the search does not use them).</p>\n";
   std::array<Axis, SearchCounts::kValues> axes;
   for (int value = 0; value < SearchCounts::kValues; ++value) {
     axes[static_cast<size_t>(value)] = axisOf(object, value);
@@ -512,8 +573,137 @@ std::string reportPage(const ReportInput& input) {
             "<h2>dvchk</h2>\n" + histogram(input.counts);
   }
   page += balanceSection(input.object);
-  page += "</body>\n</html>\n";
   return page;
+}
+
+// What the columns of a line and the search's constants are, for a reader
+// of the page on paper.
+constexpr std::string_view kColumnsSection =
+    "<h2>What the columns mean</h2>\n<dl>\n"
+    "<dt>r1, r2, L1, L2</dt><dd>one value each of the object's four ranges R1, R2, L1 and L2; "
+    "the search takes every combination of their eleven values.</dd>\n"
+    "<dt>m1, m2</dt><dd>values of the two tables derived from R1 and L2: m1 = |-98824 div r| and "
+    "m2 = |-179266 div l| for each of the eleven values r of R1 and l of L2. A line takes them "
+    "from all eleven, whatever its own r1 and L2: \"L2 4501 with m2 59\" reads as 59 = "
+    "|-179266 div 3001|, a value of the table, not of the line's L2.</dd>\n"
+    "<dt>p2, p1</dt><dd>p2 = (r1 &#215; (-m1) + L1 + 98824) / L2 and p1 = (1 + m1) - ((1 + m2) - "
+    "p2) &#215; (L2 div r1) - (278091 div r1), each cut to a whole number; a line is accepted only "
+    "where both are 1.</dd>\n"
+    "<dt>dvchk</dt><dd>m2 &#215; L2 + r1 &#215; p1 - r2, which must lie within -379265..20733 "
+    "(its centre -179266).</dd>\n"
+    "<dt>the constants</dt><dd>98824, 179266, 278091 and the window -379265..20733 are fixed by "
+    "the search; division is of whole numbers, toward zero.</dd>\n</dl>\n";
+
+// `range` in a few words: "100000..600000 by 50000", "all 7", or its
+// distinct values in order.
+std::string rangeWords(const Range& range) {
+  const int64_t step = int64_t{range[1]} - range[0];
+  bool progression = step != 0;
+  for (size_t s = 2; s < kSlots; ++s) progression &= int64_t{range[s]} - range[s - 1] == step;
+  if (progression) {
+    return std::to_string(range[0]) + ".." + std::to_string(range[kSlots - 1]) + " by " +
+           std::to_string(step);
+  }
+  std::vector<int32_t> distinct;
+  for (int32_t value : range) {
+    if (std::find(distinct.begin(), distinct.end(), value) == distinct.end()) {
+      distinct.push_back(value);
+    }
+  }
+  if (distinct.size() == 1) return "all " + std::to_string(distinct[0]);
+  std::string words;
+  for (size_t n = 0; n < std::min<size_t>(distinct.size(), 4); ++n) {
+    words += (n == 0 ? "" : ", ") + std::to_string(distinct[n]);
+  }
+  return distinct.size() > 4 ? words + ", ..." : words;
+}
+
+// What `other` holds that `first` does not, in a few words.
+std::string differences(const AppData& first, const AppData& other) {
+  std::string words;
+  const auto add = [&words](const std::string& what) {
+    words += (words.empty() ? "" : "; ") + what;
+  };
+  for (const RangeInfo& range : kRanges) {
+    if (first.values().range(range.id) != other.values().range(range.id)) {
+      add(std::string(range.label) + " " + rangeWords(other.values().range(range.id)));
+    }
+  }
+  if (first.values().volumes != other.values().volumes) add(volumesText(other.values().volumes));
+  if (first.getDirection() != other.getDirection()) add("downdrift " + other.getDirection());
+  return words.empty() ? "the same values" : words;
+}
+
+// Where the acceptance test stops for an object, in a word or two.
+std::string stopWords(const search::SearchFunnel& funnel, uint64_t accepted) {
+  if (accepted > 0) return "accepts";
+  if (funnel.p2Passed == 0) return "at p2 = 1";
+  if (funnel.p1Passed == 0) return "at p1 = 1";
+  return "at dvchk";
+}
+
+// Accepted lines per member, on a log scale (counts differ by millions).
+std::string familyChart(const std::vector<ReportInput>& members) {
+  const double rowHeight = 24, height = 30 + rowHeight * static_cast<double>(members.size());
+  const double scale = std::log10(1771561.0 + 1);
+  std::string svg = "<svg class=\"chart\" viewBox=\"0 0 700 " + number(height) +
+                    "\" width=\"700\" height=\"" + number(height) +
+                    "\" role=\"img\"><title>Accepted lines of each alternative</title>"
+                    "<text class=\"heading\" x=\"350\" y=\"14\" text-anchor=\"middle\">accepted "
+                    "lines (log scale)</text>";
+  double y = 24;
+  for (const ReportInput& member : members) {
+    const uint64_t accepted = member.summary.accepted;
+    const double width = 380 * std::log10(static_cast<double>(accepted) + 1) / scale;
+    const std::string name = htmlText(member.object.getName());
+    svg += "<text x=\"190\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + name +
+           "</text><rect class=\"bar\" x=\"200\" y=\"" + number(y) + "\" width=\"" + number(width) +
+           "\" height=\"18\"><title>" + name + ": " + lines(accepted) +
+           "</title></rect><text x=\"" + number(206 + width) + "\" y=\"" + number(y + 14) + "\">" +
+           withThousands(accepted) + "</text>";
+    y += rowHeight;
+  }
+  return svg + "</svg>\n";
+}
+
+}  // namespace
+
+std::string familyPage(const std::vector<ReportInput>& members) {
+  const ReportInput& first = members.front();
+  std::string page =
+      pageStart("Budget searches of " + std::to_string(members.size()) + " alternatives") + "<h1>" +
+      std::to_string(members.size()) +
+      " alternatives</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
+      htmlText(first.stateFile) + ", " + htmlText(first.when) + "</p>\n";
+  page += "<h2>Compared</h2>\n<table class=\"family\">\n<tr><th>name</th><th>differs from " +
+          htmlText(first.object.getName()) +
+          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th></tr>\n";
+  for (size_t n = 0; n < members.size(); ++n) {
+    const ReportInput& member = members[n];
+    const size_t windows = search::solveBalance(member.object.values()).windows.size();
+    page +=
+        "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
+        (n == 0 ? std::string("(the first)") : htmlText(differences(first.object, member.object))) +
+        "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
+        withThousands(member.summary.distinct) + "</td><td>" +
+        stopWords(member.funnel, member.summary.accepted) + "</td><td>" + withThousands(windows) +
+        "</td></tr>\n";
+  }
+  page += "</table>\n" + familyChart(members);
+  for (const ReportInput& member : members) {
+    // Collapsed in a browser, open on paper.
+    page += "<details class=\"member\"><summary>" + htmlText(member.object.getName()) +
+            "</summary>\n" + objectBody(member) + "</details>\n";
+  }
+  return page + std::string(kColumnsSection) + std::string(kPageEnd);
+}
+
+std::string reportPage(const ReportInput& input) {
+  const std::string name = htmlText(input.object.getName());
+  return pageStart("Budget search of " + name) + "<h1>" + name +
+         "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
+         htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n" + objectBody(input) +
+         std::string(kColumnsSection) + std::string(kPageEnd);
 }
 
 }  // namespace brevane::cli

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "registry/AppData.h"
 #include "search/SearchSummary.h"
@@ -31,6 +32,13 @@ struct ReportInput {
 
 /// The whole page.
 std::string reportPage(const ReportInput& input);
+
+/// The page of a family of alternatives, `members` in order (at least one),
+/// of one saved-state file at one time: a table comparing each with the
+/// first (what differs, accepted and distinct lines, where the test stops,
+/// how many balance windows), a chart of accepted lines, then each member's
+/// part as reportPage draws it, collapsed in a browser and open on paper.
+std::string familyPage(const std::vector<ReportInput>& members);
 
 /// `text` as HTML text: markup characters as entities, and every byte that
 /// is not part of valid UTF-8, and every control character, as "\xNN".

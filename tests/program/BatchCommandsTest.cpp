@@ -183,7 +183,8 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
       {"csv missing.txt", "brevane: cannot read missing.txt: No such file or directory\n", 1},
       {"search demo --bogus", "brevane: unknown option '--bogus'\n" + kHint, 2},
       {"search", "brevane: search needs the name of an object\n" + kHint, 2},
-      {"search demo extra", "brevane: unexpected argument 'extra'\n" + kHint, 2},
+      // A second name makes a family, which only the CSV form writes.
+      {"search demo extra", "brevane: several names need --csv\n" + kHint, 2},
       {"search demo -o", "brevane: option '-o' needs a file name\n" + kHint, 2},
       {"list extra", "brevane: unexpected argument 'extra'\n" + kHint, 2},
       {"csv a.txt b.txt", "brevane: unexpected argument 'b.txt'\n" + kHint, 2},
@@ -205,7 +206,8 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
       {"show demo -s out.txt", load + "out.txt: line 3 holds no count of objects\n", 1},
       {"search -o out.txt -- -odd",
        "brevane: no object named -odd in BrevaneSystemSavedState.csv\n", 1},
-      {"search demo -- -o", "brevane: unexpected argument '-o'\n" + kHint, 2},
+      {"search demo -- -o", "brevane: several names need --csv\n" + kHint, 2},
+      {"show demo -- -o", "brevane: unexpected argument '-o'\n" + kHint, 2},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;

@@ -83,7 +83,7 @@ def check_counts(program, workdir, name):
     return page
 
 
-def check_well_formed(page, what):
+def check_well_formed(page, what, members=1):
     document = xml.dom.minidom.parseString(page.replace("<!DOCTYPE html>", ""))
     for svg in document.getElementsByTagName("svg"):
         if not svg.getElementsByTagName("title"):
@@ -93,7 +93,7 @@ def check_well_formed(page, what):
             raise AssertionError(f"{what}: the page holds a <{tag}>")
     if re.search(r"(src|href)=\"", page) or "url(" in page:
         raise AssertionError(f"{what}: the page loads something from elsewhere")
-    if len(page.encode()) >= 300_000:
+    if len(page.encode()) >= 300_000 * members:
         raise AssertionError(f"{what}: {len(page.encode())} bytes")
 
 
@@ -150,6 +150,50 @@ def check_in_a_browser(workdir):
     print("report: headless chromium rendered the page, 800x2600, not blank, no error logged")
 
 
+def ink_of_pages(pdf, workdir):
+    """The share of dark pixels on each page of `pdf`, turned into grey
+    images by pdftoppm."""
+    prefix = os.path.join(workdir, "printed")
+    subprocess.run(["pdftoppm", "-r", "40", "-gray", pdf, prefix], check=True)
+    shares = []
+    for name in sorted(os.listdir(workdir)):
+        if not name.startswith("printed") or not name.endswith(".pgm"):
+            continue
+        with open(os.path.join(workdir, name), "rb") as image:
+            data = image.read()
+        os.remove(os.path.join(workdir, name))
+        # P5, width, height, maximum, then one byte a pixel.
+        fields = data.split(maxsplit=4)
+        pixels = fields[4]
+        shares.append(sum(1 for b in pixels if b < 128) / max(1, len(pixels)))
+    return shares
+
+
+def check_printed(workdir, page, needed):
+    """Prints `page` to PDF with headless Chromium, as a person would, and
+    checks that every page holds ink and that the printed text holds
+    `needed` (values that a reader must see without hovering)."""
+    browser = shutil.which("chromium")
+    if browser is None or shutil.which("pdftoppm") is None or shutil.which("pdftotext") is None:
+        print("report: print check skipped: chromium or poppler-utils is not installed "
+              "(scripts/install-deps --ci installs them)")
+        return
+    pdf = os.path.join(workdir, "printed.pdf")
+    subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu",
+                    "--no-pdf-header-footer", "--print-to-pdf=" + pdf,
+                    "file://" + os.path.join(workdir, page)],
+                   cwd=workdir, capture_output=True, timeout=120, check=True)
+    shares = ink_of_pages(pdf, workdir)
+    if not shares or min(shares) < 0.001:
+        raise AssertionError(f"{page}: a printed page is blank: ink {shares}")
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
+                          check=True).stdout.decode()
+    missing = [value for value in needed if value not in text]
+    if missing:
+        raise AssertionError(f"{page}: the printed page lacks {missing}")
+    print(f"report: {page} printed on {len(shares)} pages, each with ink, every value readable")
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as workdir:
@@ -159,6 +203,35 @@ def main():
         page = check_counts(program, workdir, "demo")
         check_well_formed(page, "demo")
         check_in_a_browser(workdir)
+        # The maps carry their values as text, not only in hover titles.
+        for value in ("300000", "400000", "450000", "451000", "4501"):
+            if f'class="value"' not in page or f">{value}</text>" not in page:
+                raise AssertionError(f"the maps lack the tick {value}")
+        check_printed(workdir, "page.html",
+                      ["300000", "400000", "450000", "451000", "4501", "1,771,561", "5,445",
+                       "What the columns mean", "What would balance", "449,209..453,709"])
+
+        # A family of three made with copy and set: one page whose table agrees
+        # with each alternative's own search, and whose parts print open.
+        run(program, "copy", "demo", "wide", cwd=workdir)
+        run(program, "set", "wide", "--r2", "100000:600000:50000", cwd=workdir)
+        run(program, "copy", "demo", "moved", cwd=workdir)
+        run(program, "set", "moved", "--l1", "1:11", cwd=workdir)
+        run(program, "report", "demo", "wide", "moved", "-o", "family.html", cwd=workdir)
+        with open(os.path.join(workdir, "family.html"), encoding="utf-8") as family_file:
+            family = family_file.read()
+        check_well_formed(family, "family", members=3)
+        for name in ("demo", "wide", "moved"):
+            own = run(program, "search", name, "-o", "-", cwd=workdir).stdout.count(b"\n") - 3
+            row = re.search(rf"<tr><td>{name}</td><td[^>]*>[^<]*</td><td>([0-9,]+)</td>", family)
+            if row is None or int(row.group(1).replace(",", "")) != own:
+                raise AssertionError(f"family: the row of {name} does not hold its {own} lines")
+        if "R2 100000..600000 by 50000" not in family:
+            raise AssertionError("family: the table does not say how wide differs")
+        if family.count('<details class="member">') != 3:
+            raise AssertionError("family: not one part per alternative")
+        check_printed(workdir, "family.html", ["wide", "moved", "R2 100000..600000 by 50000",
+                                               "Inputs", "600000"])
 
         # Random objects near the demo, with values repeated in some slots:
         # those with accepted lines are checked bar by bar and cell by cell.
