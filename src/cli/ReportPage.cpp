@@ -604,6 +604,16 @@ std::string rangeWords(const Range& range) {
     return std::to_string(range[0]) + ".." + std::to_string(range[kSlots - 1]) + " by " +
            std::to_string(step);
   }
+  // A fill that stopped short: a progression, then the slots it left alike.
+  size_t filled = 2;
+  while (filled < kSlots && step != 0 && int64_t{range[filled]} - range[filled - 1] == step) {
+    ++filled;
+  }
+  if (step != 0 && std::all_of(range.begin() + static_cast<std::ptrdiff_t>(filled), range.end(),
+                               [&](int32_t value) { return value == range[filled]; })) {
+    return std::to_string(range[0]) + ".." + std::to_string(range[filled - 1]) + " by " +
+           std::to_string(step) + ", then " + std::to_string(range[filled]);
+  }
   std::vector<int32_t> distinct;
   for (int32_t value : range) {
     if (std::find(distinct.begin(), distinct.end(), value) == distinct.end()) {
