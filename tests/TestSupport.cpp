@@ -12,6 +12,7 @@
 
 #include "console/MainMenu.h"
 #include "io/Console.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane::testing {
 
@@ -54,6 +55,19 @@ std::string inTheWorkingFolder(std::string text) {
 
 bool exists(const std::string& path) {
   return std::filesystem::exists(path);
+}
+
+std::vector<std::string> temporariesIn(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".brevane-") && name.ends_with(".tmp")) found.push_back(name);
+  }
+  return found;
+}
+
+std::string savedDemo() {
+  return formatSavedState(std::vector<AppData>{demoObject()});
 }
 
 ProgramRun runProgram(const std::string& arguments, const std::string& script,

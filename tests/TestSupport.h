@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "TestData.h"
 #include "registry/Controler.h"
@@ -57,6 +58,11 @@ struct BinaryRun {
 /// standard input, after the shell commands `limits` (say "ulimit -f 1"),
 /// which apply to the program alone; expects nothing on standard error.
 BinaryRun runBinary(const std::string& script, const std::string& limits = "");
+
+/// The temporaries of the program's writers in `directory`, by name.
+std::vector<std::string> temporariesIn(const std::string& directory);
+/// The saved-state file of the demo object alone.
+std::string savedDemo();
 
 /// What a run of the built program wrote to both its streams.
 struct ProgramRun {

@@ -225,6 +225,14 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
                  fill + "><title>" + kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " +
                  kValueNames[v] + " = " + htmlText(down.labels[b]) + ": " + lines(count) +
                  "</title></rect>";
+          // A count of one or two digits fits in its cell: printed, for paper.
+          if (count > 0 && count < 100) {
+            const bool light = static_cast<double>(count) / static_cast<double>(most) > 0.6;
+            svg += "<text class=\"count" + std::string(light ? "" : " onDark") + "\" x=\"" +
+                   number(x0 + kCell * (static_cast<double>(a) + 0.5)) + "\" y=\"" +
+                   number(y0 + kCell * static_cast<double>(b) + 6.5) +
+                   "\" text-anchor=\"middle\">" + std::to_string(count) + "</text>";
+          }
         }
       }
       svg += "</g>";
@@ -450,6 +458,7 @@ constexpr std::string_view kStyle =
     ".heading{font-size:13px;font-weight:bold}.bar{fill:#31688e}\n"
     ".axis{fill:none;stroke:#333}.mark{stroke:#d55e00;stroke-dasharray:4 3}\n"
     ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}.value{font-size:6px}\n"
+    ".count{font-size:6px;fill:#111}.onDark{fill:#fff}\n"
     ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}"
     ".outside{fill:#fff;stroke:#d55e00}\n"
     "td.words{text-align:left}dt{font-weight:bold}dd{margin:0 0 6px 16px}\n"

@@ -31,7 +31,9 @@ using testing::kDemoAnswers;
 using testing::kMenuPrompt;
 using testing::readFile;
 using testing::runBinary;
+using testing::savedDemo;
 using testing::ScratchDirectory;
+using testing::temporariesIn;
 using testing::writeFile;
 
 const std::string kFile = kSavedStateFileName;
@@ -44,21 +46,6 @@ const std::string kAddressSpaceLimit = "";
 #else
 const std::string kAddressSpaceLimit = "ulimit -v 1048576";
 #endif
-
-// The temporaries of the program's writers in `directory`.
-std::vector<std::string> temporariesIn(const std::string& directory) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".brevane-") && name.ends_with(".tmp")) found.push_back(name);
-  }
-  return found;
-}
-
-std::string savedDemo() {
-  const std::vector<AppData> objects = {demoObject()};
-  return formatSavedState(objects);
-}
 
 TEST(FaultTest, ASaveThroughALinkReplacesItsTarget) {
   struct Case {

@@ -34,24 +34,12 @@ using testing::exists;
 using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
+using testing::savedDemo;
 using testing::ScratchDirectory;
+using testing::temporariesIn;
 using testing::writeFile;
 
 const std::string kFile = kSavedStateFileName;
-
-std::string savedDemo() {
-  return formatSavedState(std::vector<AppData>{demoObject()});
-}
-
-// The temporaries of the program's writers in `directory`.
-std::vector<std::string> temporariesIn(const std::string& directory) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".brevane-") && name.ends_with(".tmp")) found.push_back(name);
-  }
-  return found;
-}
 
 TEST(ReliabilityTest, ANameTheFileCannotHoldIsRefusedAndTheFileKept) {
   struct Case {
