@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,26 +58,55 @@ struct Figures {
   double of(const std::string& name) const { return median(ms.at(name)); }
 };
 
+// One object of a saved state whose records differ, as people's do: names
+// of a few words, every value its own (some negative, some at the 32-bit
+// ends), volumes and direction varied; no 0 in R1 or L2, so it can be searched.
+AppData differentObject(std::mt19937& random, int n) {
+  brevane::ObjectValues values;
+  values.name = "site " + std::to_string(n) + " " + brevane::testing::randomName(random);
+  for (const brevane::RangeInfo& range : brevane::kRanges) {
+    for (int32_t& value : values.range(range.id)) {
+      value = brevane::testing::randomValue(random);
+      if (value == 0) value = 1;
+    }
+  }
+  values.volumes = {brevane::testing::randomValue(random), brevane::testing::randomValue(random),
+                    brevane::testing::randomValue(random)};
+  values.direction = random() % 2 == 0 ? brevane::Direction::kRight : brevane::Direction::kLeft;
+  return AppData(values);
+}
+
 // Writes the saved state in a child process: a child's peak memory counts
 // from the memory of the process that started it, which stays small so.
-void writeSavedState(int objects) {
+// Its records differ, or all share the demo's body and differ in name only.
+// Answers the last object's name, through a file the child writes.
+std::string writeSavedState(int objects, bool recordsDiffer) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid != 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
-    return;
+    std::ifstream lastName("last-name");
+    std::string last;
+    std::getline(lastName, last);
+    return last;
   }
   {
     std::vector<AppData> registry;
     registry.reserve(static_cast<size_t>(objects));
+    std::mt19937 random(static_cast<uint32_t>(objects));
     for (int n = 0; n < objects; ++n) {
-      AppData object = brevane::testing::demoObject();
-      object.setName("site " + std::to_string(n));
-      registry.push_back(object);
+      if (recordsDiffer) {
+        registry.push_back(differentObject(random, n));
+      } else {
+        AppData object = brevane::testing::demoObject();
+        object.setName("site " + std::to_string(n));
+        registry.push_back(object);
+      }
     }
     std::ofstream(kState) << brevane::formatSavedState(registry);
+    std::ofstream("last-name") << registry.back().getName() << "\n";
     std::ofstream("ld.in") << "ld\nq\n";
     std::ofstream("ld-s.in") << "ld\ns\nq\n";
   }
@@ -109,9 +139,8 @@ double floorOfLoadMs(size_t objects) {
       .count();
 }
 
-void measureSavedState(int objects) {
-  writeSavedState(objects);
-  const std::string last = "site " + std::to_string(objects - 1);
+void measureSavedState(int objects, bool recordsDiffer) {
+  const std::string last = writeSavedState(objects, recordsDiffer);
   const double bytes = static_cast<double>(std::filesystem::file_size(kState));
   Figures figures;
   for (int round = 0; round < kRounds; ++round) {
@@ -131,8 +160,8 @@ void measureSavedState(int objects) {
     save.push_back(figures.ms["ld s"][round] - figures.ms["ld"][round]);
   }
   const double cat = figures.of("cat"), cp = figures.of("cp");
-  std::printf("%d objects, a saved state of %.0f bytes; medians of %d rounds:\n", objects, bytes,
-              kRounds);
+  std::printf("%d objects %s, a saved state of %.0f bytes; medians of %d rounds:\n", objects,
+              recordsDiffer ? "whose records differ" : "of one repeated body", bytes, kRounds);
   std::printf("  cat %.1f ms, cp %.1f ms; peak memory of cat %.1f MiB\n", cat, cp,
               figures.peakMiB["cat"]);
   std::printf("  ld %.1f ms, ratio to cat %.2f; peak memory %.1f MiB, %.2f times the file\n",
@@ -148,9 +177,15 @@ void measureSavedState(int objects) {
     std::printf("  brevane %s %.1f ms, ratio to cat %.2f; peak memory %.1f MiB\n", command,
                 figures.of(command), figures.of(command) / cat, figures.peakMiB[command]);
   }
-  std::printf(
-      "  (targets: each ratio at most 3; memory at most 3 times the file for ld, under "
-      "16 MiB for list, show and search)\n");
+  if (recordsDiffer) {
+    std::printf(
+        "  (targets: ld at most 4 times cat, memory at most 1.5 times the file; list, show and "
+        "search at most 2.5 times cat, under 16 MiB; s at most 2.5 times cp)\n");
+  } else {
+    std::printf(
+        "  (targets: each ratio at most 3; memory at most 3 times the file for ld, under "
+        "16 MiB for list, show and search)\n");
+  }
 }
 
 // What the pipe alone allows: `cat FILE` into a forked process that only
@@ -229,8 +264,10 @@ int main() {
       std::filesystem::temp_directory_path() / ("brevane-state-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
-  measureSavedState(200000);
-  measureSavedState(10000);
+  measureSavedState(200000, true);
+  measureSavedState(10000, true);
+  measureSavedState(200000, false);
+  measureSavedState(10000, false);
   measureCsv();
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);

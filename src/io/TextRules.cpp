@@ -1,7 +1,9 @@
 #include "io/TextRules.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -13,22 +15,74 @@ bool isAsciiSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+
+// The eight bytes at `at` as one number, the first byte lowest.
+uint64_t eightBytes(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+// How many of the eight bytes at `at` are decimal digits before the first
+// that is not. A byte below '0' borrows from the bytes after it, never from
+// those before, so the first non-digit always shows.
+int leadingDigits(const char* at) {
+  const uint64_t value = eightBytes(at) - 0x3030303030303030ULL;
+  const uint64_t notDigits = (value | (value + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
+  return notDigits == 0 ? 8 : std::countr_zero(notDigits) / 8;
+}
+
+// The value of the `digits` decimal digits at `at` (0 to 8 of them).
+uint64_t valueOfDigits(const char* at, int digits) {
+  if (digits == 0) return 0;
+  // The digits moved to the top bytes: the bytes below them read as zeros.
+  uint64_t value = (eightBytes(at) - 0x3030303030303030ULL) << (8 * (8 - digits));
+  value = value * 10 + (value >> 8);
+  value = (((value & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+           (((value >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+          32;
+  return value;
+}
+
 }  // namespace
 
 const char* readInteger(const char* begin, const char* end, int32_t* value) {
   const char* at = begin;
   while (at != end && isAsciiSpace(*at)) ++at;
-  const char* number = at;
-  if (at != end && (*at == '+' || *at == '-')) ++at;
+  bool negative = false;
+  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
   *value = 0;
   if (at == end || *at < '0' || *at > '9') return at;
-  // from_chars reads a minus but no plus.
-  const bool negative = *number == '-';
-  const std::from_chars_result read = std::from_chars(negative ? number : at, end, *value);
-  if (read.ec == std::errc::result_out_of_range) {
-    *value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  // The digits by hand, eight at a time where eight bytes can be read: half
+  // of loading a saved state is reading its numbers, whose lengths vary too
+  // much for a loop of one digit a turn to be predicted. Leading zeros count
+  // for nothing; past ten significant digits the value is beyond the range
+  // whatever follows, and only the end of the digits is still wanted.
+  while (at != end && *at == '0') ++at;
+  const char* significant = at;
+  uint64_t magnitude = 0;
+  while (end - at >= 8 && at - significant < 11) {
+    const int digits = leadingDigits(at);
+    magnitude = magnitude * kPowersOfTen[digits] + valueOfDigits(at, digits);
+    at += digits;
+    if (digits < 8) break;
   }
-  return read.ptr;
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10 && at - significant < 11) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(*at - '0');
+    ++at;
+  }
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10) ++at;
+  const uint64_t limit = negative ? uint64_t{2147483648} : uint64_t{2147483647};
+  if (at - significant > 10 || magnitude > limit) {
+    *value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  } else {
+    *value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                           : static_cast<int64_t>(magnitude));
+  }
+  return at;
 }
 
 int32_t integerFromText(std::string_view text) {

@@ -75,8 +75,10 @@ void readValues(const std::array<const char*, kBodyLines + 1>& starts, ObjectVal
     const char* end = starts[2 + k] - 1;
     for (Range& column : values->ranges) {
       at = readInteger(at, end, &column[k]);
-      at = static_cast<const char*>(std::memchr(at, ';', static_cast<size_t>(end - at)));
-      if (at == nullptr) break;
+      // The separator stands a byte or two after the number: a call to
+      // memchr would cost more than the look.
+      while (at != end && *at != ';') ++at;
+      if (at == end) break;
       ++at;
     }
   }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+
 #include "io/TextRules.h"
 
 namespace brevane {
@@ -33,6 +40,43 @@ TEST(IntegerFromTextTest, ReadsLikeAtoiAndSaturates) {
       {"0000000000000000000000042", 42},
   };
   for (const Case& c : cases) EXPECT_EQ(integerFromText(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The reading by hand against the plain reading with from_chars, for texts
+// of every shape: blanks, signs, zeros, digits up to far past the range, and
+// what follows them.
+const char* plainReadInteger(const char* begin, const char* end, int32_t* value) {
+  const char* at = begin;
+  while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+  const char* number = at;
+  if (at != end && (*at == '+' || *at == '-')) ++at;
+  *value = 0;
+  if (at == end || *at < '0' || *at > '9') return at;
+  const bool negative = *number == '-';
+  const std::from_chars_result read = std::from_chars(negative ? number : at, end, *value);
+  if (read.ec == std::errc::result_out_of_range) {
+    *value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  }
+  return read.ptr;
+}
+
+TEST(IntegerFromTextTest, ReadsAsThePlainReadingDoes) {
+  std::mt19937 random(42);
+  const std::string pieces[] = {" ", "\t", "+",          "-",          "0",          "00000",
+                                "1", "9",  "2147483647", "2147483648", "4294967295", "99999999999",
+                                "7", ";",  "x",          "\n"};
+  for (int n = 0; n < 200000; ++n) {
+    std::string text;
+    const int parts = 1 + static_cast<int>(random() % 5);
+    for (int p = 0; p < parts; ++p) text += pieces[random() % std::size(pieces)];
+    // Also cut anywhere, as a read that ends inside a number is.
+    const size_t cut = random() % (text.size() + 1);
+    int32_t fast = 1, plain = 2;
+    const char* fastEnd = readInteger(text.data(), text.data() + cut, &fast);
+    const char* plainEnd = plainReadInteger(text.data(), text.data() + cut, &plain);
+    ASSERT_EQ(fast, plain) << '"' << text.substr(0, cut) << '"';
+    ASSERT_EQ(fastEnd, plainEnd) << '"' << text.substr(0, cut) << '"';
+  }
 }
 
 TEST(DropCarriageReturnTest, DropsOneCarriageReturnAtTheEnd) {
