@@ -1,5 +1,9 @@
 #include "io/TextRules.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -140,6 +144,31 @@ std::string visibleText(std::string_view text) {
     }
   }
   return out;
+}
+
+int findLineStarts(const char* from, const char* end, int most, const char** starts) {
+  int found = 0;
+  const char* at = from;
+#if defined(__SSE2__)
+  // Sixteen bytes compared at once; each line feed is a bit of the mask.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  while (found < most && end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+         mask != 0 && found < most; mask &= mask - 1) {
+      starts[found++] = at + std::countr_zero(mask) + 1;
+    }
+    if (found == most) return found;
+    at += 16;
+  }
+#endif
+  while (found < most) {
+    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (lineFeed == nullptr) break;
+    at = static_cast<const char*>(lineFeed) + 1;
+    starts[found++] = at;
+  }
+  return found;
 }
 
 void dropCarriageReturn(std::string& line) {

@@ -35,6 +35,12 @@ std::string localTimeText(std::time_t when);
 /// never send the terminal a command.
 std::string visibleText(std::string_view text);
 
+/// Finds the line feeds from `from` to `end`, at most `most` of them, and
+/// stores where each line after them starts (one byte past its line feed)
+/// in `starts`; answers how many it found. Short lines come many to a
+/// record of a saved state, so they are looked for sixteen bytes at a time.
+int findLineStarts(const char* from, const char* end, int most, const char** starts);
+
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);
 

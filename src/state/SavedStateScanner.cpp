@@ -54,14 +54,7 @@ bool holdsNumber(std::string_view line) {
 int findBodyLines(const char* body, const char* end,
                   std::array<const char*, kBodyLines + 1>* starts) {
   (*starts)[0] = body;
-  int found = 0;
-  for (const char* at = body; found < kBodyLines;) {
-    const char* lineEnd = lineEndIn(at, end);
-    if (lineEnd == nullptr) break;
-    at = lineEnd + 1;
-    (*starts)[++found] = at;
-  }
-  return found;
+  return findLineStarts(body, end, kBodyLines, starts->data() + 1);
 }
 
 // Reads the values of a record's lines after its name into `values`, all

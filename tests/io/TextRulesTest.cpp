@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "io/TextRules.h"
 
@@ -76,6 +78,32 @@ TEST(IntegerFromTextTest, ReadsAsThePlainReadingDoes) {
     const char* plainEnd = plainReadInteger(text.data(), text.data() + cut, &plain);
     ASSERT_EQ(fast, plain) << '"' << text.substr(0, cut) << '"';
     ASSERT_EQ(fastEnd, plainEnd) << '"' << text.substr(0, cut) << '"';
+  }
+}
+
+// Line feeds found sixteen bytes at a time against one memchr a line: texts
+// of short and long lines, read from every offset, up to any count.
+TEST(FindLineStartsTest, FindsWhatMemchrFinds) {
+  std::mt19937 random(7);
+  for (int n = 0; n < 2000; ++n) {
+    std::string text;
+    while (text.size() < 300) {
+      text += std::string(random() % (random() % 4 == 0 ? 40 : 6), 'x');
+      text += random() % 8 == 0 ? "\r\n" : "\n";
+    }
+    const size_t from = random() % 20;
+    const size_t end = from + random() % (text.size() - from + 1);
+    const int most = 1 + static_cast<int>(random() % 25);
+    const char* fast[32];
+    const int found = findLineStarts(text.data() + from, text.data() + end, most, fast);
+    std::vector<const char*> plain;
+    for (const char* at = text.data() + from; static_cast<int>(plain.size()) < most;) {
+      const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(text.data() + end - at));
+      if (lineFeed == nullptr) break;
+      at = static_cast<const char*>(lineFeed) + 1;
+      plain.push_back(at);
+    }
+    ASSERT_EQ(std::vector<const char*>(fast, fast + found), plain) << n;
   }
 }
 
