@@ -205,6 +205,17 @@ Status FileReplacement::failure() const {
   return Status::failed(error_);
 }
 
+bool FileReplacement::openAsItIs(const std::string& path, const ReplaceOptions& options) {
+  // Written as it is, never replaced: writing into it loses nothing.
+  if (options.regularFileOnly) {
+    refusal_ = "not a regular file";
+    return false;
+  }
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) error_ = errno;
+  return fd_ >= 0;
+}
+
 bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& options) {
   discard();
   error_ = 0;
@@ -218,15 +229,8 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   struct stat named {};
   if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
     // A FIFO, a device, a socket, or a pipe that /dev/stdout stands for:
-    // written as it is, never replaced, and opened by the name given, since
-    // the link of a pipe names no file.
-    if (options.regularFileOnly) {
-      refusal_ = "not a regular file";
-      return false;
-    }
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) error_ = errno;
-    return fd_ >= 0;
+    // opened by the name given, since the link of a pipe names no file.
+    return openAsItIs(path, options);
   }
   const std::optional<std::string> target = finalTargetOf(path);
   if (!target) {
@@ -249,16 +253,8 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     error_ = EISDIR;
     return false;
   }
-  if (existed && !S_ISREG(old.st_mode)) {
-    // As above, for a target that changed since: written as it is.
-    if (options.regularFileOnly) {
-      refusal_ = "not a regular file";
-      return false;
-    }
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) error_ = errno;
-    return fd_ >= 0;
-  }
+  // As above, for a target that changed since.
+  if (existed && !S_ISREG(old.st_mode)) return openAsItIs(target_, options);
   if (existed && options.refuseUnwritableTarget &&
       faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     error_ = errno;

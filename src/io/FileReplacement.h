@@ -110,6 +110,8 @@ class FileReplacement {
 
  private:
   bool openFile(const std::string& path, const ReplaceOptions& options);
+  // Opens `path`, which is not a regular file, to write into it directly.
+  bool openAsItIs(const std::string& path, const ReplaceOptions& options);
   bool commitFile();
   // The last failure: a protected target's refusal, or the errno's words.
   Status failure() const;
