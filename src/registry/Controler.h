@@ -91,11 +91,9 @@ class Controler {
   /// saveState and loadState for the saved-state file at `path`.
   int saveStateTo(const std::string& path);
   int loadStateFrom(const std::string& path);
-  /// Why the last saveState or loadState that failed did, in words that can
-  /// follow "FILE: " ("No such file or directory (in /home/ann)", "line 3
-  /// holds no count of objects").
-  const std::string& fileProblem() const { return fileStatus_.reason(); }
-  /// The same failure whole: its errno and its reason.
+  /// How the last saveState or loadState ended: on failure its errno and its
+  /// reason, in words that can follow "FILE: " ("No such file or directory
+  /// (in /home/ann)", "line 3 holds no count of objects").
   const Status& fileStatus() const { return fileStatus_; }
 
   /// Replaces the registry's contents with `objects`, in order; the storage

@@ -54,7 +54,7 @@ class Session {
   void release() { lock_.reset(); }
 
   /// Replaces the registry's contents with the saved objects (the registry
-  /// as it was on failure); the registry's fileProblem() says why too.
+  /// as it was on failure); the registry's fileStatus() says why too.
   Status load();
   /// Writes every object to the saved-state file, whole and durably, or
   /// leaves it as it was.
