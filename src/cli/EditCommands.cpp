@@ -1,7 +1,5 @@
 #include "cli/EditCommands.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -13,6 +11,8 @@
 
 #include "cli/Arguments.h"
 #include "io/FolderLock.h"
+#include "io/Status.h"
+#include "io/System.h"
 #include "io/TextRules.h"
 #include "registry/Controler.h"
 #include "registry/Notes.h"
@@ -220,7 +220,7 @@ std::optional<Request> requestOf(const EditCommand& command, std::span<const std
 // What an edit command says while another holds the saved state's lock: at
 // a terminal after a second, elsewhere at once (a log shows why it paused).
 LockWaitNotice waitNotice(std::ostream& err) {
-  const auto after = std::chrono::milliseconds(isatty(STDERR_FILENO) ? 1000 : 0);
+  const auto after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
   return {after, [&err](const std::string& folder) {
             err << "brevane: waiting for " << visibleText(folder) << ", locked by another brevane"
                 << std::endl;
@@ -248,7 +248,7 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   Session session(registry, file);
   session.sayWhileWaiting(waitNotice(err));
   if (const Status held = session.hold(); !held.ok()) {
-    err << "brevane: cannot lock " << shownFile << ": " << std::strerror(held.error()) << "\n";
+    err << "brevane: cannot lock " << shownFile << ": " << errorText(held.error()) << "\n";
     return kFailed;
   }
   // A missing file is an empty registry, for new alone.

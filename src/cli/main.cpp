@@ -1,12 +1,8 @@
 // brevane: explore the volume budget of a stretch of shoreline, at the console
 // or from the command line.
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,18 +14,21 @@
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
 #include "io/Console.h"
+#include "io/Status.h"
+#include "io/System.h"
 #include "registry/Controler.h"
 
 int main(int argc, char** argv) {
-  // Past a file-size limit a write then fails with EFBIG and the program says
-  // so, instead of being killed halfway through a search or a save.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // Bytes pass as they are; past a file-size limit a write fails with EFBIG
+  // and the program says so, instead of being killed halfway through.
+  brevane::prepareStandardStreams();
   // Options and commands answer and end; without arguments the console runs.
-  std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::vector<std::string> given = brevane::programArguments(argc, argv);
+  const std::vector<std::string_view> args(given.begin(), given.end());
   if (std::optional<int> status = brevane::cli::runCommandLine(args, std::cout, std::cerr)) {
     if (!std::cout) {
       // Standard output could not take what the command wrote.
-      std::cerr << "brevane: write error: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+      std::cerr << "brevane: write error: " << brevane::errorText(errno != 0 ? errno : EIO) << "\n";
       return 1;
     }
     return *status;
@@ -39,11 +38,11 @@ int main(int argc, char** argv) {
   // A person at a terminal gets line editing, cancelling, completion and the
   // guards of unsaved work; pipes and files get plain lines, as always.
   std::unique_ptr<brevane::LineEditor> editor;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  if (brevane::isTerminal(0) && brevane::isTerminal(1)) {
     console.setInteractive(true);
     // Ctrl-C while an answer is read reaches the editor as a key and cancels;
     // at any other moment (a search, a save) it must not end the program.
-    std::signal(SIGINT, SIG_IGN);
+    brevane::ignoreInterrupts();
     editor = brevane::LineEditor::open(
         std::cout,
         [&registry](const brevane::AnswerKind& kind, std::string_view typed) {
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
   }
   if (editor) console.useLineReader(editor->reader());
   // Notes for a person go to standard error, when it is a terminal.
-  if (isatty(STDERR_FILENO)) console.useNotes(&std::cerr);
+  if (brevane::isTerminal(2)) console.useNotes(&std::cerr);
   const int status = brevane::runMainMenu(console, registry);
   // The editor puts the terminal back and keeps the history.
   editor.reset();

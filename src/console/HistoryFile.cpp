@@ -1,9 +1,8 @@
 #include "console/HistoryFile.h"
 
-#include <sys/stat.h>
-
 #include "io/FileReader.h"
 #include "io/OutputFile.h"
+#include "io/System.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -128,9 +127,9 @@ std::vector<HistoryEntry> loadHistory(const std::string& path) {
 bool saveHistory(const std::string& path, const std::vector<HistoryEntry>& entries) {
   if (path.empty()) return false;
   // The folders that are missing, each private to the user.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    mkdir(path.substr(0, slash).c_str(), 0700);
+  for (size_t slash = path.find_first_of(kFolderSeparators, 1); slash != std::string::npos;
+       slash = path.find_first_of(kFolderSeparators, slash + 1)) {
+    makePrivateFolder(path.substr(0, slash));
   }
   ReplaceOptions options;
   options.newFileMode = 0600;

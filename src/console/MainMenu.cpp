@@ -125,7 +125,8 @@ void noteSavedStateHere(Console& console, const Session& session) {
   const std::optional<size_t> saved = session.savedObjectCount();
   if (!saved || *saved == 0) return;
   console.note("note: " + session.stateFile() + " here holds " + objectCount(*saved) + ", saved " +
-               localTimeText(file->modified.tv_sec) + "; type ld to load them");
+               localTimeText(static_cast<std::time_t>(file->modifiedSeconds)) +
+               "; type ld to load them");
 }
 
 }  // namespace

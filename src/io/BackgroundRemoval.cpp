@@ -1,11 +1,11 @@
 #include "io/BackgroundRemoval.h"
 
-#include <unistd.h>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "io/System.h"
 
 namespace brevane {
 
@@ -49,7 +49,7 @@ class Remover {
       busy_ = true;
       lock.unlock();
       // Gone already (another writer's clean-up) is as good as removed.
-      unlink(path.c_str());
+      removeFile(path);
       lock.lock();
       busy_ = false;
       changed_.notify_all();

@@ -3,20 +3,21 @@
 // still as it was when it was last read or written.
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace brevane {
 
 /// The file a name stands for, with what changes when it is rewritten.
+/// On Windows the device is the volume's serial number and the inode the
+/// file's index on it.
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
 
   /// True when both stand for the same file, whatever it holds now.
   bool sameFileAs(const FileIdentity& other) const {
@@ -24,8 +25,8 @@ struct FileIdentity {
   }
   /// True when both stand for the same file, unchanged.
   bool unchangedFrom(const FileIdentity& other) const {
-    return sameFileAs(other) && size == other.size && modified.tv_sec == other.modified.tv_sec &&
-           modified.tv_nsec == other.modified.tv_nsec;
+    return sameFileAs(other) && size == other.size && modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
   }
 };
 
@@ -41,7 +42,8 @@ bool sameExistingFile(const std::string& a, const std::string& b);
 /// errno set, for a loop of links or a link that cannot be read.
 std::optional<std::string> finalTargetOf(std::string path);
 
-/// The folder part of `path`: "." for a bare name, "/" for a name in the root.
+/// The folder part of `path`: "." for a bare name, "/" for a name in the
+/// root (on Windows "C:\" and the like for a name in a drive's root).
 std::string folderOf(const std::string& path);
 
 }  // namespace brevane

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/System.h"
+
 namespace brevane {
 
 namespace {
@@ -25,7 +27,7 @@ FileReader::~FileReader() {
 
 Status FileReader::open(const std::string& path) {
   if (path.find('\0') != std::string::npos) return status_ = Status::failed(ENOENT);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = openForReading(path, false);
   if (fd_ < 0) status_ = Status::failed(errno);
   ownsFd_ = fd_ >= 0;
   return status_;
@@ -47,9 +49,7 @@ void FileReader::openStandardInput() {
 Status FileReader::openRegularFile(const std::string& path, size_t limit) {
   limit_ = limit;
   // Not blocking: a FIFO is refused below instead of waiting for a writer.
-  fd_ = path.find('\0') == std::string::npos
-            ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-            : (errno = ENOENT, -1);
+  fd_ = path.find('\0') == std::string::npos ? openForReading(path, true) : (errno = ENOENT, -1);
   if (fd_ < 0) return status_ = Status::failed(errno);
   ownsFd_ = true;
   struct stat info {};

@@ -128,7 +128,8 @@ class FileReplacement {
   bool durable_ = false;
   int guardSlot_ = -1;  // the signal guard's slot of the temporary, or -1
   std::string refusal_;
-  std::string temporary_;  // empty when writing the target itself
+  std::string failureReason_;  // words clearer than the errno's, where there are
+  std::string temporary_;      // empty when writing the target itself
   std::string target_;
 };
 
@@ -136,5 +137,10 @@ class FileReplacement {
 /// its `attempt`-th try: ".brevane-" 16 hex digits of the target's name's
 /// hash "-" pid "-" attempt ".tmp", in the target's folder.
 std::string temporaryName(const std::string& target, int64_t pid, int attempt);
+/// The part of temporaryName() that is the same for every writer of `target`.
+std::string temporaryPrefix(const std::string& target);
+/// True when `name`, a name in a folder, is exactly temporaryName() of the
+/// target whose temporaryPrefix() is `prefix`, for some process and attempt.
+bool isTemporaryName(const char* name, const std::string& prefix);
 
 }  // namespace brevane

@@ -29,7 +29,10 @@ struct LockWaitNotice {
   std::function<void(const std::string& folder)> say;
 };
 
-// FolderLock holds the lock on the folder of one file for its lifetime.
+// FolderLock holds the lock on the folder of one file for its lifetime. On
+// POSIX it is a flock() on the folder itself; on Windows, where a folder
+// cannot be locked, a named mutex whose name is a hash of the folder's final
+// path (a holder that dies hands it on).
 class FolderLock {
  public:
   FolderLock() = default;
@@ -42,7 +45,11 @@ class FolderLock {
   Status acquire(const std::string& file, const LockWaitNotice& notice = {});
 
  private:
-  int fd_ = -1;
+#ifdef _WIN32
+  void* mutex_ = nullptr;  // a named mutex, held
+#else
+  int fd_ = -1;  // the folder, locked
+#endif
 };
 
 }  // namespace brevane

@@ -48,4 +48,9 @@ class Status {
   bool refusal_ = false;
 };
 
+/// The errno's words ("No such file or directory"): for the errors that file
+/// operations give, the same on every platform, so that the program's
+/// messages do not depend on the C library it was built with.
+std::string errorText(int error);
+
 }  // namespace brevane

@@ -1,5 +1,3 @@
-#include "io/FolderLock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "io/FileIdentity.h"
+#include "io/FolderLock.h"
 
 namespace brevane {
 

@@ -1,0 +1,39 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "io/System.h"
+
+namespace brevane {
+
+int openForReading(const std::string& path, bool withoutBlocking) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (withoutBlocking ? O_NONBLOCK : 0));
+}
+
+bool removeFile(const std::string& path) {
+  return unlink(path.c_str()) == 0;
+}
+
+void makePrivateFolder(const std::string& path) {
+  mkdir(path.c_str(), 0700);
+}
+
+bool isTerminal(int fd) {
+  return isatty(fd) != 0;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void prepareStandardStreams() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void ignoreInterrupts() {
+  std::signal(SIGINT, SIG_IGN);
+}
+
+}  // namespace brevane

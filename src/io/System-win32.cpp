@@ -1,0 +1,74 @@
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "io/System.h"
+#include "io/Win32Text.h"  // windows.h, before the system's other headers
+
+namespace brevane {
+
+int openForReading(const std::string& path, bool withoutBlocking) {
+  (void)withoutBlocking;  // a Windows FIFO (a named pipe) is not a file's name
+  const std::wstring name = widened(path);
+  // Shared for writing and deletion too, as a POSIX reader shares a file.
+  HANDLE file = CreateFileW(
+      name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    setErrnoFromLastError();
+    return -1;
+  }
+  if (GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+    CloseHandle(file);
+    errno = EISDIR;
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+bool removeFile(const std::string& path) {
+  if (DeleteFileW(widened(path).c_str())) return true;
+  setErrnoFromLastError();
+  return false;
+}
+
+void makePrivateFolder(const std::string& path) {
+  // Under the user's own profile a new folder is the user's alone.
+  CreateDirectoryW(widened(path).c_str(), nullptr);
+}
+
+bool isTerminal(int fd) {
+  DWORD mode = 0;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) != 0;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  // main's argv is in the ANSI code page, which loses what it cannot show.
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(narrowed(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+void prepareStandardStreams() {
+  // Text mode would write CR LF and stop reading at Ctrl-Z.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);
+}
+
+void ignoreInterrupts() {
+  SetConsoleCtrlHandler(nullptr, TRUE);
+}
+
+}  // namespace brevane

@@ -1,0 +1,47 @@
+// The few calls whose form differs between POSIX and Windows, for the code
+// that is otherwise the same on both: opening and removing a file by its
+// UTF-8 name, a private folder, a terminal, the program's arguments and its
+// standard streams. System-posix.cpp and System-win32.cpp implement them;
+// CMake builds the one for the platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brevane {
+
+/// What ends a folder's name in a path: a slash, and on Windows a backslash too.
+#ifdef _WIN32
+inline constexpr char kFolderSeparators[] = "/\\";
+#else
+inline constexpr char kFolderSeparators[] = "/";
+#endif
+
+/// Opens the file `path` names (UTF-8) for reading, in binary; without
+/// blocking on a FIFO when `withoutBlocking`. A descriptor, or -1 with errno set.
+int openForReading(const std::string& path, bool withoutBlocking);
+
+/// Removes the file `path` names; false, with errno set, when it could not.
+bool removeFile(const std::string& path);
+
+/// Makes the folder `path`, private to the user, unless it exists.
+void makePrivateFolder(const std::string& path);
+
+/// True when the descriptor (0, 1 or 2) is a terminal: on Windows, a console.
+bool isTerminal(int fd);
+
+/// The program's arguments after its name, in UTF-8 whatever the platform
+/// gave `main`.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+/// Readies the standard streams before anything is read or written: their
+/// bytes pass as they are (no CR LF, no end at Ctrl-Z on Windows, where the
+/// console also shows UTF-8), and a write past a file-size limit fails
+/// with EFBIG instead of killing the program (POSIX).
+void prepareStandardStreams();
+
+/// From now on, Ctrl-C at a terminal does not end the program: a line
+/// editor reads it as a key.
+void ignoreInterrupts();
+
+}  // namespace brevane
