@@ -1,14 +1,21 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <string_view>
 
 #include "console/MainMenu.h"
 #include "io/Console.h"
@@ -18,10 +25,21 @@ namespace brevane::testing {
 
 ScratchDirectory::ScratchDirectory() {
   previous_ = std::filesystem::current_path().string();
+#ifdef _WIN32
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("brevane-test-" + std::to_string(seed()));
+    std::error_code failed;
+    if (std::filesystem::create_directory(candidate, failed)) path_ = candidate.string();
+  }
+  if (path_.empty()) ADD_FAILURE() << "no scratch folder could be made";
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "brevane-test-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
   path_ = pattern;
+#endif
   std::filesystem::current_path(path_);
 }
 
@@ -70,6 +88,148 @@ std::string savedDemo() {
   return formatSavedState(std::vector<AppData>{demoObject()});
 }
 
+#ifdef _WIN32
+
+namespace {
+
+// The built program's path as this process names it: under wine, a path of
+// the Linux build folder lies on drive Z:.
+std::wstring programPath() {
+  std::string path = BREVANE_BINARY;
+  if (path.starts_with("/")) path = "Z:" + path;
+  return std::filesystem::path(path).wstring();
+}
+
+// `arguments` split into words as a POSIX shell splits plain and quoted
+// words; nullopt for a line that needs more of a shell.
+std::optional<std::vector<std::string>> shellWords(const std::string& arguments) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const char c = arguments[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else if (c == '\'') {
+      const size_t end = arguments.find('\'', i + 1);
+      if (end == std::string::npos) return std::nullopt;
+      word += arguments.substr(i + 1, end - i - 1);
+      i = end;
+      inWord = true;
+    } else if (c == '"') {
+      for (++i; i < arguments.size() && arguments[i] != '"'; ++i) {
+        if (arguments[i] == '$' || arguments[i] == '`') return std::nullopt;
+        if (arguments[i] == '\\' && i + 1 < arguments.size() &&
+            std::string_view("\"\\$`").find(arguments[i + 1]) != std::string_view::npos) {
+          ++i;
+        }
+        word += arguments[i];
+      }
+      if (i == arguments.size()) return std::nullopt;
+      inWord = true;
+    } else if (c == '\\' && i + 1 < arguments.size()) {
+      word += arguments[++i];
+      inWord = true;
+    } else if (std::string_view("$<>|;&`()*?").find(c) != std::string_view::npos) {
+      return std::nullopt;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// One argument quoted as CommandLineToArgvW reads it back.
+std::wstring quotedArgument(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE inheritedFile(const wchar_t* name, bool writing) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(name, writing ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script) {
+  writeFile("script.in", script);
+  std::wstring commandLine = quotedArgument(programPath());
+  for (const std::string& argument : arguments) {
+    commandLine += L" " + quotedArgument(std::filesystem::u8path(argument).wstring());
+  }
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = inheritedFile(L"script.in", false);
+  start.hStdOutput = inheritedFile(L"script.out", true);
+  start.hStdError = inheritedFile(L"script.err", true);
+  PROCESS_INFORMATION process{};
+  const std::wstring program = programPath();
+  const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                      0, nullptr, nullptr, &start, &process) != 0;
+  EXPECT_TRUE(started) << "CreateProcessW failed: " << GetLastError();
+  DWORD status = 255;
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  for (HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError}) CloseHandle(handle);
+  ProgramRun run{static_cast<int>(status), readFile("script.out"), readFile("script.err")};
+  for (const char* file : {"script.in", "script.out", "script.err"}) std::remove(file);
+  return run;
+}
+
+ProgramRun runProgram(const std::string& arguments, const std::string& script,
+                      const std::string& limits) {
+  const std::optional<std::vector<std::string>> words = shellWords(arguments);
+  if (!words || !limits.empty()) {
+    ADD_FAILURE() << "needs a POSIX shell, and the test a BREVANE_SKIP_WITHOUT_POSIX: " << arguments
+                  << " " << limits;
+    return {-1, "", ""};
+  }
+  return runProgram(*words, script);
+}
+
+#else
+
+namespace {
+
+// A word in single quotes for the shell, whatever it holds.
+std::string shellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script) {
+  std::string line;
+  for (const std::string& argument : arguments)
+    line += (line.empty() ? "" : " ") + shellQuoted(argument);
+  return runProgram(line, script);
+}
+
 ProgramRun runProgram(const std::string& arguments, const std::string& script,
                       const std::string& limits) {
   writeFile("script.in", script);
@@ -88,6 +248,8 @@ ProgramRun runProgram(const std::string& arguments, const std::string& script,
   }
   return run;
 }
+
+#endif
 
 BinaryRun runBinary(const std::string& script, const std::string& limits) {
   ProgramRun run = runProgram("", script, limits);
@@ -126,6 +288,7 @@ std::string runSession(const std::string& input) {
   return runSession(input, registry);
 }
 
+#ifndef _WIN32
 ScopedUmask::ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
 
 ScopedUmask::~ScopedUmask() {
@@ -146,5 +309,6 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &previous_);
   sigaction(SIGXFSZ, &previousAction_, nullptr);
 }
+#endif
 
 }  // namespace brevane::testing

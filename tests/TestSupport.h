@@ -3,8 +3,10 @@
 // for the process settings that a test changes.
 #pragma once
 
-#include <sys/resource.h>
 #include <sys/types.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <string>
@@ -71,10 +73,25 @@ struct ProgramRun {
   std::string err;
 };
 /// Runs the built brevane with `arguments` (shell words) and `script` on its
-/// standard input, as runBinary does.
+/// standard input, as runBinary does. On Windows there is no shell: the words
+/// are split as a POSIX shell splits quoted words, and a line that needs more
+/// of a shell (a redirection, a substitution, limits) fails the test, which
+/// must then be skipped there (BREVANE_SKIP_WITHOUT_POSIX).
 ProgramRun runProgram(const std::string& arguments, const std::string& script,
                       const std::string& limits = "");
+/// The same with the arguments as a list, on every platform.
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script);
 
+/// Skips the test where there is no POSIX system (Windows): for a test of
+/// what only POSIX has (signals, fork, links, modes, limits, a shell line),
+/// whose Windows form, where there is one, is a test of its own.
+#ifdef _WIN32
+#define BREVANE_SKIP_WITHOUT_POSIX(why) GTEST_SKIP() << "POSIX only: " << why
+#else
+#define BREVANE_SKIP_WITHOUT_POSIX(why) static_cast<void>(0)
+#endif
+
+#ifndef _WIN32
 // Sets the umask for one scope.
 class ScopedUmask {
  public:
@@ -100,5 +117,6 @@ class ScopedFileSizeLimit {
   rlimit previous_{};
   struct sigaction previousAction_ {};
 };
+#endif
 
 }  // namespace brevane::testing

@@ -24,9 +24,12 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
   CloseHandle(file);
   if (!known) return std::nullopt;
   // The C library's st_ino is 0 on Windows: the volume and the file index
-  // tell files apart instead. Times are in 100 ns steps since 1601.
+  // tell files apart instead. Times are in 100 ns steps since 1601, which
+  // lies 11,644,473,600 seconds before 1970.
+  constexpr uint64_t kStepsBefore1970 = 11644473600ull * 10000000;
   const uint64_t written =
-      (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+      ((uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime) -
+      kStepsBefore1970;
   FileIdentity identity;
   identity.device = info.dwVolumeSerialNumber;
   identity.inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;

@@ -52,15 +52,15 @@ Status FileReader::openRegularFile(const std::string& path, size_t limit) {
   fd_ = path.find('\0') == std::string::npos ? openForReading(path, true) : (errno = ENOENT, -1);
   if (fd_ < 0) return status_ = Status::failed(errno);
   ownsFd_ = true;
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) {
+  OpenedKind kind;
+  if (!kindOfOpenFile(fd_, &kind)) {
     status_ = Status::failed(errno);
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (!kind.regular) {
     status_ = Status::refused("not a regular file");
-  } else if (static_cast<uint64_t>(info.st_size) > limit) {
+  } else if (kind.size > limit) {
     status_ = Status::refused(largerThan(limit));
   } else {
-    openedSize_ = static_cast<size_t>(info.st_size);
+    openedSize_ = static_cast<size_t>(kind.size);
     return status_;
   }
   ::close(fd_);

@@ -104,8 +104,8 @@ std::optional<Target> targetAt(const std::wstring& name, int* error) {
   return target;
 }
 
-// True when another program holds `name` open in a way that forbids
-// replacing it.
+// True when another program holds `name` open without letting it be
+// deleted, which forbids replacing it.
 bool heldOpenByAnother(const std::wstring& name) {
   HANDLE probe = CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
@@ -113,6 +113,16 @@ bool heldOpenByAnother(const std::wstring& name) {
     return false;
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// True when this writer may delete `name` (or only another's handle stops
+// it): a replacement refused then failed for another program's open handle,
+// not for the permissions.
+bool mayDelete(const std::wstring& name) {
+  HANDLE probe = CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(probe);
+  return true;
 }
 
 // Renames the file of `handle` to `target`, replacing what is there.
@@ -277,8 +287,12 @@ bool FileReplacement::commitFile() {
     code = GetLastError();
     DeleteFileW(wideTemporary.c_str());
     error_ = errnoFromWin32(code);
-    if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) {
-      if (replacesExisting_ && heldOpenByAnother(wideTarget)) failureReason_ = kHeldOpenReason;
+    // Even a program that lets the file be deleted keeps it from being
+    // replaced while it holds it open.
+    if (replacesExisting_ && (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) &&
+        mayDelete(wideTarget)) {
+      error_ = EBUSY;
+      failureReason_ = kHeldOpenReason;
     }
   }
   close();

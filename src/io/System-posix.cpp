@@ -12,6 +12,14 @@ int openForReading(const std::string& path, bool withoutBlocking) {
   return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (withoutBlocking ? O_NONBLOCK : 0));
 }
 
+bool kindOfOpenFile(int fd, OpenedKind* kind) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return false;
+  kind->regular = S_ISREG(info.st_mode);
+  kind->size = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
 bool removeFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }

@@ -1,19 +1,23 @@
+// clang-format off
+#include "io/Win32Text.h"  // windows.h, which shellapi.h needs before it
+#include <shellapi.h>
+// clang-format on
+
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "io/System.h"
-#include "io/Win32Text.h"  // windows.h, before the system's other headers
 
 namespace brevane {
 
 int openForReading(const std::string& path, bool withoutBlocking) {
   (void)withoutBlocking;  // a Windows FIFO (a named pipe) is not a file's name
   const std::wstring name = widened(path);
-  // Shared for writing and deletion too, as a POSIX reader shares a file.
+  // Shared for writing and deletion too, as a POSIX reader shares a file; a
+  // folder opens too, as on POSIX, for the reader to refuse.
   HANDLE file = CreateFileW(
       name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -21,14 +25,28 @@ int openForReading(const std::string& path, bool withoutBlocking) {
     setErrnoFromLastError();
     return -1;
   }
-  if (GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
-    CloseHandle(file);
-    errno = EISDIR;
-    return -1;
-  }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
   if (fd < 0) CloseHandle(file);
   return fd;
+}
+
+bool kindOfOpenFile(int fd, OpenedKind* kind) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  kind->regular = false;
+  kind->size = 0;
+  if (GetFileType(handle) != FILE_TYPE_DISK) return true;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) {
+    setErrnoFromLastError();
+    return false;
+  }
+  kind->regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  kind->size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  return true;
 }
 
 bool removeFile(const std::string& path) {

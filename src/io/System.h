@@ -5,6 +5,7 @@
 // CMake builds the one for the platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ inline constexpr char kFolderSeparators[] = "/";
 /// Opens the file `path` names (UTF-8) for reading, in binary; without
 /// blocking on a FIFO when `withoutBlocking`. A descriptor, or -1 with errno set.
 int openForReading(const std::string& path, bool withoutBlocking);
+
+/// What an open descriptor stands for: a regular file and its size, or not.
+struct OpenedKind {
+  bool regular = false;
+  uint64_t size = 0;
+};
+/// The kind of the file open at `fd`; false, with errno set, when it cannot be told.
+bool kindOfOpenFile(int fd, OpenedKind* kind);
 
 /// Removes the file `path` names; false, with errno set, when it could not.
 bool removeFile(const std::string& path);

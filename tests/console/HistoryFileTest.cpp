@@ -59,6 +59,8 @@ TEST(HistoryFileTest, TheLineEditorsOwnEscapesReadBack) {
 }
 
 TEST(HistoryFileTest, ASaveReplacesTheFileWholeAndFollowsALink) {
+  BREVANE_SKIP_WITHOUT_POSIX("links, modes and a file-size limit");
+#ifndef _WIN32
   ScratchDirectory dir;
   // A new history in folders that do not exist yet: all private.
   ASSERT_TRUE(saveHistory(dir.path() + "/state/brevane/history", {{'c', "ls"}}));
@@ -88,11 +90,14 @@ TEST(HistoryFileTest, ASaveReplacesTheFileWholeAndFollowsALink) {
   }
   EXPECT_EQ(readFile("dotfiles/history"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator("dotfiles"), fs::directory_iterator()), 1);
+#endif
 }
 
 // A history that is a FIFO or a device is passed over without blocking, and
 // one that is a link to the saved state never replaces it.
 TEST(HistoryFileTest, AHistoryThatIsNoPlainFileIsPassedOver) {
+  BREVANE_SKIP_WITHOUT_POSIX("FIFOs and links");
+#ifndef _WIN32
   ScratchDirectory dir;
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   EXPECT_TRUE(loadHistory(dir.path() + "/fifo").empty());
@@ -105,6 +110,7 @@ TEST(HistoryFileTest, AHistoryThatIsNoPlainFileIsPassedOver) {
   fs::create_symlink(kSavedStateFileName, "history");
   EXPECT_FALSE(saveHistory(dir.path() + "/history", {{'c', "ls"}}));
   EXPECT_EQ(readFile(kSavedStateFileName), saved);
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
@@ -119,8 +118,9 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       when.tm_hour = 9;
       when.tm_min = 30;
       when.tm_isdst = -1;
-      const timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
-      ASSERT_EQ(utimensat(AT_FDCWD, kFile.c_str(), times, 0), 0);
+      std::filesystem::last_write_time(
+          kFile, std::chrono::file_clock::from_sys(
+                     std::chrono::system_clock::from_time_t(std::mktime(&when))));
     }
     Controler registry;
     std::string notes;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,8 @@ using testing::writeFile;
 // The removals are done on a thread of this process: none starts another
 // process, which could outlive a command and hold its files.
 TEST(BackgroundRemovalTest, RemovalsAreDoneWithoutAnotherProcess) {
+  BREVANE_SKIP_WITHOUT_POSIX("child processes (waitpid)");
+#ifndef _WIN32
   // The removal thread lasts for the rest of a process: try it in a new one.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -42,6 +46,7 @@ TEST(BackgroundRemovalTest, RemovalsAreDoneWithoutAnotherProcess) {
         std::exit(failure.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST(OutputFileTest, TextCrossesBlockBoundariesWhole) {
   }
 }
 
+#ifndef _WIN32
 // Bytes of disk that `path` takes.
 off_t allocatedBytes(const char* path) {
   struct stat status;
@@ -56,7 +57,11 @@ off_t allocatedBytes(const char* path) {
   return static_cast<off_t>(status.st_blocks) * 512;
 }
 
+#endif
+
 TEST(OutputFileTest, AGrowingFileEndsWithNoSpaceReservedBeyondIt) {
+  BREVANE_SKIP_WITHOUT_POSIX("space reserved ahead (fallocate)");
+#ifndef _WIN32
   ScratchDirectory dir;
   const std::string line = "r1 11, r2 300000, L1 450000, dvchk -34430, m1 49412, m2 59\n";
   std::string expected;
@@ -69,6 +74,7 @@ TEST(OutputFileTest, AGrowingFileEndsWithNoSpaceReservedBeyondIt) {
   ASSERT_TRUE(file.close().ok());
   EXPECT_EQ(readFile("out.txt"), expected);
   EXPECT_LT(allocatedBytes("out.txt"), static_cast<off_t>(expected.size() + (64 << 10)));
+#endif
 }
 
 TEST(OutputFileTest, FailuresAreReported) {

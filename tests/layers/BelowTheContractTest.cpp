@@ -2,11 +2,11 @@
 // contract's classes: the layers below them stand on their own.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,8 +24,10 @@ namespace {
 class Folder {
  public:
   Folder() {
-    char name[] = "/tmp/brevane-layers-XXXXXX";
-    path_ = mkdtemp(name);
+    std::random_device seed;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("brevane-layers-" + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(path_));
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -85,7 +87,11 @@ TEST(BelowTheContractTest, AnOutputNeverReplacesItsProtectedFile) {
   const std::vector<ObjectValues> saved = {demoValues()};
   ASSERT_TRUE(writeSavedStateFile("state.csv", saved, {}).ok());
   const std::string before = readFile("state.csv");
+#ifdef _WIN32
+  std::filesystem::create_hard_link("state.csv", "link.csv");  // links are for administrators
+#else
   std::filesystem::create_symlink("state.csv", "link.csv");
+#endif
   ReplaceOptions options;
   options.protectedFiles = {"./state.csv"};
   options.protectedReason = "it is the saved-state file";

@@ -226,6 +226,8 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
 }
 
 TEST(BatchCommandsTest, AFailedSearchLeavesNoPartOfItsOutput) {
+  BREVANE_SKIP_WITHOUT_POSIX("a file-size limit (ulimit)");
+#ifndef _WIN32
   ScratchDirectory dir;
   writeState(kSavedStateFileName, {testing::everythingAccepted()});
   const std::vector<std::string> before = files();
@@ -234,9 +236,12 @@ TEST(BatchCommandsTest, AFailedSearchLeavesNoPartOfItsOutput) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "brevane: could not write output file big.txt: File too large\n");
   EXPECT_EQ(files(), before);
+#endif
 }
 
 TEST(BatchCommandsTest, ABrokenPipeEndsQuietly) {
+  BREVANE_SKIP_WITHOUT_POSIX("a shell pipe and SIGPIPE");
+#ifndef _WIN32
   ScratchDirectory dir;
   writeState(kSavedStateFileName, {testing::everythingAccepted()});
   ASSERT_EQ(runProgram("search big -o big.txt", "").exitStatus, 0);
@@ -248,9 +253,12 @@ TEST(BatchCommandsTest, ABrokenPipeEndsQuietly) {
     EXPECT_TRUE(status == "141\n" || status == "0\n") << command << ": " << status;
     EXPECT_EQ(readFile("err.txt"), "") << command;
   }
+#endif
 }
 
 TEST(BatchCommandsTest, StandardOutputInAFileIsOnlyAppendedTo) {
+  BREVANE_SKIP_WITHOUT_POSIX("a shell's >> redirection");
+#ifndef _WIN32
   ScratchDirectory dir;
   writeState(kSavedStateFileName, {testing::everythingAccepted()});
   ASSERT_EQ(runProgram("search big --csv -o big.csv", "").exitStatus, 0);
@@ -258,6 +266,7 @@ TEST(BatchCommandsTest, StandardOutputInAFileIsOnlyAppendedTo) {
   // Many blocks of lines after what the file held.
   ASSERT_EQ(runProgram("search big --csv -o - >> appended.csv", "").exitStatus, 0);
   EXPECT_TRUE(readFile("appended.csv") == "kept\n" + readFile("big.csv"));
+#endif
 }
 
 TEST(BatchCommandsTest, CsvOfTheTextSearchIsTheCsvSearch) {

@@ -45,6 +45,8 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
 }
 
 TEST(CommandLineTest, AnOutputThatCannotBeWrittenIsAnError) {
+  BREVANE_SKIP_WITHOUT_POSIX("shell redirections to /dev/full and a closed descriptor");
+#ifndef _WIN32
   ScratchDirectory dir;
   testing::writeFile(kSavedStateFileName,
                      formatSavedState(std::vector<AppData>{testing::demoObject()}));
@@ -62,6 +64,7 @@ TEST(CommandLineTest, AnOutputThatCannotBeWrittenIsAnError) {
       EXPECT_EQ(run.err, std::string("brevane: write error: ") + output.reason + "\n") << command;
     }
   }
+#endif
 }
 
 TEST(CommandLineTest, HelpNamesTheFilesAndTheManual) {

@@ -1,9 +1,11 @@
 // brevane new, set, copy, rename and rm, run on the built binary.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -119,7 +121,7 @@ TEST(EditCommandsTest, ACopyKeepsEveryField) {
   odd.setDirection("l");
   odd.setData(kVolumes, -7, 2147483647, -2147483648);
   writeFile(kFile, formatSavedState(std::vector<AppData>{odd}));
-  ProgramRun run = runProgram("copy \"$(printf 'odd; name\\r')\" twin", "");
+  ProgramRun run = runProgram(std::vector<std::string>{"copy", "odd; name\r", "twin"}, "");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   // The name is shown with its carriage return escaped.
   EXPECT_EQ(run.err, "brevane: copied odd; name\\r to twin (2 objects in " + kFile + ")\n");
@@ -202,6 +204,8 @@ TEST(EditCommandsTest, WrongInputSaysWhyAndLeavesTheFileAsItWas) {
 }
 
 TEST(EditCommandsTest, CommandsAtTheSameTimeLoseNoChange) {
+  BREVANE_SKIP_WITHOUT_POSIX("fork; the Windows lock's test is FileSeamWin32Test");
+#ifndef _WIN32
   ScratchDirectory dir;
   std::vector<pid_t> writers;
   for (int w = 0; w < 8; ++w) {
@@ -233,9 +237,12 @@ TEST(EditCommandsTest, CommandsAtTheSameTimeLoseNoChange) {
     whole.setName(object.getName());
     EXPECT_EQ(object, whole);
   }
+#endif
 }
 
 TEST(EditCommandsTest, AKillHalfWayLeavesTheOldFileOrTheNew) {
+  BREVANE_SKIP_WITHOUT_POSIX("fork and SIGKILL");
+#ifndef _WIN32
   ScratchDirectory dir;
   std::vector<AppData> many(100000, testing::demoObject());
   for (size_t n = 0; n < many.size(); ++n) many[n].setName("site " + std::to_string(n));
@@ -257,6 +264,7 @@ TEST(EditCommandsTest, AKillHalfWayLeavesTheOldFileOrTheNew) {
     EXPECT_TRUE(objects.size() == many.size() || objects.size() == many.size() + 1) << delay;
     many.resize(objects.size(), testing::demoObject());
   }
+#endif
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class Platform:
     """One build: how to start it, and a folder holding a `brevane` that starts
     it, for shell lines."""
 
-    def __init__(self, name, command, bin_folder):
-        self.name, self.command = name, command
+    def __init__(self, name, command, bin_folder, folder_form):
+        self.name, self.command, self.folder_form = name, command, folder_form
         os.makedirs(bin_folder, exist_ok=True)
         wrapper = os.path.join(bin_folder, "brevane")
         with open(wrapper, "w", encoding="utf-8") as script:
@@ -52,7 +52,11 @@ class Platform:
             argv, stdin = ["bash", "-c", step[1]], b""
         done = subprocess.run(argv, cwd=folder, env=self.env, input=stdin, capture_output=True,
                               timeout=300, check=False)
-        return done.returncode, done.stdout, done.stderr
+        # The working folder, as each platform names it, is the one part
+        # whose bytes differ by right.
+        shown = self.folder_form(folder).encode()
+        return (done.returncode, done.stdout.replace(shown, b"<folder>"),
+                done.stderr.replace(shown, b"<folder>"))
 
 
 def folder_contents(folder):
@@ -200,17 +204,25 @@ def main():
     options = parser.parse_args()
     with tempfile.TemporaryDirectory() as bins:
         platforms = [
-            Platform("linux", [os.path.abspath(options.linux)], os.path.join(bins, "linux")),
+            Platform("linux", [os.path.abspath(options.linux)], os.path.join(bins, "linux"),
+                     lambda folder: folder),
+            # wine shows the Linux root as drive Z:.
             Platform("windows", [os.path.abspath(WINE_RUN), os.path.abspath(options.windows)],
-                     os.path.join(bins, "windows"))]
+                     os.path.join(bins, "windows"),
+                     lambda folder: "Z:" + folder.replace("/", "\\"))]
         with open(options.readme, encoding="utf-8") as readme:
             sessions = list(readme_sessions(readme.read()))
         with open(options.manual, encoding="utf-8") as page:
             sessions.append(manual_session(page.read()))
         sessions += list(scripted_sessions(options.sessions, options.seed))
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            differences = [d for d in pool.map(lambda s: run_session(platforms, *s), sessions)
-                           if d]
+        server = [WINE_RUN, "--start-server", options.windows]
+        subprocess.run(server, check=False)
+        try:
+            with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+                differences = [d for d in pool.map(lambda s: run_session(platforms, *s),
+                                                   sessions) if d]
+        finally:
+            subprocess.run([WINE_RUN, "--stop-server", options.windows], check=False)
     steps = sum(len(steps) for _, steps in sessions)
     if differences:
         print("\n".join(differences[:10]))

@@ -122,6 +122,8 @@ TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
 }
 
 TEST(NotesTest, ASaveThatFailsSaysWhy) {
+  BREVANE_SKIP_WITHOUT_POSIX("a file-size limit");
+#ifndef _WIN32
   testing::ScratchDirectory dir;
   Controler registry;
   registry.newData("pier", "r");
@@ -133,6 +135,7 @@ TEST(NotesTest, ASaveThatFailsSaysWhy) {
   }
   EXPECT_EQ(notes.substr(0, notes.find('\n') + 1),
             "note: BrevaneSystemSavedState.csv: File too large\n");
+#endif
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST(SaveLoadTest, SaveReplacesAnEarlierFile) {
 }
 
 TEST(SaveLoadTest, SavedFileHasPlainPermissions) {
+  BREVANE_SKIP_WITHOUT_POSIX("the umask");
+#ifndef _WIN32
   ScratchDirectory dir;
   for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
     std::filesystem::remove(kFile);
@@ -100,9 +102,12 @@ TEST(SaveLoadTest, SavedFileHasPlainPermissions) {
     ASSERT_EQ(stat(kFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
   }
+#endif
 }
 
 TEST(SaveLoadTest, FailedSaveKeepsTheOldFile) {
+  BREVANE_SKIP_WITHOUT_POSIX("a file-size limit");
+#ifndef _WIN32
   ScratchDirectory dir;
   Controler registry = registryOf(1, "old");
   ASSERT_EQ(registry.saveState(), 1);
@@ -117,6 +122,7 @@ TEST(SaveLoadTest, FailedSaveKeepsTheOldFile) {
 
   EXPECT_EQ(readFile(kFile), before);
   EXPECT_EQ(directoryListing(), kFile + "\n");
+#endif
 }
 
 TEST(SaveLoadTest, LeftoverTemporaryFileDoesNotBlockASave) {
@@ -140,6 +146,7 @@ TEST(SaveLoadTest, SaveFailsWhereNoFileCanStand) {
     EXPECT_EQ(readFile(kFile + "/inside"), "kept");
     EXPECT_EQ(directoryListing(), kFile + "\n");
   }
+#ifndef _WIN32  // Windows keeps a working folder from being removed
   ScratchDirectory dir;
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
@@ -147,6 +154,7 @@ TEST(SaveLoadTest, SaveFailsWhereNoFileCanStand) {
   Controler registry = registryOf(2, "x");
   EXPECT_EQ(runSession("s\nq\n", registry), kMenuPrompt + "\n" + kSaveError + kMenuPrompt + "\n");
   EXPECT_EQ(listOf(registry), "x0\nx1\n");
+#endif
 }
 
 TEST(SaveLoadTest, FailedLoadLeavesTheRegistry) {
