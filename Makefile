@@ -7,7 +7,8 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test bench fuzz install deps configure clean package
+.PHONY: all run test bench fuzz install deps configure clean package windows test-windows \
+	package-windows
 
 # Builds the program, optimised.
 all: configure
@@ -46,7 +47,7 @@ install:
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-package
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-package $(BUILD)-windows
 
 # Builds the Debian package brevane_0.1-1_amd64.deb here, with Debian's
 # build flags (hardening included) and the paths of a package (/usr).
@@ -63,3 +64,25 @@ package:
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS.
 fuzz:
 	bash fuzz/run $(FUZZ_SECONDS)
+
+# Cross-builds build-windows/brevane.exe for 64-bit Windows with mingw-w64,
+# statically linked (no DLL to ship).
+windows:
+	@bash scripts/install-deps --windows
+	cmake -S . -B $(BUILD)-windows -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(BUILD)-windows --target brevane -j $(JOBS)
+
+# Builds the Windows suite and runs it under wine, one wine server kept for
+# the run and stopped after it.
+test-windows: windows
+	cmake --build $(BUILD)-windows -j $(JOBS)
+	scripts/wine-run --start-server $(BUILD)-windows/brevane.exe
+	cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j $(JOBS); \
+	  status=$$?; ../scripts/wine-run --stop-server brevane.exe; exit $$status
+
+# Builds brevane-0.1-windows-x86_64.zip here: the program, its manual as a
+# page and the licence.
+package-windows: windows
+	cmake --build $(BUILD)-windows --target package_windows -j $(JOBS)
+	cp $(BUILD)-windows/brevane-*-windows-x86_64.zip .

@@ -105,7 +105,8 @@ def readme_sessions(readme):
     script = re.search(r"```sh\n(.*?)\n```", readme.split("## Alternatives from a script", 1)[1],
                        re.S).group(1)
     stdin = "".join(line + "\n" for line in lines).encode()
-    yield "README short session", [("args", [], stdin), ("args", ["list"], b"")]
+    yield "README short session", [("args", [], stdin), ("args", ["list"], b""),
+                                   ("args", ["--version"], b""), ("args", ["--help"], b"")]
     yield "README alternatives", [("shell", script)]
 
 
