@@ -73,13 +73,16 @@ windows:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 	cmake --build $(BUILD)-windows --target brevane -j $(JOBS)
 
-# Builds the Windows suite and runs it under wine, one wine server kept for
-# the run and stopped after it.
+# Builds the Windows suite and runs it under wine, then the line editor at a
+# console in tmux; one wine server is kept for the run and stopped after it.
 test-windows: windows
 	cmake --build $(BUILD)-windows -j $(JOBS)
 	scripts/wine-run --start-server $(BUILD)-windows/brevane.exe
-	cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j $(JOBS); \
-	  status=$$?; ../scripts/wine-run --stop-server brevane.exe; exit $$status
+	status=0; \
+	  (cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j $(JOBS)) || status=1; \
+	  python3 tests/program/windows_console_test.py $(BUILD)-windows/brevane.exe || \
+	    { [ $$? -eq 77 ] || status=1; }; \
+	  scripts/wine-run --stop-server $(BUILD)-windows/brevane.exe; exit $$status
 
 # Builds brevane-0.1-windows-x86_64.zip here: the program, its manual as a
 # page and the licence.

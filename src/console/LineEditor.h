@@ -10,7 +10,8 @@
 
 namespace brevane {
 
-// LineEditor reads a person's answers at a terminal through libedit: cursor
+// LineEditor reads a person's answers at a terminal through libedit, or at
+// a Windows console through its own keys: cursor
 // keys, Home/End, word deletion (Ctrl-W), Tab completion, and a history of
 // non-empty answers that the up arrow recalls, kept in a file between runs.
 // It reads no startup file.
@@ -25,7 +26,8 @@ namespace brevane {
 //   if (editor) console.useLineReader(editor->reader());   // else plain lines
 //
 // Built without libedit (LineEditorNone.cpp instead of LineEditorLibedit.cpp),
-// open() always answers nullptr.
+// open() always answers nullptr. On Windows LineEditorWin32.cpp reads the
+// console's keys and edits them through LineEditing.
 class LineEditor {
  public:
   /// The full answers of a kind that could complete `typed`.
@@ -54,7 +56,8 @@ class LineEditor {
 };
 
 /// Where the history of answers is kept: $XDG_STATE_HOME/brevane/history, by
-/// default ~/.local/state/brevane/history; empty without HOME.
+/// default ~/.local/state/brevane/history; empty without HOME. On Windows
+/// %LOCALAPPDATA%\brevane\history.
 std::string historyFilePath();
 
 }  // namespace brevane

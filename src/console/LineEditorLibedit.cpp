@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/HistoryFile.h"
+#include "console/LineEditing.h"
 #include "console/LineEditor.h"
 #include "io/TextRules.h"
 
@@ -43,21 +44,6 @@ struct LineEditor::State {
 namespace {
 
 constexpr int kHistorySize = 1000;
-
-// Where in kHistoryKinds the answers of `kind` are kept.
-size_t historyOf(const AnswerKind& kind) {
-  switch (kind.source) {
-    case AnswerKind::kWords:
-      return kind.subMenu ? 1 : 0;
-    case AnswerKind::kObjectName:
-    case AnswerKind::kNewName:
-      return 2;
-    case AnswerKind::kFileName:
-      return 3;
-    default:
-      return 4;
-  }
-}
 
 size_t historyOfLetter(char letter) {
   for (size_t n = 0; n < kKinds; ++n) {
@@ -137,7 +123,7 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
   lastLine = lastLine == std::string_view::npos ? 0 : lastLine + 1;
   *state.out << prompt.substr(0, lastLine) << std::flush;
   state.kind = kind;
-  History* history = state.histories[historyOf(kind)];
+  History* history = state.histories[historyOfLetter(historyKindOf(kind))];
   el_set(state.editLine, EL_HIST, ::history, history);
   state.prompt.assign(prompt.substr(lastLine));
   state.cancelled = false;
@@ -154,11 +140,7 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
   // An answer is one line: it ends at its first line feed, even one typed
   // into it literally (Ctrl-V Enter), as a line read from a file does.
   answer.resize(std::min(answer.size(), answer.find('\n')));
-  // A command or a choice is recalled only when it was one: "help" or "C"
-  // would only be refused again.
-  const bool accepted = kind.source != AnswerKind::kWords ||
-                        std::find(kind.words.begin(), kind.words.end(), answer) != kind.words.end();
-  if (!answer.empty() && accepted) {
+  if (worthRemembering(kind, answer)) {
     HistEvent event;
     ::history(history, &event, H_ENTER, answer.c_str());
   }

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iostream>
+#include <streambuf>
 
 #include "io/System.h"
 
@@ -76,6 +78,71 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   return arguments;
 }
 
+namespace {
+
+// What goes to a console is shown through WriteConsoleW: the C library's
+// write to a console handle turns the bytes of UTF-8 into the code page's
+// characters (two for "ø"). Files and pipes keep the bytes as they are.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  ConsoleBuffer(std::ostream& stream, HANDLE console)
+      : stream_(stream), console_(console), previous_(stream.rdbuf(this)) {}
+  // Before the standard streams' own end flushes them, they get their own
+  // buffers back.
+  ~ConsoleBuffer() override {
+    sync();
+    stream_.rdbuf(previous_);
+  }
+
+ protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) pending_.push_back(static_cast<char>(c));
+    if (pending_.size() >= 4096) sync();
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    pending_.append(text, static_cast<size_t>(count));
+    if (pending_.size() >= 4096) sync();
+    return count;
+  }
+  int sync() override {
+    // A character cut at the end waits for its last bytes.
+    size_t whole = pending_.size();
+    size_t back = 0;
+    while (back < 3 && back < whole &&
+           (static_cast<unsigned char>(pending_[whole - 1 - back]) & 0xc0) == 0x80) {
+      ++back;
+    }
+    if (back < whole) {
+      const auto lead = static_cast<unsigned char>(pending_[whole - 1 - back]);
+      const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+      if (length > back + 1) whole -= back + 1;
+    }
+    const std::wstring shown = widened(std::string_view(pending_).substr(0, whole));
+    DWORD written = 0;
+    const bool ok =
+        shown.empty() ||
+        WriteConsoleW(console_, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
+    pending_.erase(0, whole);
+    return ok ? 0 : -1;
+  }
+
+ private:
+  std::ostream& stream_;
+  HANDLE console_;
+  std::streambuf* previous_;
+  std::string pending_;
+};
+
+// The console behind the C library's descriptor `fd`, or nullptr.
+HANDLE consoleOf(int fd) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+}  // namespace
+
 void prepareStandardStreams() {
   // Text mode would write CR LF and stop reading at Ctrl-Z.
   _setmode(_fileno(stdin), _O_BINARY);
@@ -83,6 +150,8 @@ void prepareStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
+  if (HANDLE console = consoleOf(1)) static ConsoleBuffer out(std::cout, console);
+  if (HANDLE console = consoleOf(2)) static ConsoleBuffer err(std::cerr, console);
 }
 
 void ignoreInterrupts() {
