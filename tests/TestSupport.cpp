@@ -167,34 +167,70 @@ HANDLE inheritedFile(const wchar_t* name, bool writing) {
                      writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script) {
-  writeFile("script.in", script);
-  std::wstring commandLine = quotedArgument(programPath());
+// Starts the built program with `arguments` and the three standard streams
+// given; the process's handle, or nullptr.
+HANDLE startWith(const std::vector<std::string>& arguments, HANDLE in, HANDLE out, HANDLE err) {
+  const std::wstring program = programPath();
+  std::wstring commandLine = quotedArgument(program);
   for (const std::string& argument : arguments) {
     commandLine += L" " + quotedArgument(std::filesystem::u8path(argument).wstring());
   }
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = inheritedFile(L"script.in", false);
-  start.hStdOutput = inheritedFile(L"script.out", true);
-  start.hStdError = inheritedFile(L"script.err", true);
+  start.hStdInput = in;
+  start.hStdOutput = out;
+  start.hStdError = err;
   PROCESS_INFORMATION process{};
-  const std::wstring program = programPath();
   const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                       0, nullptr, nullptr, &start, &process) != 0;
   EXPECT_TRUE(started) << "CreateProcessW failed: " << GetLastError();
+  if (!started) return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+int waitFor(HANDLE process) {
   DWORD status = 255;
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  for (HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError}) CloseHandle(handle);
-  ProgramRun run{static_cast<int>(status), readFile("script.out"), readFile("script.err")};
+  if (process == nullptr) return static_cast<int>(status);
+  WaitForSingleObject(process, INFINITE);
+  GetExitCodeProcess(process, &status);
+  return static_cast<int>(status);
+}
+
+}  // namespace
+
+StartedProgram::StartedProgram(const std::vector<std::string>& arguments) {
+  HANDLE in = inheritedFile(L"NUL", false);
+  HANDLE out = inheritedFile(L"NUL", true);
+  process_ = startWith(arguments, in, out, out);
+  CloseHandle(in);
+  CloseHandle(out);
+}
+
+StartedProgram::~StartedProgram() {
+  if (process_ == nullptr) return;
+  wait();
+  CloseHandle(process_);
+}
+
+void StartedProgram::terminate() {
+  if (process_ != nullptr) TerminateProcess(process_, 137);
+}
+
+int StartedProgram::wait() {
+  return waitFor(process_);
+}
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script) {
+  writeFile("script.in", script);
+  HANDLE streams[] = {inheritedFile(L"script.in", false), inheritedFile(L"script.out", true),
+                      inheritedFile(L"script.err", true)};
+  HANDLE process = startWith(arguments, streams[0], streams[1], streams[2]);
+  const int status = waitFor(process);
+  if (process != nullptr) CloseHandle(process);
+  for (HANDLE handle : streams) CloseHandle(handle);
+  ProgramRun run{status, readFile("script.out"), readFile("script.err")};
   for (const char* file : {"script.in", "script.out", "script.err"}) std::remove(file);
   return run;
 }
@@ -225,8 +261,10 @@ std::string shellQuoted(const std::string& word) {
 
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script) {
   std::string line;
-  for (const std::string& argument : arguments)
-    line += (line.empty() ? "" : " ") + shellQuoted(argument);
+  for (const std::string& argument : arguments) {
+    if (!line.empty()) line += ' ';
+    line += shellQuoted(argument);
+  }
   return runProgram(line, script);
 }
 

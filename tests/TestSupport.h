@@ -82,6 +82,27 @@ ProgramRun runProgram(const std::string& arguments, const std::string& script,
 /// The same with the arguments as a list, on every platform.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script);
 
+#ifdef _WIN32
+// A run of the built program started and not yet waited for, its standard
+// streams on NUL: for what happens while it runs (Windows; POSIX tests fork).
+class StartedProgram {
+ public:
+  explicit StartedProgram(const std::vector<std::string>& arguments);
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  bool started() const { return process_ != nullptr; }
+  /// Ends it at once, as a kill from outside does (TerminateProcess).
+  void terminate();
+  /// Waits for its end; its exit status.
+  int wait();
+
+ private:
+  void* process_ = nullptr;
+};
+#endif
+
 /// Skips the test where there is no POSIX system (Windows): for a test of
 /// what only POSIX has (signals, fork, links, modes, limits, a shell line),
 /// whose Windows form, where there is one, is a test of its own.

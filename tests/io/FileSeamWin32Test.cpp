@@ -17,6 +17,8 @@
 #include "io/FileReplacement.h"
 #include "io/FolderLock.h"
 #include "io/OutputFile.h"
+#include "state/SavedStateFile.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 namespace {
@@ -175,6 +177,50 @@ TEST(FileSeamWin32Test, TheFolderLockIsHeldByOneAtATimeAndSaysWhenOneWaits) {
   EXPECT_TRUE(second);
   EXPECT_NE(said, "");
   EXPECT_TRUE(said.ends_with(fs::path(dir.path()).filename().string())) << said;
+}
+
+// Edits started together, each its own process, wait for one another on the
+// folder's mutex: none is lost.
+TEST(FileSeamWin32Test, CommandsAtTheSameTimeLoseNoChange) {
+  ScratchDirectory dir;
+  std::vector<std::unique_ptr<testing::StartedProgram>> writers;
+  for (int w = 0; w < 12; ++w) {
+    std::string name = "w";
+    name += std::to_string(w);
+    writers.push_back(std::make_unique<testing::StartedProgram>(
+        std::vector<std::string>{"new", name, "--r1", "1:11", "--l2", "1:11"}));
+    ASSERT_TRUE(writers.back()->started());
+  }
+  for (auto& writer : writers) EXPECT_EQ(writer->wait(), 0);
+  std::vector<AppData> objects;
+  ASSERT_TRUE(parseSavedState(readFile(kSavedStateFileName), &objects).ok());
+  EXPECT_EQ(objects.size(), 12u);
+  EXPECT_TRUE(temporariesIn(".").empty());
+}
+
+// A writer killed from outside while it writes (TerminateProcess: no
+// handler runs) leaves the old output and, its temporary marked for
+// deletion, nothing else.
+TEST(FileSeamWin32Test, AKillHalfWayThroughAnOutputLeavesTheOldOneAndNoTemporary) {
+  ScratchDirectory dir;
+  writeFile(kSavedStateFileName, formatSavedState(std::vector<AppData>{
+                                     testing::demoObject(), testing::everythingAccepted()}));
+  writeFile("out.txt", "old output");
+  testing::StartedProgram search({"search", "big", "-o", "out.txt"});
+  ASSERT_TRUE(search.started());
+  bool caught = false;
+  for (int tries = 0; tries < 2000 && !caught; ++tries) {
+    for (const std::string& name : temporariesIn(".")) {
+      std::error_code unknown;
+      if (fs::file_size(name, unknown) > (1u << 20)) caught = true;
+    }
+    if (!caught) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  search.terminate();
+  search.wait();
+  ASSERT_TRUE(caught) << "the search was not caught mid-write";
+  EXPECT_EQ(readFile("out.txt"), "old output");
+  EXPECT_TRUE(temporariesIn(".").empty());
 }
 
 }  // namespace
