@@ -198,7 +198,9 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     return false;
   }
   if (old->exists && !old->onDisk) return openAsItIs(target_, options);
-  if (old->exists && options.refuseUnwritableTarget && old->readOnly) {
+  // Windows will not replace a read-only file (wine would): refused here
+  // alike, whatever the writer, before anything is written.
+  if (old->exists && old->readOnly) {
     error_ = EACCES;
     return false;
   }
@@ -271,9 +273,16 @@ bool FileReplacement::commitFile() {
     discard();
     return false;
   }
-  if (renameByHandle(handle, wideTarget)) {
-    close();
-    return true;
+  // A virus scanner or an indexer may hold the old file for a moment after
+  // it was written: the rename is tried again for half a second.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (renameByHandle(handle, wideTarget)) {
+      close();
+      return true;
+    }
+    const DWORD refused = GetLastError();
+    if (refused != ERROR_SHARING_VIOLATION && refused != ERROR_ACCESS_DENIED) break;
+    Sleep(50);
   }
   // The fallback renames by name, which the temporary's own handle forbids
   // while it is open.
@@ -289,8 +298,12 @@ bool FileReplacement::commitFile() {
     error_ = errnoFromWin32(code);
     // Even a program that lets the file be deleted keeps it from being
     // replaced while it holds it open.
-    if (replacesExisting_ && (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) &&
-        mayDelete(wideTarget)) {
+    // A read-only file is refused for what it is.
+    const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (replacesExisting_ && !readOnly &&
+        (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) && mayDelete(wideTarget)) {
       error_ = EBUSY;
       failureReason_ = kHeldOpenReason;
     }

@@ -109,6 +109,20 @@ TEST(FileSeamWin32Test, ATargetHeldOpenByAnotherProgramIsRefusedInWordsAndKept) 
   EXPECT_EQ(readFile("sheet.csv"), "new");
 }
 
+// Windows will not replace a read-only file (wine would): it is refused up
+// front, the old one stays, and the reason is the permission.
+TEST(FileSeamWin32Test, AReadOnlyTargetIsRefusedAndKept) {
+  ScratchDirectory dir;
+  writeFile("kept.csv", "old");
+  ASSERT_TRUE(SetFileAttributesW(L"kept.csv", FILE_ATTRIBUTE_READONLY));
+  const Status status = replaceFileWith("kept.csv", "new", {});
+  SetFileAttributesW(L"kept.csv", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(status.error(), EACCES);
+  EXPECT_EQ(status.reason(), "Permission denied");
+  EXPECT_EQ(readFile("kept.csv"), "old");
+  EXPECT_TRUE(temporariesIn(".").empty());
+}
+
 TEST(FileSeamWin32Test, DevicesAreWrittenDirectlyAndFoldersRefused) {
   ScratchDirectory dir;
   EXPECT_TRUE(replaceFileWith("NUL", "into nothing", {}).ok());
