@@ -4,8 +4,10 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -30,20 +32,14 @@ uint64_t eightBytes(const char* at) {
   return bytes;
 }
 
-// How many of the eight bytes at `at` are decimal digits before the first
-// that is not. A byte below '0' borrows from the bytes after it, never from
-// those before, so the first non-digit always shows.
-int leadingDigits(const char* at) {
-  const uint64_t value = eightBytes(at) - 0x3030303030303030ULL;
-  const uint64_t notDigits = (value | (value + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
-  return notDigits == 0 ? 8 : std::countr_zero(notDigits) / 8;
-}
-
-// The value of the `digits` decimal digits at `at` (0 to 8 of them).
+// The value of the `digits` decimal digits at `at` (0 to 8 of them), without
+// a branch.
 uint64_t valueOfDigits(const char* at, int digits) {
-  if (digits == 0) return 0;
   // The digits moved to the top bytes: the bytes below them read as zeros.
-  uint64_t value = (eightBytes(at) - 0x3030303030303030ULL) << (8 * (8 - digits));
+  // A shift by 64 is undefined: none of the eight bytes is then taken by
+  // shifting twice.
+  const int shift = 8 * (8 - digits);
+  uint64_t value = ((eightBytes(at) - 0x3030303030303030ULL) << (shift / 2)) << (shift - shift / 2);
   value = value * 10 + (value >> 8);
   value = (((value & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
            (((value >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
@@ -51,35 +47,68 @@ uint64_t valueOfDigits(const char* at, int digits) {
   return value;
 }
 
+#if defined(__SSE2__)
+// How many decimal digits the sixteen bytes at `at` begin with.
+int leadingDigitsOfSixteen(const char* at) {
+  const __m128i bytes =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(9)), bytes);
+  return std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digit)));
+}
+#endif
+
 }  // namespace
 
 const char* readInteger(const char* begin, const char* end, int32_t* value) {
+  return readInteger(begin, end, end, value);
+}
+
+const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value) {
   const char* at = begin;
   while (at != end && isAsciiSpace(*at)) ++at;
-  bool negative = false;
-  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
   *value = 0;
+  if (at == end) return at;
+  // The sign without a branch: half of the numbers of a saved state may be
+  // negative, in no order a branch could learn.
+  const bool negative = *at == '-';
+  at += negative || *at == '+';
   if (at == end || *at < '0' || *at > '9') return at;
-  // The digits by hand, eight at a time where eight bytes can be read: half
-  // of loading a saved state is reading its numbers, whose lengths vary too
-  // much for a loop of one digit a turn to be predicted. Leading zeros count
-  // for nothing; past ten significant digits the value is beyond the range
-  // whatever follows, and only the end of the digits is still wanted.
+  const uint64_t limit = negative ? uint64_t{2147483648} : uint64_t{2147483647};
+  uint64_t magnitude = 0;
+#if defined(__SSE2__)
+  // Up to fifteen digits in a line of straight code: the lengths of the
+  // numbers vary too much for loops over their digits to be predicted, and
+  // reading the numbers is most of loading a saved state. Leading zeros
+  // count for nothing; fifteen digits stay exact in 64 bits, and any number
+  // of more than ten significant digits is beyond the limit.
+  if (readable - at >= 16) {
+    const int digits =
+        std::min(leadingDigitsOfSixteen(at), static_cast<int>(std::min<ptrdiff_t>(end - at, 16)));
+    if (digits < 16) {
+      const int first = std::min(digits, 8);
+      const int second = digits - first;
+      magnitude = valueOfDigits(at, first) * kPowersOfTen[second] + valueOfDigits(at + 8, second);
+      at += digits;
+      *value = magnitude > limit ? (negative ? std::numeric_limits<int32_t>::min()
+                                             : std::numeric_limits<int32_t>::max())
+                                 : static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                                                 : static_cast<int64_t>(magnitude));
+      return at;
+    }
+  }
+#endif
+  (void)readable;
+  // One digit at a time, for a number at the end of what may be read or one
+  // of sixteen digits or more. Leading zeros count for nothing; past ten
+  // significant digits the value is beyond the range whatever follows, and
+  // only the end of the digits is still wanted.
   while (at != end && *at == '0') ++at;
   const char* significant = at;
-  uint64_t magnitude = 0;
-  while (end - at >= 8 && at - significant < 11) {
-    const int digits = leadingDigits(at);
-    magnitude = magnitude * kPowersOfTen[digits] + valueOfDigits(at, digits);
-    at += digits;
-    if (digits < 8) break;
-  }
   while (at != end && static_cast<unsigned char>(*at - '0') < 10 && at - significant < 11) {
     magnitude = magnitude * 10 + static_cast<unsigned>(*at - '0');
     ++at;
   }
   while (at != end && static_cast<unsigned char>(*at - '0') < 10) ++at;
-  const uint64_t limit = negative ? uint64_t{2147483648} : uint64_t{2147483647};
   if (at - significant > 10 || magnitude > limit) {
     *value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
   } else {
@@ -173,6 +202,44 @@ int findLineStarts(const char* from, const char* end, int most, const char** sta
 
 void dropCarriageReturn(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+const char* skipLineFeeds(const char* from, const char* end, int most, int* found) {
+  int count = 0;
+  const char* after = from;
+  const char* at = from;
+#if defined(__SSE2__)
+  // The line feeds of sixty-four bytes are the bits of one mask: while the
+  // mask holds fewer than are still wanted, they are only counted.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const auto maskOf = [&lineFeed](const char* p) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed))));
+  };
+  while (count < most && end - at >= 64) {
+    uint64_t mask =
+        maskOf(at) | maskOf(at + 16) << 16 | maskOf(at + 32) << 32 | maskOf(at + 48) << 48;
+    const int here = std::popcount(mask);
+    if (count + here < most) {
+      count += here;
+      if (here != 0) after = at + 64 - std::countl_zero(mask);
+      at += 64;
+      continue;
+    }
+    for (int skip = most - count - 1; skip > 0; --skip) mask &= mask - 1;
+    *found = most;
+    return at + std::countr_zero(mask) + 1;
+  }
+#endif
+  while (count < most) {
+    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (lineFeed == nullptr) break;
+    at = static_cast<const char*>(lineFeed) + 1;
+    after = at;
+    ++count;
+  }
+  *found = count;
+  return after;
 }
 
 std::string localTimeText(std::time_t when) {

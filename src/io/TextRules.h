@@ -19,6 +19,10 @@ int32_t integerFromText(std::string_view text);
 /// `value` and answers where it ended (after its digits, or where reading
 /// stopped when there were none).
 const char* readInteger(const char* begin, const char* end, int32_t* value);
+/// The same, where the bytes up to `readable` (at or past `end`) may be
+/// read, though none past `end` is taken: a reader of a block of text gives
+/// its end, so that a number is read in one piece.
+const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value);
 
 /// The number-to-text rule for doubles: printf's "%g".
 std::string textOfDouble(double value);
@@ -40,6 +44,12 @@ std::string visibleText(std::string_view text);
 /// in `starts`; answers how many it found. Short lines come many to a
 /// record of a saved state, so they are looked for sixteen bytes at a time.
 int findLineStarts(const char* from, const char* end, int most, const char** starts);
+
+/// Steps over the line feeds from `from` to `end`, at most `most` of them,
+/// without noting where each is: answers one byte past the last it found
+/// (`from` when there was none) and stores how many in `found`. For the
+/// records a reader passes over, counted sixty-four bytes at a time.
+const char* skipLineFeeds(const char* from, const char* end, int most, int* found);
 
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);

@@ -60,14 +60,15 @@ int findBodyLines(const char* body, const char* end,
 // Reads the values of a record's lines after its name into `values`, all
 // but the name: each row's first four ";"-separated fields as numbers
 // (missing ones are 0), the volumes and the direction ("r" for any text but
-// "l").
-void readValues(const std::array<const char*, kBodyLines + 1>& starts, ObjectValues* values) {
+// "l"). The bytes up to `readable` may be read.
+void readValues(const std::array<const char*, kBodyLines + 1>& starts, const char* readable,
+                ObjectValues* values) {
   values->ranges = {};
   for (size_t k = 0; k < kSlots; ++k) {
     const char* at = starts[1 + k];
     const char* end = starts[2 + k] - 1;
     for (Range& column : values->ranges) {
-      at = readInteger(at, end, &column[k]);
+      at = readInteger(at, end, readable, &column[k]);
       // The separator stands a byte or two after the number: a call to
       // memchr would cost more than the look.
       while (at != end && *at != ';') ++at;
@@ -78,7 +79,9 @@ void readValues(const std::array<const char*, kBodyLines + 1>& starts, ObjectVal
   // The record holds the volumes as right, gross, left.
   Volumes& volumes = values->volumes;
   int32_t* const held[3] = {&volumes.right, &volumes.gross, &volumes.left};
-  for (int v = 0; v < 3; ++v) readInteger(starts[12 + v], starts[13 + v] - 1, held[v]);
+  for (int v = 0; v < 3; ++v) {
+    readInteger(starts[12 + v], starts[13 + v] - 1, readable, held[v]);
+  }
   values->direction =
       directionFrom(lineText(starts[15], starts[16] - 1)).value_or(Direction::kRight);
 }
@@ -161,6 +164,17 @@ void SavedStateScanner::fail(std::string reason) {
 }
 
 size_t SavedStateScanner::scan(std::string_view text, bool atEnd) {
+  const size_t used = scanText(text, atEnd);
+  // The text goes when this returns: the body that the next record is
+  // compared with is kept.
+  if (!previous_.empty() && previous_.data() != previousBody_.data()) {
+    previousBody_.assign(previous_);
+    previous_ = previousBody_;
+  }
+  return used;
+}
+
+size_t SavedStateScanner::scanText(std::string_view text, bool atEnd) {
   size_t used = 0;
   if (!headerRead_) {
     used = scanHeader(text);
@@ -208,27 +222,27 @@ size_t SavedStateScanner::scanRecord(std::string_view text, bool atEnd) {
   const char* const nameEnd = lineEndIn(begin, end);
   if (nameEnd == nullptr) return 0;
   const char* const body = nameEnd + 1;
-  // Filled by findBodyLines before any use; left uninitialised, as clearing it
-  // costs more than reading a record that repeats the last.
-  std::array<const char*, kBodyLines + 1> starts;
-  int found = 0;
-  // A body of the same bytes as the last record's holds the same lines.
-  const bool sameBody = !previousBody_.empty() &&
-                        static_cast<size_t>(end - body) >= previousBody_.size() &&
-                        std::memcmp(body, previousBody_.data(), previousBody_.size()) == 0;
-  if (sameBody) {
-    found = kBodyLines;
-  } else {
-    found = findBodyLines(body, end, &starts);
+  // A body of the same bytes as the last record's that was read holds the
+  // same lines and values.
+  const bool sameBody = !previous_.empty() && static_cast<size_t>(end - body) >= previous_.size() &&
+                        std::memcmp(body, previous_.data(), previous_.size()) == 0;
+  int found = kBodyLines;
+  const char* bodyEnd = body + previous_.size();
+  if (!sameBody) {
+    // Only counted: where each line starts matters only to a record whose
+    // values are read.
+    bodyEnd = skipLineFeeds(body, end, kBodyLines, &found);
     const bool last = atEnd && recordsRead_ + 1 == declared_;
     if (found < (last ? kShortestBodyLines : kBodyLines)) return 0;
   }
-  const char* const bodyEnd = sameBody ? body + previousBody_.size() : starts[found];
   const std::string_view name = lineText(begin, nameEnd);
   if (visitor_.wants(recordsRead_, name)) {
     if (!sameBody || !previousRead_) {
-      if (sameBody) findBodyLines(body, end, &starts);
-      readValues(starts, &previousValues_);
+      // Filled by findBodyLines before any use; left uninitialised, as
+      // clearing it costs more than reading a record.
+      std::array<const char*, kBodyLines + 1> starts;
+      findBodyLines(body, end, &starts);
+      readValues(starts, end, &previousValues_);
       previousRead_ = true;
     }
     previousValues_.name.assign(name);
@@ -237,12 +251,10 @@ size_t SavedStateScanner::scanRecord(std::string_view text, bool atEnd) {
     previousRead_ = false;
   }
   if (!sameBody) {
-    // Only a whole body can stand for the next record's.
-    if (found == kBodyLines) {
-      previousBody_.assign(body, bodyEnd);
-    } else {
-      previousBody_.clear();
-    }
+    // Only a whole body can stand for the next record's. It is compared
+    // where it stands in the text, and copied only when the text goes.
+    previous_ = found == kBodyLines ? std::string_view(body, static_cast<size_t>(bodyEnd - body))
+                                    : std::string_view();
   }
   lineFeeds_ += 1 + static_cast<size_t>(found);
   ++recordsRead_;

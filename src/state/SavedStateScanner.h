@@ -66,6 +66,8 @@ class SavedStateScanner {
   // text (`atEnd`) every line of `text` ends in a line feed and the last
   // record may lack its three closing lines.
   size_t scan(std::string_view text, bool atEnd);
+  // scan() but for keeping the record before's body.
+  size_t scanText(std::string_view text, bool atEnd);
   // Reads the header's three lines at the front of `text`; 0 while they are
   // not all there, else the bytes they take.
   size_t scanHeader(std::string_view text);
@@ -91,6 +93,9 @@ class SavedStateScanner {
   std::string carry_;
   size_t carryLineFeeds_ = 0;
   // The last record's lines after its name, and its values when they were read.
+  // The body of the record before, where it stands in the text being read,
+  // or in previousBody_ once that text is gone.
+  std::string_view previous_;
   std::string previousBody_;
   bool previousRead_ = false;
   ObjectValues previousValues_;

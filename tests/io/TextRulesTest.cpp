@@ -71,17 +71,24 @@ TEST(IntegerFromTextTest, ReadsAsThePlainReadingDoes) {
     std::string text;
     const int parts = 1 + static_cast<int>(random() % 5);
     for (int p = 0; p < parts; ++p) text += pieces[random() % std::size(pieces)];
-    // Also cut anywhere, as a read that ends inside a number is.
+    // Also cut anywhere, as a read that ends inside a number is; the digits
+    // after the cut may be read in one piece with the number, never taken.
     const size_t cut = random() % (text.size() + 1);
-    int32_t fast = 1, plain = 2;
+    text += "1234567890123456";
+    int32_t fast = 1, plain = 2, block = 3;
     const char* fastEnd = readInteger(text.data(), text.data() + cut, &fast);
+    const char* blockEnd =
+        readInteger(text.data(), text.data() + cut, text.data() + text.size(), &block);
     const char* plainEnd = plainReadInteger(text.data(), text.data() + cut, &plain);
     ASSERT_EQ(fast, plain) << '"' << text.substr(0, cut) << '"';
     ASSERT_EQ(fastEnd, plainEnd) << '"' << text.substr(0, cut) << '"';
+    ASSERT_EQ(block, plain) << '"' << text.substr(0, cut) << '"';
+    ASSERT_EQ(blockEnd, plainEnd) << '"' << text.substr(0, cut) << '"';
   }
 }
 
-// Line feeds found sixteen bytes at a time against one memchr a line: texts
+// Line feeds found sixteen bytes at a time, and stepped over sixty-four at a
+// time, against one memchr a line: texts
 // of short and long lines, read from every offset, up to any count.
 TEST(FindLineStartsTest, FindsWhatMemchrFinds) {
   std::mt19937 random(7);
@@ -104,6 +111,20 @@ TEST(FindLineStartsTest, FindsWhatMemchrFinds) {
       plain.push_back(at);
     }
     ASSERT_EQ(std::vector<const char*>(fast, fast + found), plain) << n;
+    // Stepping over them, sixty-four bytes at a time, ends where the last is.
+    for (int stepped : {most, most * 4}) {
+      std::vector<const char*> all;
+      for (const char* at = text.data() + from; static_cast<int>(all.size()) < stepped;) {
+        const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(text.data() + end - at));
+        if (lineFeed == nullptr) break;
+        at = static_cast<const char*>(lineFeed) + 1;
+        all.push_back(at);
+      }
+      int skipped = -1;
+      const char* after = skipLineFeeds(text.data() + from, text.data() + end, stepped, &skipped);
+      ASSERT_EQ(skipped, static_cast<int>(all.size())) << n;
+      ASSERT_EQ(after, all.empty() ? text.data() + from : all.back()) << n;
+    }
   }
 }
 
