@@ -209,27 +209,42 @@ const char* skipLineFeeds(const char* from, const char* end, int most, int* foun
   const char* after = from;
   const char* at = from;
 #if defined(__SSE2__)
-  // The line feeds of sixty-four bytes are the bits of one mask: while the
-  // mask holds fewer than are still wanted, they are only counted.
+  // The line feeds of sixty-four bytes are counted by summing the bytes of
+  // the four comparisons (a line feed's is -1), with no popcount instruction
+  // that the baseline processor may lack; only the block that holds the
+  // last one wanted, or the last block with any, is looked at bit by bit.
   const __m128i lineFeed = _mm_set1_epi8('\n');
-  const auto maskOf = [&lineFeed](const char* p) {
-    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed))));
+  const auto compare = [&lineFeed](const char* p) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed);
   };
+  const auto maskOf = [&compare](const char* p) {
+    uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+      mask |=
+          static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(compare(p + 16 * part))))
+          << (16 * part);
+    }
+    return mask;
+  };
+  const char* lastWithAny = nullptr;
   while (count < most && end - at >= 64) {
-    uint64_t mask =
-        maskOf(at) | maskOf(at + 16) << 16 | maskOf(at + 32) << 32 | maskOf(at + 48) << 48;
-    const int here = std::popcount(mask);
+    const __m128i sum = _mm_add_epi8(_mm_add_epi8(compare(at), compare(at + 16)),
+                                     _mm_add_epi8(compare(at + 32), compare(at + 48)));
+    const __m128i counts =
+        _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), sum), _mm_setzero_si128());
+    const int here = _mm_cvtsi128_si32(counts) + _mm_cvtsi128_si32(_mm_srli_si128(counts, 8));
     if (count + here < most) {
       count += here;
-      if (here != 0) after = at + 64 - std::countl_zero(mask);
+      if (here != 0) lastWithAny = at;
       at += 64;
       continue;
     }
+    uint64_t mask = maskOf(at);
     for (int skip = most - count - 1; skip > 0; --skip) mask &= mask - 1;
     *found = most;
     return at + std::countr_zero(mask) + 1;
   }
+  if (lastWithAny != nullptr) after = lastWithAny + 64 - std::countl_zero(maskOf(lastWithAny));
 #endif
   while (count < most) {
     const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
