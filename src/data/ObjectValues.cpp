@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/TextRules.h"
+
 namespace brevane {
 
 char* formatValueTable(const ObjectValues& values, char* out) {
@@ -13,7 +15,7 @@ char* formatValueTable(const ObjectValues& values, char* out) {
   out = std::copy(kHeader.begin(), kHeader.end(), out);
   for (size_t k = 0; k < kSlots; ++k) {
     for (size_t c = 0; c < values.ranges.size(); ++c) {
-      out = std::to_chars(out, out + 11, values.ranges[c][k]).ptr;
+      out = writeInteger(values.ranges[c][k], out);
       out = c + 1 < values.ranges.size() ? std::copy_n(" ; ", 3, out) : std::copy_n("\n", 1, out);
     }
   }

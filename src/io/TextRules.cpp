@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -116,6 +117,43 @@ const char* readInteger(const char* begin, const char* end, const char* readable
                                            : static_cast<int64_t>(magnitude));
   }
   return at;
+}
+
+namespace {
+
+// "00" to "99", the two digits of each.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+}  // namespace
+
+char* writeInteger(int32_t value, char* out) {
+  const bool negative = value < 0;
+  *out = '-';
+  out += negative;
+  const uint32_t magnitude =
+      negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  // The ten digits with leading zeros, two at a time; then the last
+  // `length` of them, copied in one piece of fixed size.
+  char digits[20] = {};
+  uint32_t rest = magnitude % 100000000;
+  std::memcpy(digits, &kDigitPairs[2 * (magnitude / 100000000)], 2);
+  for (int pair = 4; pair >= 1; --pair) {
+    std::memcpy(digits + 2 * pair, &kDigitPairs[2 * (rest % 100)], 2);
+    rest /= 100;
+  }
+  static constexpr uint32_t kTens[] = {10,      100,      1000,      10000,     100000,
+                                       1000000, 10000000, 100000000, 1000000000};
+  int length = 1;
+  for (uint32_t ten : kTens) length += magnitude >= ten;
+  std::memcpy(out, digits + 10 - length, 10);
+  return out + length;
 }
 
 int32_t integerFromText(std::string_view text) {

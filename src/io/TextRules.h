@@ -24,6 +24,13 @@ const char* readInteger(const char* begin, const char* end, int32_t* value);
 /// its end, so that a number is read in one piece.
 const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value);
 
+/// Writes `value` in decimal at `out` as std::to_chars writes it, in code
+/// without a branch on its length (the numbers of a saved state are of every
+/// length, in no order a branch could learn). `out` must have room for 11
+/// bytes whatever the value: the bytes after the number may be written too.
+/// Answers the end of the number.
+char* writeInteger(int32_t value, char* out);
+
 /// The number-to-text rule for doubles: printf's "%g".
 std::string textOfDouble(double value);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "io/TextRules.h"
 #include "state/SavedStateScanner.h"
 
 namespace brevane {
@@ -11,7 +12,7 @@ namespace brevane {
 namespace {
 
 char* formatNumberLine(int32_t value, char* out) {
-  out = std::to_chars(out, out + 11, value).ptr;
+  out = writeInteger(value, out);
   *out++ = '\n';
   return out;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -84,6 +85,40 @@ TEST(IntegerFromTextTest, ReadsAsThePlainReadingDoes) {
     ASSERT_EQ(fastEnd, plainEnd) << '"' << text.substr(0, cut) << '"';
     ASSERT_EQ(block, plain) << '"' << text.substr(0, cut) << '"';
     ASSERT_EQ(blockEnd, plainEnd) << '"' << text.substr(0, cut) << '"';
+  }
+}
+
+// The writing without branches against std::to_chars: every length, both
+// signs and both ends of the range, and no byte past the room it may use.
+TEST(WriteIntegerTest, WritesWhatToCharsWrites) {
+  std::mt19937 random(11);
+  std::vector<int32_t> values = {0,
+                                 1,
+                                 -1,
+                                 9,
+                                 10,
+                                 99,
+                                 100,
+                                 999999999,
+                                 1000000000,
+                                 -1000000000,
+                                 std::numeric_limits<int32_t>::max(),
+                                 std::numeric_limits<int32_t>::min()};
+  for (int n = 0; n < 100000; ++n) {
+    const int digits = 1 + static_cast<int>(random() % 10);
+    int64_t value =
+        static_cast<int64_t>(random() % 1000000000) % static_cast<int64_t>(std::pow(10, digits));
+    values.push_back(static_cast<int32_t>(random() % 2 == 0 ? value : -value));
+  }
+  for (int32_t value : values) {
+    char fast[16], plain[16];
+    std::memset(fast, '#', sizeof fast);
+    const char* fastEnd = writeInteger(value, fast);
+    const char* plainEnd = std::to_chars(plain, plain + 11, value).ptr;
+    ASSERT_EQ(std::string_view(fast, static_cast<size_t>(fastEnd - fast)),
+              std::string_view(plain, static_cast<size_t>(plainEnd - plain)))
+        << value;
+    ASSERT_EQ(std::string(fast + 11, 5), "#####") << value;
   }
 }
 
