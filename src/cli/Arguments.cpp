@@ -83,27 +83,36 @@ namespace {
 class FirstNamed : public SavedStateScanner::Visitor {
  public:
   explicit FirstNamed(const std::string& name) : name_(name) {}
-  bool wants(size_t, std::string_view name) override {
-    if (found_) return false;
-    if (name == name_) return true;
-    // The first name that may be the one meant, for the message.
-    if (meant_.empty() && mayBeMeant(name_, std::string(name))) meant_.assign(name);
-    return false;
-  }
+  bool wants(size_t, std::string_view name) override { return !found_ && name == name_; }
   void take(const ObjectValues& values) override {
     found_ = true;
     object_ = AppData(values);
   }
   bool found() const { return found_; }
   const AppData& object() const { return object_; }
-  /// The first stored name that the missing one may have meant, or empty.
-  const std::string& meant() const { return meant_; }
 
  private:
   const std::string& name_;
   bool found_ = false;
-  std::string meant_;
   AppData object_;
+};
+
+// The first stored name that a missing one may have meant: looked for only
+// once the name is known to be missing, as comparing every name loosely
+// would cost a found one a fifth of its time.
+class FirstMeant : public SavedStateScanner::Visitor {
+ public:
+  explicit FirstMeant(const std::string& name) : name_(name) {}
+  bool wants(size_t, std::string_view name) override {
+    if (meant_.empty() && mayBeMeant(name_, std::string(name))) meant_.assign(name);
+    return false;
+  }
+  /// The first such name, or empty.
+  const std::string& meant() const { return meant_; }
+
+ private:
+  const std::string& name_;
+  std::string meant_;
 };
 
 // Gathers the names, one a line, while they take at most kMostBytes; past
@@ -161,8 +170,12 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
   FirstNamed first(name);
   if (!loaded(file, scanSavedStateFile(file, first), err)) return std::nullopt;
   if (!first.found()) {
+    // A file changed since gives no suggestion, not a second message.
+    FirstMeant meant(name);
+    const bool looked = scanSavedStateFile(file, meant).ok();
     err << "brevane: no object named " << visibleText(name) << " in " << visibleText(file)
-        << (first.meant().empty() ? "" : "; did you mean " + visibleText(first.meant()) + "?")
+        << (!looked || meant.meant().empty() ? ""
+                                             : "; did you mean " + visibleText(meant.meant()) + "?")
         << "\n";
     return std::nullopt;
   }
