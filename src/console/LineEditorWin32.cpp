@@ -2,11 +2,6 @@
 // edited by LineEditing, drawn with WriteConsoleW and the console's VT
 // sequences. The histories and their file are those of the libedit editor.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -17,6 +12,7 @@
 #include "console/HistoryFile.h"
 #include "console/LineEditing.h"
 #include "console/LineEditor.h"
+#include "io/Win32Text.h"
 
 namespace brevane {
 
@@ -25,25 +21,6 @@ namespace {
 // The histories, in the order the file keeps them.
 constexpr char kHistoryKinds[] = {'c', 'v', 'n', 'f', 'a'};
 constexpr size_t kHistorySize = 1000;
-
-std::wstring wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                      nullptr, nullptr);
-  return out;
-}
 
 // The key of a console key event; false for one the editor passes over
 // (a key let go, Shift alone, a function key).
@@ -115,7 +92,7 @@ bool keyOf(const KEY_EVENT_RECORD& event, std::wstring* pendingHigh, EditKey* ke
   }
   const std::wstring typed = *pendingHigh + c;
   pendingHigh->clear();
-  *key = {EditKey::kText, narrow(typed)};
+  *key = {EditKey::kText, narrowed(typed)};
   return true;
 }
 
@@ -161,7 +138,7 @@ struct LineEditor::State {
   }
 
   void show(std::string_view text) const {
-    const std::wstring shown = wide(text);
+    const std::wstring shown = widened(text);
     DWORD written = 0;
     WriteConsoleW(output, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
   }
