@@ -45,6 +45,12 @@
 //
 // The rename gives the target a new inode: a hard link to the old file keeps
 // the old content.
+//
+// That is the POSIX form (FileReplacement-posix.cpp). On Windows
+// (FileReplacement-win32.cpp) the same steps take the system's forms: a
+// temporary shared with nobody and marked for deletion until the rename
+// instead of a lock and signal handlers, a rename through its handle, and a
+// target another program holds open refused before anything is written.
 #pragma once
 
 #include <sys/types.h>
