@@ -47,20 +47,11 @@ std::optional<std::string> finalTargetOf(std::string path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     return path;
   }
-  HANDLE file = openForAttributes(name);
-  if (file == INVALID_HANDLE_VALUE) return path;  // dangling: written over as a file
-  std::wstring final(32768, L'\0');
-  const DWORD length =
-      GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
-  CloseHandle(file);
-  if (length == 0 || length >= final.size()) {
-    setErrnoFromLastError();
-    return std::nullopt;
-  }
-  final.resize(length);
+  std::optional<std::wstring> final = finalPathOf(name);
+  if (!final) return path;  // dangling: written over as a file
   // "\\?\C:\..." names the same file as "C:\...", which every call takes.
-  if (final.starts_with(L"\\\\?\\") && !final.starts_with(L"\\\\?\\UNC\\")) final.erase(0, 4);
-  return narrowed(final);
+  if (final->starts_with(L"\\\\?\\") && !final->starts_with(L"\\\\?\\UNC\\")) final->erase(0, 4);
+  return narrowed(*final);
 }
 
 }  // namespace brevane

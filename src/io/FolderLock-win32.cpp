@@ -11,28 +11,6 @@ namespace brevane {
 
 namespace {
 
-// The folder's final path, links and short names resolved. Empty, with errno set, when the
-// folder cannot be opened.
-std::wstring finalPathOf(const std::string& folder) {
-  HANDLE handle = CreateFileW(widened(folder).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    setErrnoFromLastError();
-    return {};
-  }
-  std::wstring path(32768, L'\0');
-  const DWORD length =
-      GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-  CloseHandle(handle);
-  if (length == 0 || length >= path.size()) {
-    setErrnoFromLastError();
-    return {};
-  }
-  path.resize(length);
-  return path;
-}
-
 // The mutex's name: "Local\brevane-" and 16 hex digits of an FNV-1a hash of
 // the folder's final path in one case, so that two names of one folder give
 // one mutex (a mutex's name cannot hold a backslash of its own).
@@ -58,8 +36,9 @@ Status FolderLock::acquire(const std::string& file, const LockWaitNotice& notice
   const std::optional<std::string> target = finalTargetOf(file);
   if (!target) return Status::failed(errno);
   const std::string folder = folderOf(*target);
-  const std::wstring finalPath = finalPathOf(folder);
-  if (finalPath.empty()) return Status::failed(errno);
+  const std::optional<std::wstring> resolved = finalPathOf(widened(folder));
+  if (!resolved) return Status::failed(errno);
+  const std::wstring& finalPath = *resolved;
   HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexNameFor(finalPath).c_str());
   if (mutex == nullptr) return Status::failed(setErrnoFromLastError());
   // WAIT_ABANDONED: the holder ended without letting go; the lock is ours.

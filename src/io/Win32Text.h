@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ std::string narrowed(std::wstring_view text);
 int errnoFromWin32(DWORD code);
 /// Sets errno from GetLastError(); answers the errno.
 int setErrnoFromLastError();
+/// The final path of the file or folder `name` names, links and short
+/// names resolved, in the system's "\\?\" form; nullopt, with errno set,
+/// when it cannot be opened or told.
+std::optional<std::wstring> finalPathOf(const std::wstring& name);
 
 }  // namespace brevane
