@@ -182,9 +182,18 @@ HANDLE startWith(const std::vector<std::string>& arguments, HANDLE in, HANDLE ou
   start.hStdOutput = out;
   start.hStdError = err;
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      0, nullptr, nullptr, &start, &process) != 0;
-  EXPECT_TRUE(started) << "CreateProcessW failed: " << GetLastError();
+  // wine now and then fails to start a process under load (an internal
+  // error, before the program runs): that start is tried again.
+  bool started = false;
+  DWORD failure = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                             nullptr, nullptr, &start, &process) != 0;
+    failure = started ? 0 : GetLastError();
+    if (failure != ERROR_INTERNAL_ERROR) break;
+    Sleep(100);
+  }
+  EXPECT_TRUE(started) << "CreateProcessW failed: " << failure;
   if (!started) return nullptr;
   CloseHandle(process.hThread);
   return process.hProcess;
