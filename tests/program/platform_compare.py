@@ -20,6 +20,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run")
@@ -59,13 +60,34 @@ class Platform:
                 done.stderr.replace(shown, b"<folder>"))
 
 
-def folder_contents(folder):
+# A report page says when it was made, to the minute; the builds run a
+# session at different moments. The time shown must fall within the run,
+# and is then left out of the comparison.
+REPORT_TIME = re.compile(rb'(<p class="meta">[^<]*, )(\d{4}-\d\d-\d\d \d\d:\d\d)(</p>)')
+
+
+def minute(seconds):
+    return time.strftime("%Y-%m-%d %H:%M", time.localtime(seconds)).encode()
+
+
+def without_report_time(content, started, ended):
+    """`content` with its report time masked; a time outside the run is left
+    in, so that the comparison shows it."""
+    def mask(match):
+        if minute(started) <= match.group(2) <= minute(ended):
+            return match.group(1) + b"<time>" + match.group(3)
+        return match.group(0)
+    return REPORT_TIME.sub(mask, content)
+
+
+def folder_contents(folder, started, ended):
     contents = {}
     for root, _, files in os.walk(folder):
         for name in files:
             path = os.path.join(root, name)
             with open(path, "rb") as file:
-                contents[os.path.relpath(path, folder)] = file.read()
+                contents[os.path.relpath(path, folder)] = without_report_time(
+                    file.read(), started, ended)
     return contents
 
 
@@ -75,8 +97,9 @@ def run_session(platforms, title, steps):
     results = []
     for platform in platforms:
         with tempfile.TemporaryDirectory() as folder:
+            started = time.time()
             outcomes = [platform.run(step, folder) for step in steps]
-            results.append((outcomes, folder_contents(folder)))
+            results.append((outcomes, folder_contents(folder, started, time.time())))
     (first_steps, first_files), (other_steps, other_files) = results
     for step, mine, theirs in zip(steps, first_steps, other_steps):
         for what, a, b in zip(("exit status", "standard output", "standard error"), mine, theirs):
