@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -22,6 +23,7 @@ std::string largerThan(size_t limit) {
 FileReader::FileReader() : block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 FileReader::~FileReader() {
+  window_.unmap();
   if (ownsFd_) ::close(fd_);
 }
 
@@ -61,6 +63,7 @@ Status FileReader::openRegularFile(const std::string& path, size_t limit) {
     status_ = Status::refused(largerThan(limit));
   } else {
     openedSize_ = static_cast<size_t>(kind.size);
+    mapping_ = openedSize_ != 0;
     return status_;
   }
   ::close(fd_);
@@ -71,6 +74,27 @@ Status FileReader::openRegularFile(const std::string& path, size_t limit) {
 
 std::string_view FileReader::next() {
   if (fd_ < 0 || !status_.ok()) return {};
+  if (mapping_) {
+    if (window_.wasCut()) {
+      window_.unmap();
+      mapping_ = false;
+      status_ = Status::refused("it was cut short while it was read");
+      return {};
+    }
+    window_.unmap();
+    const size_t size = std::min(kWindowSize, openedSize_ - mappedTo_);
+    if (size != 0 && window_.map(fd_, mappedTo_, size)) {
+      mappedTo_ += size;
+      bytesRead_ += size;
+      return window_.text();
+    }
+    // Mapped to the opened size, or no window could be: read on from there.
+    mapping_ = false;
+    if (::lseek(fd_, static_cast<off_t>(mappedTo_), SEEK_SET) < 0) {
+      status_ = Status::failed(errno);
+      return {};
+    }
+  }
   for (;;) {
     const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
     if (got < 0 && errno == EINTR) continue;

@@ -1,6 +1,8 @@
 // Reading files: whole, or in blocks as they come. Every file the program
-// reads goes through here; nothing is mapped into memory, so a file that
-// shrinks while it is read gives a shorter read, never a fault.
+// reads goes through here. A regular file opened with its size known is
+// shown a window at a time where the platform maps files (FileWindow); a
+// file that another program cuts short under a window is refused, never a
+// fault. Whatever follows the size it had when opened is read as it comes.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/FileWindow.h"
 #include "io/Status.h"
 
 namespace brevane {
@@ -21,6 +24,9 @@ namespace brevane {
 class FileReader {
  public:
   static constexpr size_t kBlockSize = size_t{1} << 18;
+  /// The bytes of a mapped file shown at a time: few enough to stay in the
+  /// caches while they are scanned, and to keep a reader's memory small.
+  static constexpr size_t kWindowSize = size_t{1} << 21;
 
   FileReader();
   ~FileReader();
@@ -33,7 +39,8 @@ class FileReader {
   /// `limit` bytes; a failure when it cannot be opened, or a refusal when it
   /// is not a regular file (a FIFO would block, a device need not end) or is
   /// larger. A file that grows past `limit` while it is read ends the
-  /// reading there, with status() refusing it.
+  /// reading there, with status() refusing it; one that is cut short under
+  /// a mapped window is refused too.
   Status openRegularFile(const std::string& path, size_t limit);
   /// The size of the file that openRegularFile opened, when it was opened.
   size_t openedSize() const { return openedSize_; }
@@ -53,6 +60,11 @@ class FileReader {
   size_t limit_ = static_cast<size_t>(-1);
   size_t bytesRead_ = 0;
   size_t openedSize_ = 0;
+  // How far the opened size has been shown through windows; once it all
+  // has (or a window could not be mapped), the rest is read from there.
+  size_t mappedTo_ = 0;
+  bool mapping_ = false;
+  FileWindow window_;
   std::unique_ptr<char[]> block_;
 };
 
