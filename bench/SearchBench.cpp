@@ -1,5 +1,6 @@
 // The budget search's figures:
-//  - a search that accepts nothing, per kernel, in process (CPU time);
+//  - a search that accepts nothing, per kernel, in process (CPU time), and
+//    its kernel alone;
 //  - the same as the program does it: the CPU of a session that runs 20 such
 //    searches less that of a session that runs none, divided by 20, so that
 //    the file's open and close and the progress display are included;
@@ -32,6 +33,7 @@
 #include "io/BackgroundRemoval.h"
 #include "registry/AppData.h"
 #include "search/BudgetSearch.h"
+#include "search/SearchKernel.h"
 #include "state/SavedStateFormat.h"
 
 namespace {
@@ -66,6 +68,33 @@ void BM_SearchNothingAccepted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchNothingAccepted)
+    ->Arg(static_cast<int>(Kernel::kPlain))
+    ->Arg(static_cast<int>(Kernel::kAvx2))
+    ->Arg(static_cast<int>(Kernel::kAvx512))
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+// The kernel alone, per kernel: its windows filled and all 1,771,561
+// evaluations computed, with callbacks that do nothing (none is accepted).
+void BM_KernelNothingAccepted(benchmark::State& state) {
+  const Kernel kernel = static_cast<Kernel>(state.range(0));
+  if (!brevane::search::kernelRuns(kernel)) {
+    state.SkipWithError("this processor cannot run the kernel");
+    return;
+  }
+  state.SetLabel(std::string(brevane::search::kernelName(kernel)));
+  const AppData object = nothingAccepted();
+  const brevane::search::KernelTables tables(object.values());
+  const brevane::search::KernelCallbacks callbacks{
+      nullptr, [](void*, int) {}, [](void*, int, int) {},
+      [](void*, int, int, int, int, const int32_t*, const uint64_t*) { std::abort(); }};
+  for (auto _ : state) {
+    brevane::search::LastEvaluation last;
+    brevane::search::runKernel(kernel, tables, callbacks, &last);
+    benchmark::DoNotOptimize(last);
+  }
+}
+BENCHMARK(BM_KernelNothingAccepted)
     ->Arg(static_cast<int>(Kernel::kPlain))
     ->Arg(static_cast<int>(Kernel::kAvx2))
     ->Arg(static_cast<int>(Kernel::kAvx512))
@@ -372,6 +401,13 @@ int main(int argc, char** argv) {
     auto found = reporter.cpuMs.find(std::string("BM_SearchNothingAccepted") + kernel);
     if (found == reporter.cpuMs.end()) continue;
     std::printf("nothing accepted, %s kernel in process: %.2f ms of CPU\n", kernel, found->second);
+  }
+  for (const char* kernel : {"plain", "avx2", "avx512"}) {
+    auto found = reporter.cpuMs.find(std::string("BM_KernelNothingAccepted") + kernel);
+    if (found == reporter.cpuMs.end()) continue;
+    std::printf("nothing accepted, the %s kernel alone (no output file): %.3f ms of CPU%s\n",
+                kernel, found->second,
+                std::string(kernel) == "avx512" ? " (target at most 0.2 ms)" : "");
   }
   std::printf(
       "nothing accepted, the program (20 searches less none, /20): %.2f ms of CPU with output to "

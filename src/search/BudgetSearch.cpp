@@ -154,8 +154,8 @@ static_assert(LineWriter::roomFor(kBlockLanes) <= OutputFile::kDefaultBlockSize)
 // Hands each accepted lane of a block, in order, with its dvchk to `write`,
 // and keeps the smallest and largest dvchk.
 template <typename Write>
-void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, const double* products,
-                Writing& out, Write write) {
+void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2,
+                const int32_t* products, Writing& out, Write write) {
   int32_t lowest = out.lowestDvchk, highest = out.highestDvchk;
   for (int word = 0; word < 2; ++word) {
     for (uint64_t bits = lanes[word]; bits != 0; bits &= bits - 1) {
@@ -175,7 +175,7 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2, con
 // The rarely taken path: the accepted lanes of one block, in lane order,
 // which is the order of the m1 and m2 loops.
 [[gnu::noinline]] void writeAcceptedLines(void* context, int i, int j, int k, int l,
-                                          const double* products, const uint64_t lanes[2]) {
+                                          const int32_t* products, const uint64_t lanes[2]) {
   Writing& out = *static_cast<Writing*>(context);
   const KernelTables& t = out.tables;
   SearchSummary& summary = out.summary;

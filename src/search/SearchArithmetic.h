@@ -54,9 +54,14 @@ inline double m2TableValue(int32_t l2) {
   return absQuotient(kM2Dividend, l2);
 }
 
+/// p2's dividend: r1 x (-m1) + l1 + 98824.
+inline double p2Dividend(int32_t r1, double m1, int32_t l1) {
+  return r1 * (-m1) + l1 + kP2Offset;
+}
+
 /// p2 = trunc((r1 x (-m1) + l1 + 98824) / l2).
 inline int32_t budgetP2(int32_t r1, double m1, int32_t l1, int32_t l2) {
-  return truncToInt32((r1 * (-m1) + l1 + kP2Offset) / l2);
+  return truncToInt32(p2Dividend(r1, m1, l1) / l2);
 }
 
 /// l2 div r1, as p1 uses it.

@@ -4,9 +4,14 @@
 //
 // Every evaluation gets its three results; the kernels only choose where each
 // is computed. p2 does not depend on r2 or m2, and p1 does not depend on r2,
-// so for every R1 value both are computed once per (l1, l2, m1, m2) and kept
-// for the eleven R2 values; dvchk and the acceptance test then run per
-// evaluation, 121 of them (m1 x m2) side by side in the lanes of one block.
+// so for every R1 value p2 is computed once per (l1, l2, m1), by vector
+// division over the eleven m1 rows, and p1 and r1 x p1 once per
+// (l1, l2, m1, m2), kept for the eleven R2 values. The acceptance test then
+// runs per evaluation, 121 of them (m1 x m2) side by side in the lanes of
+// one block: dvchk = (m2 x l2 - r2) + r1 x p1 lies in its window exactly
+// when the 32-bit r1 x p1 lies in a window of its own, whose bounds depend
+// on (r2, l2, m2) alone and are computed once per search, so the test is one
+// unsigned comparison of 32-bit lanes.
 //
 // The results are those of the formula evaluated step by step, bit for bit:
 // the x86 conversion from double to int32 gives INT32_MIN for every value
@@ -61,8 +66,9 @@ struct KernelCallbacks {
   /// The R2 loop has finished its pass j of R1 pass i.
   void (*r2Done)(void* context, int i, int j);
   /// Some evaluations of block (i, j, k, l) were accepted: the lanes whose
-  /// bits are set in `lanes` (bit n of word n / 64), with the block's r1 x p1.
-  void (*accepted)(void* context, int i, int j, int k, int l, const double* products,
+  /// bits are set in `lanes` (bit n of word n / 64), with the block's r1 x p1
+  /// (32 bits, wrapped).
+  void (*accepted)(void* context, int i, int j, int k, int l, const int32_t* products,
                    const uint64_t lanes[2]);
 };
 

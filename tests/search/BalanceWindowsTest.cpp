@@ -92,7 +92,7 @@ std::vector<bool> acceptedBy(search::Kernel kernel, const ObjectValues& object) 
   const search::KernelTables tables(object);
   const search::KernelCallbacks callbacks{
       &accepted, [](void*, int) {}, [](void*, int, int) {},
-      [](void* context, int i, int j, int k, int l, const double*, const uint64_t lanes[2]) {
+      [](void* context, int i, int j, int k, int l, const int32_t*, const uint64_t lanes[2]) {
         auto& marks = *static_cast<std::vector<bool>*>(context);
         for (int lane = 0; lane < kSlots * kSlots; ++lane) {
           if ((lanes[lane / 64] >> (lane % 64)) & 1) {
