@@ -268,9 +268,9 @@ struct V {
       inside[v] = _mm512_cmple_epu32_mask(_mm512_sub_epi32(high[v], loadJ(x + 16 * v)), span[v]);
     }
     // Joined in mask registers (AVX-512 BW), and moved out once.
-    const __mmask32 low32 = _kunpackw_mask32(inside[1], inside[0]);
-    const __mmask32 high32 = _kunpackw_mask32(inside[3], inside[2]);
-    return _cvtmask64_u64(_kunpackd_mask64(high32, low32));
+    const __mmask32 low32 = _mm512_kunpackw(inside[1], inside[0]);
+    const __mmask32 high32 = _mm512_kunpackw(inside[3], inside[2]);
+    return _mm512_kunpackd(high32, low32);
   }
   PRIMITIVE void storeI(int32_t* p, I x) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), x); }
   PRIMITIVE I set1I(int32_t x) { return _mm256_set1_epi32(x); }

@@ -84,6 +84,7 @@ TEST(FileReaderTest, WhatIsAddedWhileTheFileIsReadIsReadToTheLimit) {
 
 TEST(FileReaderTest, AFileCutShortUnderAWindowIsRefusedNotAFault) {
   BREVANE_SKIP_WITHOUT_POSIX("a file is read through a mapping on POSIX alone");
+#ifndef _WIN32
   ScratchDirectory dir;
   writeFile("file", variedBytes(2 * kWindow, 3));
   FileReader reader;
@@ -101,6 +102,7 @@ TEST(FileReaderTest, AFileCutShortUnderAWindowIsRefusedNotAFault) {
   EXPECT_EQ(reader.status().reason(), "it was cut short while it was read");
   // A fault anywhere else is not the reader's, and still ends the process.
   EXPECT_DEATH(std::raise(SIGBUS), "");
+#endif
 }
 
 }  // namespace
