@@ -54,35 +54,43 @@ std::ostream nullStream(&nullBuffer);
 
 const std::string kBigFile = "big.csv";
 
-void BM_SearchNothingAccepted(benchmark::State& state) {
-  const Kernel kernel = static_cast<Kernel>(state.range(0));
-  if (!brevane::search::kernelRuns(kernel)) {
+// The kernel that a benchmark registered by perKernel runs, its label set;
+// false, the run skipped, when this processor cannot run it.
+bool kernelOf(benchmark::State& state, Kernel* kernel) {
+  *kernel = static_cast<Kernel>(state.range(0));
+  if (!brevane::search::kernelRuns(*kernel)) {
     state.SkipWithError("this processor cannot run the kernel");
-    return;
+    return false;
   }
-  state.SetLabel(std::string(brevane::search::kernelName(kernel)));
+  state.SetLabel(std::string(brevane::search::kernelName(*kernel)));
+  return true;
+}
+
+// One run of a benchmark per kernel.
+void perKernel(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(static_cast<int>(Kernel::kPlain))
+      ->Arg(static_cast<int>(Kernel::kAvx2))
+      ->Arg(static_cast<int>(Kernel::kAvx512))
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5);
+}
+
+void BM_SearchNothingAccepted(benchmark::State& state) {
+  Kernel kernel;
+  if (!kernelOf(state, &kernel)) return;
   const AppData object = nothingAccepted();
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         brevane::search::runBudgetSearch(object.values(), "empty.csv", nullStream, kernel));
   }
 }
-BENCHMARK(BM_SearchNothingAccepted)
-    ->Arg(static_cast<int>(Kernel::kPlain))
-    ->Arg(static_cast<int>(Kernel::kAvx2))
-    ->Arg(static_cast<int>(Kernel::kAvx512))
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_SearchNothingAccepted)->Apply(perKernel);
 
 // The kernel alone, per kernel: its windows filled and all 1,771,561
 // evaluations computed, with callbacks that do nothing (none is accepted).
 void BM_KernelNothingAccepted(benchmark::State& state) {
-  const Kernel kernel = static_cast<Kernel>(state.range(0));
-  if (!brevane::search::kernelRuns(kernel)) {
-    state.SkipWithError("this processor cannot run the kernel");
-    return;
-  }
-  state.SetLabel(std::string(brevane::search::kernelName(kernel)));
+  Kernel kernel;
+  if (!kernelOf(state, &kernel)) return;
   const AppData object = nothingAccepted();
   const brevane::search::KernelTables tables(object.values());
   const brevane::search::KernelCallbacks callbacks{
@@ -94,12 +102,7 @@ void BM_KernelNothingAccepted(benchmark::State& state) {
     benchmark::DoNotOptimize(last);
   }
 }
-BENCHMARK(BM_KernelNothingAccepted)
-    ->Arg(static_cast<int>(Kernel::kPlain))
-    ->Arg(static_cast<int>(Kernel::kAvx2))
-    ->Arg(static_cast<int>(Kernel::kAvx512))
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_KernelNothingAccepted)->Apply(perKernel);
 
 // The console's search of `object` into `file`, new or over its own
 // previous content.

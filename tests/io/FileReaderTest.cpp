@@ -13,7 +13,6 @@ namespace brevane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
 using testing::ScratchDirectory;
 using testing::writeFile;
 
