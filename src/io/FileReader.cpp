@@ -20,7 +20,8 @@ std::string largerThan(size_t limit) {
 
 }  // namespace
 
-FileReader::FileReader() : block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+FileReader::FileReader(size_t windowSize)
+    : windowSize_(windowSize), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 FileReader::~FileReader() {
   window_.unmap();
@@ -82,7 +83,7 @@ std::string_view FileReader::next() {
       return {};
     }
     window_.unmap();
-    const size_t size = std::min(kWindowSize, openedSize_ - mappedTo_);
+    const size_t size = std::min(windowSize_, openedSize_ - mappedTo_);
     if (size != 0 && window_.map(fd_, mappedTo_, size)) {
       mappedTo_ += size;
       bytesRead_ += size;

@@ -28,7 +28,9 @@ class FileReader {
   /// caches while they are scanned, and to keep a reader's memory small.
   static constexpr size_t kWindowSize = size_t{1} << 21;
 
-  FileReader();
+  /// A reader whose mapped windows are `windowSize` bytes (a multiple of
+  /// FileWindow::kAlignment).
+  explicit FileReader(size_t windowSize = kWindowSize);
   ~FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
@@ -64,6 +66,7 @@ class FileReader {
   // has (or a window could not be mapped), the rest is read from there.
   size_t mappedTo_ = 0;
   bool mapping_ = false;
+  size_t windowSize_;
   FileWindow window_;
   std::unique_ptr<char[]> block_;
 };

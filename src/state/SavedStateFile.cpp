@@ -1,30 +1,167 @@
 #include "state/SavedStateFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "io/FileReader.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
 
+namespace {
+
+// Opens the saved-state file for `reader`; a relative name that is missing
+// says where it was looked for.
+Status openSavedState(const std::string& path, FileReader& reader) {
+  Status opened = reader.openRegularFile(path, kMaxSavedStateBytes);
+  if (!opened.ok() && opened.error() == ENOENT && !path.starts_with("/")) {
+    std::error_code error;
+    return Status::failed(
+        ENOENT, opened.reason() + " (in " + std::filesystem::current_path(error).string() + ")");
+  }
+  return opened;
+}
+
+// A record whose text stands in the piece being read; one that repeats the
+// values of the record before it, which is pending too, takes them.
+struct PendingRecord {
+  size_t index;
+  std::string_view name;
+  const char* body;
+  bool repeatsBefore;
+};
+
+// Gathers the records that stand whole in the piece at hand, to read their
+// values once the piece is scanned; a record that the scanner put together
+// from two pieces is read by the scanner itself, as its text goes with it.
+class RecordsOfPieces : public SavedStateScanner::Visitor {
+ public:
+  RecordsOfPieces(const RecordSink& sink, const RecordReading& how)
+      : sink_(sink), how_(how), threads_(threadsOfReading(how)) {}
+
+  void startPiece(std::string_view piece) { piece_ = piece; }
+
+  void declared(size_t records) override {
+    sink_.makeRoom(sink_.context, records);
+    room_ = records;
+  }
+
+  bool wants(size_t index, std::string_view name) override {
+    return wantsRecord(index, name, false);
+  }
+
+  bool wantsRecord(size_t index, std::string_view name, bool repeatsBefore) override {
+    if (index >= room_) {
+      sink_.makeRoom(sink_.context, index + 1);
+      room_ = std::max(room_, index + 1);
+    }
+    records_ = index + 1;
+    const char* const end = piece_.data() + piece_.size();
+    const std::less<const char*> before;
+    if (before(name.data(), piece_.data()) || !before(name.data() + name.size(), end)) {
+      wanted_ = index;
+      return true;
+    }
+    // One carriage return before the line feed is part of the line end.
+    const char* lineFeed = name.data() + name.size();
+    if (*lineFeed == '\r') ++lineFeed;
+    // The records of a piece that the scanner reads itself come before
+    // those it leaves here: a pending record's predecessor is pending too.
+    pending_.push_back({index, name, lineFeed + 1, repeatsBefore && !pending_.empty()});
+    return false;
+  }
+
+  void take(const ObjectValues& values) override {
+    sink_.store(sink_.context, wanted_, ObjectValues(values));
+  }
+
+  /// Reads the values of the records gathered from the piece, on several
+  /// threads when there are enough of them.
+  void readPending() {
+    const size_t count = pending_.size();
+    const size_t shares = count < how_.fewestShared ? 1 : std::min<size_t>(threads_, count);
+    std::vector<std::thread> helpers;
+    size_t from = 0;
+    for (size_t share = 0; share + 1 < shares; ++share) {
+      const size_t to = count * (share + 1) / shares;
+      // A thread that cannot be started leaves its share to this one.
+      try {
+        helpers.emplace_back([this, from, to] { readRecords(from, to); });
+      } catch (const std::system_error&) {
+        readRecords(from, to);
+      }
+      from = to;
+    }
+    readRecords(from, count);
+    for (std::thread& helper : helpers) helper.join();
+    pending_.clear();
+  }
+
+  size_t records() const { return records_; }
+
+ private:
+  // Reads pending records [from, to); the first is read whole even where it
+  // repeats the one before, which another share reads.
+  void readRecords(size_t from, size_t to) {
+    const char* const end = piece_.data() + piece_.size();
+    ObjectValues values;
+    for (size_t n = from; n < to; ++n) {
+      const PendingRecord& record = pending_[n];
+      if (!record.repeatsBefore || n == from) readRecordValues(record.body, end, &values);
+      ObjectValues kept = values;
+      kept.name.assign(record.name);
+      sink_.store(sink_.context, record.index, std::move(kept));
+    }
+  }
+
+  const RecordSink& sink_;
+  const RecordReading& how_;
+  unsigned threads_;
+  std::string_view piece_;
+  std::vector<PendingRecord> pending_;
+  size_t wanted_ = 0;
+  size_t records_ = 0;
+  size_t room_ = 0;
+};
+
+}  // namespace
+
+unsigned threadsOfReading(const RecordReading& how) {
+  return how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
 Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor) {
   FileReader reader;
-  if (Status opened = reader.openRegularFile(path, kMaxSavedStateBytes); !opened.ok()) {
-    // A relative name that is missing: say where it was looked for.
-    if (opened.error() == ENOENT && !path.starts_with("/")) {
-      std::error_code error;
-      return Status::failed(
-          ENOENT, opened.reason() + " (in " + std::filesystem::current_path(error).string() + ")");
-    }
-    return opened;
-  }
+  if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
   SavedStateScanner scanner(visitor, reader.openedSize());
   for (std::string_view block; !(block = reader.next()).empty();) scanner.feed(block);
   if (!reader.status().ok()) return reader.status();
   return scanner.finish();
+}
+
+Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
+                             const RecordReading& how) {
+  FileReader reader(how.windowSize);
+  if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
+  RecordsOfPieces records(sink, how);
+  SavedStateScanner scanner(records, reader.openedSize());
+  for (std::string_view block; !(block = reader.next()).empty();) {
+    records.startPiece(block);
+    scanner.feed(block);
+    records.readPending();
+  }
+  records.startPiece({});
+  if (!reader.status().ok()) return reader.status();
+  Status status = scanner.finish();
+  sink.keep(sink.context, status.ok() ? records.records() : 0);
+  return status;
 }
 
 }  // namespace brevane

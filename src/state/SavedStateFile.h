@@ -2,11 +2,14 @@
 // written anew.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "io/FileReplacement.h"
+#include "io/MemoryAdvice.h"
 #include "io/OutputFile.h"
 #include "io/Status.h"
 #include "state/SavedStateFormat.h"
@@ -22,14 +25,74 @@ namespace brevane {
 /// not a whole saved state; what the visitor got must then be dropped.
 Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor);
 
+// Where readSavedStateRecords puts the records' values: a store of slots
+// that it sizes, on its own thread, and fills by index, on several.
+struct RecordSink {
+  void* context;
+  /// Makes room for at least `records` slots, keeping what they hold.
+  void (*makeRoom)(void* context, size_t records);
+  /// Fills slot `index` with `values`; called for each record once, from
+  /// several threads at once for different slots.
+  void (*store)(void* context, size_t index, ObjectValues&& values);
+  /// Leaves exactly `records` slots.
+  void (*keep)(void* context, size_t records);
+};
+
+// How readSavedStateRecords divides its work; the tests make it small.
+struct RecordReading {
+  /// The bytes of the file mapped at a time: a window's records are read on
+  /// several threads once it is scanned.
+  size_t windowSize = size_t{64} << 20;
+  /// The fewest records of a window that are read on several threads.
+  size_t fewestShared = 2048;
+  /// The most threads; 0 for as many as the processor runs at once, up to 8.
+  unsigned threads = 0;
+};
+
+/// The threads that a reading uses: how.threads, or as many as the
+/// processor runs at once, up to 8.
+unsigned threadsOfReading(const RecordReading& how);
+
+/// Reads every record of the saved-state file at `path` into `sink`, as
+/// scanSavedStateFile reads them and with its failures. The records of a
+/// window of the file are found on this thread, and their values read on
+/// several: reading the numbers is most of what a load costs.
+Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
+                             const RecordReading& how = {});
+
 /// Reads every object of the saved-state file at `path`, all or nothing:
 /// where scanSavedStateFile fails, `objects` is left empty. `Object` is
 /// ObjectValues or a type made from them.
 template <typename Object>
-Status readSavedStateFile(const std::string& path, std::vector<Object>* objects) {
+Status readSavedStateFile(const std::string& path, std::vector<Object>* objects,
+                          const RecordReading& how = {}) {
   objects->clear();
-  KeepEveryRecord<Object> keep(objects);
-  Status status = scanSavedStateFile(path, keep);
+  struct Slots {
+    std::vector<Object>& objects;
+    unsigned threads;
+  } slots{*objects, threadsOfReading(how)};
+  const RecordSink sink{
+      &slots,
+      [](void* context, size_t records) {
+        Slots& into = *static_cast<Slots*>(context);
+        std::vector<Object>& objects = into.objects;
+        if (records <= objects.size()) return;
+        const size_t size = std::max(records, 2 * objects.size());
+        if (objects.empty()) {
+          // New memory, its pages cleared side by side before the objects
+          // are made in it one after another.
+          objects.reserve(size);
+          const size_t bytes = objects.capacity() * sizeof(Object);
+          preferHugePages(objects.data(), bytes);
+          touchPagesOnThreads(objects.data(), bytes, into.threads);
+        }
+        objects.resize(size);
+      },
+      [](void* context, size_t index, ObjectValues&& values) {
+        static_cast<Slots*>(context)->objects[index] = Object(std::move(values));
+      },
+      [](void* context, size_t records) { static_cast<Slots*>(context)->objects.resize(records); }};
+  Status status = readSavedStateRecords(path, sink, how);
   if (!status.ok()) objects->clear();
   return status;
 }

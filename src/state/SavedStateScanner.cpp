@@ -88,6 +88,14 @@ void readValues(const std::array<const char*, kBodyLines + 1>& starts, const cha
 
 }  // namespace
 
+void readRecordValues(const char* body, const char* end, ObjectValues* values) {
+  // Filled by findBodyLines before any use; left uninitialised, as clearing
+  // it costs more than reading a record.
+  std::array<const char*, kBodyLines + 1> starts;
+  findBodyLines(body, end, &starts);
+  readValues(starts, end, values);
+}
+
 SavedStateScanner::SavedStateScanner(Visitor& visitor, size_t textSize)
     : visitor_(visitor), textSize_(textSize) {}
 
@@ -236,13 +244,9 @@ size_t SavedStateScanner::scanRecord(std::string_view text, bool atEnd) {
     if (found < (last ? kShortestBodyLines : kBodyLines)) return 0;
   }
   const std::string_view name = lineText(begin, nameEnd);
-  if (visitor_.wants(recordsRead_, name)) {
+  if (visitor_.wantsRecord(recordsRead_, name, sameBody)) {
     if (!sameBody || !previousRead_) {
-      // Filled by findBodyLines before any use; left uninitialised, as
-      // clearing it costs more than reading a record.
-      std::array<const char*, kBodyLines + 1> starts;
-      findBodyLines(body, end, &starts);
-      readValues(starts, end, &previousValues_);
+      readRecordValues(body, end, &previousValues_);
       previousRead_ = true;
     }
     previousValues_.name.assign(name);

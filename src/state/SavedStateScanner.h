@@ -45,6 +45,12 @@ class SavedStateScanner {
     /// The record `index` named `name`: answers whether to read its values,
     /// which take() then gets.
     virtual bool wants(size_t index, std::string_view name) = 0;
+    /// As wants(), told too whether the record's lines after its name are
+    /// the same bytes as the record before's, and so its values the same.
+    virtual bool wantsRecord(size_t index, std::string_view name, bool repeatsBefore) {
+      (void)repeatsBefore;
+      return wants(index, name);
+    }
     /// The values of the record that wants() asked for last, its name
     /// included; valid until the next call.
     virtual void take(const ObjectValues& values) { (void)values; }
@@ -100,6 +106,11 @@ class SavedStateScanner {
   bool previousRead_ = false;
   ObjectValues previousValues_;
 };
+
+/// Reads the values of a record that a scanner found whole, all but its
+/// name, from its lines after the name at `body`, as the scanner reads them;
+/// the bytes up to `end` may be read and hold those lines.
+void readRecordValues(const char* body, const char* end, ObjectValues* values);
 
 /// The visitor that keeps every record, in order, in a vector of `Object`:
 /// ObjectValues, or a type made from them.
