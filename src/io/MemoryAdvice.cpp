@@ -4,11 +4,7 @@
 #include <sys/mman.h>
 #endif
 
-#include <algorithm>
 #include <cstdint>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace brevane {
 
@@ -24,32 +20,6 @@ void preferHugePages(void* begin, size_t bytes) {
   (void)begin;
   (void)bytes;
 #endif
-}
-
-namespace {
-
-void touchPages(char* begin, char* end) {
-  constexpr size_t kPage = 4096;
-  for (char* page = begin; page < end; page += kPage) *static_cast<volatile char*>(page) = 0;
-}
-
-}  // namespace
-
-void touchPagesOnThreads(void* begin, size_t bytes, unsigned threads) {
-  char* const memory = static_cast<char*>(begin);
-  const size_t shares = std::max(1u, threads);
-  std::vector<std::thread> helpers;
-  for (size_t share = 1; share < shares; ++share) {
-    char* const from = memory + bytes * share / shares;
-    char* const to = memory + bytes * (share + 1) / shares;
-    // A thread that cannot be started leaves its share to the first touch.
-    try {
-      helpers.emplace_back(touchPages, from, to);
-    } catch (const std::system_error&) {
-    }
-  }
-  touchPages(memory, memory + bytes / shares);
-  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace brevane

@@ -11,10 +11,4 @@ namespace brevane {
 /// Does nothing where the platform has no such advice, and for small ranges.
 void preferHugePages(void* begin, size_t bytes);
 
-/// Touches every page of the `bytes` bytes from `begin`, memory not yet
-/// used, on up to `threads` threads at once, so that the kernel clears the
-/// new pages side by side instead of one fault after another as the memory
-/// is first written: the bytes may change.
-void touchPagesOnThreads(void* begin, size_t bytes, unsigned threads);
-
 }  // namespace brevane

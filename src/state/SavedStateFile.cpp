@@ -29,18 +29,24 @@ Status openSavedState(const std::string& path, FileReader& reader) {
   return opened;
 }
 
-// A record whose text stands in the piece being read; one that repeats the
-// values of the record before it, which is pending too, takes them.
+// The threads that a reading uses: how.threads, or as many as the processor
+// runs at once, up to 8.
+unsigned threadsOfReading(const RecordReading& how) {
+  return how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+// A record whose text stands in the piece being read.
 struct PendingRecord {
   size_t index;
   std::string_view name;
   const char* body;
-  bool repeatsBefore;
 };
 
 // Gathers the records that stand whole in the piece at hand, to read their
-// values once the piece is scanned; a record that the scanner put together
-// from two pieces is read by the scanner itself, as its text goes with it.
+// values on several threads once the piece is scanned. The scanner reads
+// the others itself: a record that it put together from two pieces, as its
+// text goes with it, and one whose lines after the name repeat the record
+// before's (the alternatives of one site), whose values it keeps.
 class RecordsOfPieces : public SavedStateScanner::Visitor {
  public:
   RecordsOfPieces(const RecordSink& sink, const RecordReading& how)
@@ -65,22 +71,19 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
     records_ = index + 1;
     const char* const end = piece_.data() + piece_.size();
     const std::less<const char*> before;
-    if (before(name.data(), piece_.data()) || !before(name.data() + name.size(), end)) {
+    if (repeatsBefore || before(name.data(), piece_.data()) ||
+        !before(name.data() + name.size(), end)) {
       wanted_ = index;
       return true;
     }
     // One carriage return before the line feed is part of the line end.
     const char* lineFeed = name.data() + name.size();
     if (*lineFeed == '\r') ++lineFeed;
-    // The records of a piece that the scanner reads itself come before
-    // those it leaves here: a pending record's predecessor is pending too.
-    pending_.push_back({index, name, lineFeed + 1, repeatsBefore && !pending_.empty()});
+    pending_.push_back({index, name, lineFeed + 1});
     return false;
   }
 
-  void take(const ObjectValues& values) override {
-    sink_.store(sink_.context, wanted_, ObjectValues(values));
-  }
+  void take(const ObjectValues& values) override { sink_.store(sink_.context, wanted_, values); }
 
   /// Reads the values of the records gathered from the piece, on several
   /// threads when there are enough of them.
@@ -107,17 +110,15 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
   size_t records() const { return records_; }
 
  private:
-  // Reads pending records [from, to); the first is read whole even where it
-  // repeats the one before, which another share reads.
+  // Reads pending records [from, to).
   void readRecords(size_t from, size_t to) {
     const char* const end = piece_.data() + piece_.size();
     ObjectValues values;
     for (size_t n = from; n < to; ++n) {
       const PendingRecord& record = pending_[n];
-      if (!record.repeatsBefore || n == from) readRecordValues(record.body, end, &values);
-      ObjectValues kept = values;
-      kept.name.assign(record.name);
-      sink_.store(sink_.context, record.index, std::move(kept));
+      readRecordValues(record.body, end, &values);
+      values.name.assign(record.name);
+      sink_.store(sink_.context, record.index, values);
     }
   }
 
@@ -132,10 +133,6 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
 };
 
 }  // namespace
-
-unsigned threadsOfReading(const RecordReading& how) {
-  return how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-}
 
 Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor) {
   FileReader reader;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,7 @@ struct RecordSink {
   void (*makeRoom)(void* context, size_t records);
   /// Fills slot `index` with `values`; called for each record once, from
   /// several threads at once for different slots.
-  void (*store)(void* context, size_t index, ObjectValues&& values);
+  void (*store)(void* context, size_t index, const ObjectValues& values);
   /// Leaves exactly `records` slots.
   void (*keep)(void* context, size_t records);
 };
@@ -49,10 +50,6 @@ struct RecordReading {
   unsigned threads = 0;
 };
 
-/// The threads that a reading uses: how.threads, or as many as the
-/// processor runs at once, up to 8.
-unsigned threadsOfReading(const RecordReading& how);
-
 /// Reads every record of the saved-state file at `path` into `sink`, as
 /// scanSavedStateFile reads them and with its failures. The records of a
 /// window of the file are found on this thread, and their values read on
@@ -67,31 +64,25 @@ template <typename Object>
 Status readSavedStateFile(const std::string& path, std::vector<Object>* objects,
                           const RecordReading& how = {}) {
   objects->clear();
-  struct Slots {
-    std::vector<Object>& objects;
-    unsigned threads;
-  } slots{*objects, threadsOfReading(how)};
-  const RecordSink sink{
-      &slots,
-      [](void* context, size_t records) {
-        Slots& into = *static_cast<Slots*>(context);
-        std::vector<Object>& objects = into.objects;
-        if (records <= objects.size()) return;
-        const size_t size = std::max(records, 2 * objects.size());
-        if (objects.empty()) {
-          // New memory, its pages cleared side by side before the objects
-          // are made in it one after another.
-          objects.reserve(size);
-          const size_t bytes = objects.capacity() * sizeof(Object);
-          preferHugePages(objects.data(), bytes);
-          touchPagesOnThreads(objects.data(), bytes, into.threads);
-        }
-        objects.resize(size);
-      },
-      [](void* context, size_t index, ObjectValues&& values) {
-        static_cast<Slots*>(context)->objects[index] = Object(std::move(values));
-      },
-      [](void* context, size_t records) { static_cast<Slots*>(context)->objects.resize(records); }};
+  const RecordSink sink{objects,
+                        [](void* context, size_t records) {
+                          std::vector<Object>& slots = *static_cast<std::vector<Object>*>(context);
+                          if (records <= slots.size()) return;
+                          if (slots.empty()) {
+                            slots.reserve(records);
+                            preferHugePages(slots.data(), slots.capacity() * sizeof(Object));
+                          }
+                          slots.resize(std::max(records, 2 * slots.size()));
+                        },
+                        [](void* context, size_t index, const ObjectValues& values) {
+                          // Made where it stays: the values are copied once.
+                          Object& slot = (*static_cast<std::vector<Object>*>(context))[index];
+                          std::destroy_at(&slot);
+                          std::construct_at(&slot, values);
+                        },
+                        [](void* context, size_t records) {
+                          static_cast<std::vector<Object>*>(context)->resize(records);
+                        }};
   Status status = readSavedStateRecords(path, sink, how);
   if (!status.ok()) objects->clear();
   return status;

@@ -1,5 +1,3 @@
-#include "state/SavedStateFile.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +8,7 @@
 #include "TestSupport.h"
 #include "io/FileWindow.h"
 #include "registry/AppData.h"
+#include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -56,7 +55,8 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
     const char* what;
     std::string text;
   };
-  std::string noClosingLines = differ.substr(0, differ.size() - std::string("11\n 200000\n\n4").size());
+  std::string noClosingLines =
+      differ.substr(0, differ.size() - std::string("11\n 200000\n\n4").size());
   const Case cases[] = {
       {"records that differ, in runs", differ},
       {"no trailer", differ.substr(0, differ.size() - 1)},
@@ -65,7 +65,8 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
       {"carriage returns before every line feed", withCarriageReturns(differ)},
       {"a few records", alike},
       {"cut inside a record", differ.substr(0, differ.size() / 2)},
-      {"a count larger than the records", "Brevane\n\n5000\n" + differ.substr(differ.find('\n', 60))},
+      {"a count larger than the records",
+       "Brevane\n\n5000\n" + differ.substr(differ.find('\n', 60))},
       {"empty", ""},
   };
   // Windows smaller than a record, thresholds that share every window, and
