@@ -44,6 +44,9 @@ class FileReader {
   /// reading there, with status() refusing it; one that is cut short under
   /// a mapped window is refused too.
   Status openRegularFile(const std::string& path, size_t limit);
+  /// Shows the windows from now on in pieces of `windowSize` bytes (a
+  /// multiple of FileWindow::kAlignment).
+  void setWindowSize(size_t windowSize) { windowSize_ = windowSize; }
   /// The size of the file that openRegularFile opened, when it was opened.
   size_t openedSize() const { return openedSize_; }
   /// Reads the process's standard input, which stays open.

@@ -54,36 +54,28 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
 
   void startPiece(std::string_view piece) { piece_ = piece; }
 
-  void declared(size_t records) override {
-    sink_.makeRoom(sink_.context, records);
-    room_ = records;
-  }
+  void declared(size_t records) override { sink_.reserve(sink_.context, records); }
 
   bool wants(size_t index, std::string_view name) override {
     return wantsRecord(index, name, false);
   }
 
   bool wantsRecord(size_t index, std::string_view name, bool repeatsBefore) override {
-    if (index >= room_) {
-      sink_.makeRoom(sink_.context, index + 1);
-      room_ = std::max(room_, index + 1);
-    }
-    records_ = index + 1;
     const char* const end = piece_.data() + piece_.size();
     const std::less<const char*> before;
     if (repeatsBefore || before(name.data(), piece_.data()) ||
         !before(name.data() + name.size(), end)) {
-      wanted_ = index;
       return true;
     }
     // One carriage return before the line feed is part of the line end.
     const char* lineFeed = name.data() + name.size();
     if (*lineFeed == '\r') ++lineFeed;
+    sink_.appendEmpty(sink_.context);
     pending_.push_back({index, name, lineFeed + 1});
     return false;
   }
 
-  void take(const ObjectValues& values) override { sink_.store(sink_.context, wanted_, values); }
+  void take(const ObjectValues& values) override { sink_.append(sink_.context, values); }
 
   /// Reads the values of the records gathered from the piece, on several
   /// threads when there are enough of them.
@@ -107,8 +99,6 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
     pending_.clear();
   }
 
-  size_t records() const { return records_; }
-
  private:
   // Reads pending records [from, to).
   void readRecords(size_t from, size_t to) {
@@ -118,7 +108,7 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
       const PendingRecord& record = pending_[n];
       readRecordValues(record.body, end, &values);
       values.name.assign(record.name);
-      sink_.store(sink_.context, record.index, values);
+      sink_.fill(sink_.context, record.index, values);
     }
   }
 
@@ -127,9 +117,6 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
   unsigned threads_;
   std::string_view piece_;
   std::vector<PendingRecord> pending_;
-  size_t wanted_ = 0;
-  size_t records_ = 0;
-  size_t room_ = 0;
 };
 
 }  // namespace
@@ -147,7 +134,12 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
                              const RecordReading& how) {
   FileReader reader(how.windowSize);
   if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
-  RecordsOfPieces records(sink, how);
+  RecordReading division = how;
+  if (reader.openedSize() < how.sharedFrom) {
+    reader.setWindowSize(FileReader::kWindowSize);
+    division.threads = 1;
+  }
+  RecordsOfPieces records(sink, division);
   SavedStateScanner scanner(records, reader.openedSize());
   for (std::string_view block; !(block = reader.next()).empty();) {
     records.startPiece(block);
@@ -156,9 +148,7 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
   }
   records.startPiece({});
   if (!reader.status().ok()) return reader.status();
-  Status status = scanner.finish();
-  sink.keep(sink.context, status.ok() ? records.records() : 0);
-  return status;
+  return scanner.finish();
 }
 
 }  // namespace brevane

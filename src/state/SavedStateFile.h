@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/FileReader.h"
 #include "io/FileReplacement.h"
 #include "io/MemoryAdvice.h"
 #include "io/OutputFile.h"
@@ -26,24 +27,31 @@ namespace brevane {
 /// not a whole saved state; what the visitor got must then be dropped.
 Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor);
 
-// Where readSavedStateRecords puts the records' values: a store of slots
-// that it sizes, on its own thread, and fills by index, on several.
+// Where readSavedStateRecords puts the records' values, in order: a record
+// read as it is found is appended with its values, one whose values are
+// read later on another thread is appended empty and filled then.
 struct RecordSink {
   void* context;
-  /// Makes room for at least `records` slots, keeping what they hold.
-  void (*makeRoom)(void* context, size_t records);
-  /// Fills slot `index` with `values`; called for each record once, from
-  /// several threads at once for different slots.
-  void (*store)(void* context, size_t index, const ObjectValues& values);
-  /// Leaves exactly `records` slots.
-  void (*keep)(void* context, size_t records);
+  /// Room for `records` records, before any is appended.
+  void (*reserve)(void* context, size_t records);
+  /// Appends a record of these values.
+  void (*append)(void* context, const ObjectValues& values);
+  /// Appends a record to be filled.
+  void (*appendEmpty)(void* context);
+  /// Fills the record at `index`, appended empty; called from several
+  /// threads at once for different records, while nothing is appended.
+  void (*fill)(void* context, size_t index, const ObjectValues& values);
 };
 
 // How readSavedStateRecords divides its work; the tests make it small.
 struct RecordReading {
   /// The bytes of the file mapped at a time: a window's records are read on
-  /// several threads once it is scanned.
+  /// several threads once it is scanned. Starting threads costs, so the
+  /// windows are large, and the file mapped is memory the reading holds.
   size_t windowSize = size_t{64} << 20;
+  /// Files smaller than this are read on this thread alone, a window of
+  /// FileReader's size at a time: a large window would hold them whole.
+  size_t sharedFrom = size_t{32} << 20;
   /// The fewest records of a window that are read on several threads.
   size_t fewestShared = 2048;
   /// The most threads; 0 for as many as the processor runs at once, up to 8.
@@ -64,24 +72,22 @@ template <typename Object>
 Status readSavedStateFile(const std::string& path, std::vector<Object>* objects,
                           const RecordReading& how = {}) {
   objects->clear();
+  using Objects = std::vector<Object>;
   const RecordSink sink{objects,
                         [](void* context, size_t records) {
-                          std::vector<Object>& slots = *static_cast<std::vector<Object>*>(context);
-                          if (records <= slots.size()) return;
-                          if (slots.empty()) {
-                            slots.reserve(records);
-                            preferHugePages(slots.data(), slots.capacity() * sizeof(Object));
-                          }
-                          slots.resize(std::max(records, 2 * slots.size()));
+                          Objects& all = *static_cast<Objects*>(context);
+                          all.reserve(records);
+                          preferHugePages(all.data(), all.capacity() * sizeof(Object));
                         },
+                        [](void* context, const ObjectValues& values) {
+                          static_cast<Objects*>(context)->emplace_back(values);
+                        },
+                        [](void* context) { static_cast<Objects*>(context)->emplace_back(); },
                         [](void* context, size_t index, const ObjectValues& values) {
                           // Made where it stays: the values are copied once.
-                          Object& slot = (*static_cast<std::vector<Object>*>(context))[index];
+                          Object& slot = (*static_cast<Objects*>(context))[index];
                           std::destroy_at(&slot);
                           std::construct_at(&slot, values);
-                        },
-                        [](void* context, size_t records) {
-                          static_cast<std::vector<Object>*>(context)->resize(records);
                         }};
   Status status = readSavedStateRecords(path, sink, how);
   if (!status.ok()) objects->clear();

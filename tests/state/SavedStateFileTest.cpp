@@ -71,9 +71,9 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
   };
   // Windows smaller than a record, thresholds that share every window, and
   // the program's own.
-  const RecordReading readings[] = {{FileWindow::kAlignment, 1, 3},
-                                    {FileWindow::kAlignment, 1, 1},
-                                    {size_t{1} << 20, 100, 8},
+  const RecordReading readings[] = {{FileWindow::kAlignment, 0, 1, 3},
+                                    {FileWindow::kAlignment, 0, 1, 1},
+                                    {size_t{1} << 20, 0, 100, 8},
                                     {}};
   for (const Case& test : cases) {
     std::vector<AppData> expected;
