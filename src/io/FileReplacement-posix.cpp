@@ -207,7 +207,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   }
   removeStaleTemporaries(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = temporaryName(target_, getpid(), attempt);
+    temporary_ = temporaryName(target_, getpid(), nextTemporaryNumber());
     guardSlot_ = guardTemporary(temporary_);
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.newFileMode);
     if (fd_ < 0) {

@@ -212,7 +212,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   removeStaleTemporaries(target_);
   const int64_t process = static_cast<int64_t>(GetCurrentProcessId());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = temporaryName(target_, process, attempt);
+    temporary_ = temporaryName(target_, process, nextTemporaryNumber());
     HANDLE file = CreateFileW(widened(temporary_).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -1,5 +1,6 @@
 #include "io/FileReplacement.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -48,9 +49,14 @@ bool isTemporaryName(const char* name, const std::string& prefix) {
   return std::strcmp(p, kTemporaryEnd) == 0;
 }
 
-std::string temporaryName(const std::string& target, int64_t pid, int attempt) {
+std::string temporaryName(const std::string& target, int64_t pid, int64_t number) {
   return folderOf(target) + "/" + temporaryPrefix(target) + std::to_string(pid) + "-" +
-         std::to_string(attempt) + kTemporaryEnd;
+         std::to_string(number) + kTemporaryEnd;
+}
+
+int64_t nextTemporaryNumber() {
+  static std::atomic<int64_t> next{0};
+  return next++;
 }
 
 Status FileReplacement::open(const std::string& path, const ReplaceOptions& options) {

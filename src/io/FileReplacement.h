@@ -22,7 +22,7 @@
 //     commit() only closes it (or refused, with options.regularFileOnly).
 //  3. Temporary files that earlier writers of the same target left beside it
 //     (killed with SIGKILL, power lost) are removed: only files whose name is
-//     exactly temporaryName() of this target for some process and attempt,
+//     exactly temporaryName() of this target for some process and number,
 //     and that no live writer holds locked.
 //  4. The new content goes to a temporary beside the target, created
 //     exclusively and locked. Its name is short whatever the target's, so
@@ -139,14 +139,18 @@ class FileReplacement {
   std::string target_;
 };
 
-/// The name of the temporary of `target` (a path) made by process `pid` at
-/// its `attempt`-th try: ".brevane-" 16 hex digits of the target's name's
-/// hash "-" pid "-" attempt ".tmp", in the target's folder.
-std::string temporaryName(const std::string& target, int64_t pid, int attempt);
+/// The name of the temporary of `target` (a path) that process `pid` made
+/// as its `number`-th: ".brevane-" 16 hex digits of the target's name's
+/// hash "-" pid "-" number ".tmp", in the target's folder.
+std::string temporaryName(const std::string& target, int64_t pid, int64_t number);
+/// The number of this process's next temporary. No two share one: the old
+/// content of a replaced file is removed in the background by the name the
+/// new content had as a temporary, which a later temporary must not take.
+int64_t nextTemporaryNumber();
 /// The part of temporaryName() that is the same for every writer of `target`.
 std::string temporaryPrefix(const std::string& target);
 /// True when `name`, a name in a folder, is exactly temporaryName() of the
-/// target whose temporaryPrefix() is `prefix`, for some process and attempt.
+/// target whose temporaryPrefix() is `prefix`, for some process and number.
 bool isTemporaryName(const char* name, const std::string& prefix);
 
 }  // namespace brevane

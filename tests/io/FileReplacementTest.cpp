@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -121,6 +122,30 @@ TEST(FileReplacementTest, TheOldContentGoesAwayAndAHardLinkKeepsIt) {
     waitForBackgroundRemovals();
     EXPECT_EQ(listing(), "out.txt\n") << oldBytes;
     EXPECT_EQ(readFile("out.txt"), "newer");
+  }
+}
+
+// The old content of a replaced file is removed in the background by the
+// name the new content had as a temporary: were a later temporary of the
+// process to take that name, the removal could take it with it.
+TEST(FileReplacementTest, NoTwoTemporariesOfAProcessShareAName) {
+  ScratchDirectory dir;
+  const std::string large(size_t{20} << 20, 'o');
+  writeFile("out.txt", large);
+  std::set<std::string> seen;
+  for (int round = 0; round < 3; ++round) {
+    waitForBackgroundRemovals();
+    OutputFile file;
+    ASSERT_TRUE(file.open("out.txt").ok());
+    std::vector<std::string> temporaries;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".brevane-")) temporaries.push_back(name);
+    }
+    ASSERT_EQ(temporaries.size(), 1u) << round;
+    EXPECT_TRUE(seen.insert(temporaries.front()).second) << temporaries.front();
+    file.append(large);
+    ASSERT_TRUE(file.close().ok());
   }
 }
 

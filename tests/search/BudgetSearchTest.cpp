@@ -400,7 +400,8 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
     OutputFile csv;
     ASSERT_TRUE(csv.open("fast-csv.csv").ok());
     search::searchInto(csv, object.values(), "", progress, kernel, search::LineForm::kCsv);
-    ASSERT_TRUE(csv.close().ok());
+    const Status closed = csv.close();
+    ASSERT_TRUE(closed.ok()) << closed.reason();
     const std::string expectedCsv = std::string(search::kCsvHeader) + expected.csvRows;
     EXPECT_EQ(readFile("fast-csv.csv"), expectedCsv) << object.getName();
     if (kernel == search::Kernel::kPlain) {
