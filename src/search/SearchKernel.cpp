@@ -337,25 +337,25 @@ bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks&
                LastEvaluation* last) {
   if (!kernelRuns(kernel)) return false;
   // The windows of the search (124 KiB) and the blocks of every (l1, l2)
-  // for the R1 value at hand (64 KiB).
+  // for the R1 value at hand (64 KiB), each filled before it is read.
   auto windows = std::make_unique_for_overwrite<DvchkWindows>();
   fillDvchkWindows(tables, windows.get());
   constexpr size_t kBlocks = kSlots * kSlots;
   switch (kernel) {
 #ifdef BREVANE_X86_KERNELS
     case Kernel::kAvx512: {
-      auto blocks = std::make_unique<avx512::Block[]>(kBlocks);
+      auto blocks = std::make_unique_for_overwrite<avx512::Block[]>(kBlocks);
       *last = avx512::runKernelBody(tables, *windows, callbacks, blocks.get());
       return true;
     }
     case Kernel::kAvx2: {
-      auto blocks = std::make_unique<avx2::Block[]>(kBlocks);
+      auto blocks = std::make_unique_for_overwrite<avx2::Block[]>(kBlocks);
       *last = avx2::runKernelBody(tables, *windows, callbacks, blocks.get());
       return true;
     }
 #endif
     case Kernel::kPlain: {
-      auto blocks = std::make_unique<plain::Block[]>(kBlocks);
+      auto blocks = std::make_unique_for_overwrite<plain::Block[]>(kBlocks);
       *last = plain::runKernelBody(tables, *windows, callbacks, blocks.get());
       return true;
     }
