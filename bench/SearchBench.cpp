@@ -8,7 +8,9 @@
 //    new file and over the previous one;
 //  - a search over its own previous output against the same search into a
 //    new file, for nothing and for everything accepted;
-//  - the peak memory of the program running that search.
+//  - the peak memory of the program running that search;
+//  - `brevane search` of the nothing-accepted object against `brevane show`
+//    of it, as processes.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -366,6 +368,38 @@ std::pair<double, double> processOverVersusNewMs(int pairs) {
   return {intoNew[intoNew.size() / 2], overOld[overOld.size() / 2]};
 }
 
+// `brevane search` of the nothing-accepted object into a file against
+// `brevane show` of it, as processes; medians of `pairs` in alternation.
+std::pair<double, double> searchVersusShowMs(int pairs) {
+  using Clock = std::chrono::steady_clock;
+  {
+    std::vector<AppData> objects = {nothingAccepted()};
+    std::ofstream("empty-state.csv") << brevane::formatSavedState(objects);
+  }
+  char program[] = BREVANE_BINARY;
+  auto argvOf = [&program](std::vector<std::string>& arguments) {
+    std::vector<char*> argv = {program};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+  };
+  std::vector<std::string> search = {"search", "empty", "-s", "empty-state.csv", "-o", "empty.txt"};
+  std::vector<std::string> show = {"show", "empty", "-s", "empty-state.csv"};
+  const std::vector<char*> searchArgv = argvOf(search), showArgv = argvOf(show);
+  std::vector<double> searchMs, showMs;
+  for (int n = 0; n < pairs; ++n) {
+    Clock::time_point start = Clock::now();
+    runChild(program, searchArgv.data(), nullptr);
+    searchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    start = Clock::now();
+    runChild(program, showArgv.data(), nullptr);
+    showMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(searchMs.begin(), searchMs.end());
+  std::sort(showMs.begin(), showMs.end());
+  return {searchMs[searchMs.size() / 2], showMs[showMs.size() / 2]};
+}
+
 // Peak resident memory, in MiB, of the program running the large search.
 double programPeakMiB() {
   std::ofstream script("big-session.in");
@@ -438,6 +472,11 @@ int main(int argc, char** argv) {
       "its own previous output %.1f ms against into a new file %.1f ms, ratio %.2f; the process "
       "frees the old content before it ends\n",
       processOver, processNew, processOver / processNew);
+  const auto [searchEmpty, showEmpty] = searchVersusShowMs(41);
+  std::printf(
+      "brevane search of the nothing-accepted object into a file, as a process: %.2f ms against "
+      "brevane show of it %.2f ms (medians of 41 pairs), ratio %.2f (target at most 1.15)\n",
+      searchEmpty, showEmpty, searchEmpty / showEmpty);
   const double text = reporter.realMs["BM_BatchSearchText"];
   const double csv = reporter.realMs["BM_BatchSearchCsv"];
   const double copyCsv = reporter.realMs["BM_CopyCsvWithCp"];
