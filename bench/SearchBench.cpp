@@ -339,65 +339,64 @@ std::pair<double, double> programRunMs(std::vector<std::string> arguments) {
   return {times[times.size() / 2], peak};
 }
 
+// The program's argument vector: `program`, then `arguments`, then null.
+std::vector<char*> argvOf(char* program, std::vector<std::string>& arguments) {
+  std::vector<char*> argv = {program};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// The wall milliseconds of one run of `program`, its end included.
+double childMs(char* program, const std::vector<char*>& argv) {
+  const auto start = std::chrono::steady_clock::now();
+  runChild(program, argv.data(), nullptr);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // `brevane search` of the everything-accepted object as a process, its end
 // included: over its own previous output, whose old content it removes
 // before it ends, against into a new file; medians of `pairs` in alternation.
 std::pair<double, double> processOverVersusNewMs(int pairs) {
-  using Clock = std::chrono::steady_clock;
   {
     std::vector<AppData> objects = {everythingAccepted()};
     std::ofstream("over-state.csv") << brevane::formatSavedState(objects);
   }
   char program[] = BREVANE_BINARY;
   std::vector<std::string> arguments = {"search", "big", "-s", "over-state.csv", "-o", "over.txt"};
-  std::vector<char*> argv = {program};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = argvOf(program, arguments);
   std::vector<double> intoNew, overOld;
   for (int n = 0; n < pairs; ++n) {
     std::filesystem::remove("over.txt");
-    Clock::time_point start = Clock::now();
-    runChild(program, argv.data(), nullptr);
-    intoNew.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    start = Clock::now();
-    runChild(program, argv.data(), nullptr);
-    overOld.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    intoNew.push_back(childMs(program, argv));
+    overOld.push_back(childMs(program, argv));
   }
-  std::sort(intoNew.begin(), intoNew.end());
-  std::sort(overOld.begin(), overOld.end());
-  return {intoNew[intoNew.size() / 2], overOld[overOld.size() / 2]};
+  return {medianOf(intoNew), medianOf(overOld)};
 }
 
 // `brevane search` of the nothing-accepted object into a file against
 // `brevane show` of it, as processes; medians of `pairs` in alternation.
 std::pair<double, double> searchVersusShowMs(int pairs) {
-  using Clock = std::chrono::steady_clock;
   {
     std::vector<AppData> objects = {nothingAccepted()};
     std::ofstream("empty-state.csv") << brevane::formatSavedState(objects);
   }
   char program[] = BREVANE_BINARY;
-  auto argvOf = [&program](std::vector<std::string>& arguments) {
-    std::vector<char*> argv = {program};
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return argv;
-  };
   std::vector<std::string> search = {"search", "empty", "-s", "empty-state.csv", "-o", "empty.txt"};
   std::vector<std::string> show = {"show", "empty", "-s", "empty-state.csv"};
-  const std::vector<char*> searchArgv = argvOf(search), showArgv = argvOf(show);
+  const std::vector<char*> searchArgv = argvOf(program, search), showArgv = argvOf(program, show);
   std::vector<double> searchMs, showMs;
   for (int n = 0; n < pairs; ++n) {
-    Clock::time_point start = Clock::now();
-    runChild(program, searchArgv.data(), nullptr);
-    searchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    start = Clock::now();
-    runChild(program, showArgv.data(), nullptr);
-    showMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    searchMs.push_back(childMs(program, searchArgv));
+    showMs.push_back(childMs(program, showArgv));
   }
-  std::sort(searchMs.begin(), searchMs.end());
-  std::sort(showMs.begin(), showMs.end());
-  return {searchMs[searchMs.size() / 2], showMs[showMs.size() / 2]};
+  return {medianOf(searchMs), medianOf(showMs)};
 }
 
 // Peak resident memory, in MiB, of the program running the large search.

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "io/FileReader.h"
 #include "io/FileReplacement.h"
 #include "io/MemoryAdvice.h"
 #include "io/OutputFile.h"
