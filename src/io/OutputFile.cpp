@@ -44,6 +44,13 @@ void OutputFile::start(int fd, bool mayReserveSpace) {
 }
 
 void OutputFile::append(std::string_view text) {
+  if (text.size() >= blockSize_ / 2) {
+    // A large piece goes out as it stands, after what is buffered: copying
+    // it through the buffer would cost as much as writing it.
+    if (used_ > 0) flushFullBlock();
+    writeAhead(text.data(), text.size());
+    return;
+  }
   while (!text.empty()) {
     size_t room = blockSize_ - used_;
     if (room == 0) {
@@ -57,9 +64,8 @@ void OutputFile::append(std::string_view text) {
   }
 }
 
-void OutputFile::flush() {
-  const char* rest = buffer_.get();
-  size_t left = failed_ ? 0 : used_;
+void OutputFile::writeAll(const char* rest, size_t left) {
+  if (failed_) return;
   while (left > 0) {
     ssize_t written = ::write(fd_, rest, left);
     if (written < 0 && errno == EINTR) continue;
@@ -73,19 +79,28 @@ void OutputFile::flush() {
     left -= static_cast<size_t>(written);
     written_ += written;
   }
+}
+
+void OutputFile::flush() {
+  writeAll(buffer_.get(), used_);
   used_ = 0;
 }
 
 void OutputFile::flushFullBlock() {
-  if (mayReserveSpace_ && !failed_ && written_ + static_cast<off_t>(used_) > reservedUpTo_) {
-    reserveSpaceAhead();
+  writeAhead(buffer_.get(), used_);
+  used_ = 0;
+}
+
+void OutputFile::writeAhead(const char* bytes, size_t size) {
+  if (mayReserveSpace_ && !failed_ && written_ + static_cast<off_t>(size) > reservedUpTo_) {
+    reserveSpaceAhead(size);
   }
-  flush();
+  writeAll(bytes, size);
 }
 
 // Reserving is only a hint: where the file system cannot, the writes go on
 // as they would without it.
-void OutputFile::reserveSpaceAhead() {
+void OutputFile::reserveSpaceAhead(size_t next) {
 #ifdef FALLOC_FL_KEEP_SIZE
   struct stat status;
   if (reservedUpTo_ == 0 && (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
@@ -93,12 +108,13 @@ void OutputFile::reserveSpaceAhead() {
     return;
   }
   const off_t from = std::max(written_, reservedUpTo_);
-  const off_t bytes = static_cast<off_t>(std::max(used_, kReserveAheadBytes));
+  const off_t bytes = static_cast<off_t>(std::max(next, kReserveAheadBytes));
   // KEEP_SIZE: the file's length stays that of what was written. A failed
   // call may still have reserved a part, which close() gives back as well.
   if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, bytes) != 0) mayReserveSpace_ = false;
   reservedUpTo_ = from + bytes;
 #else
+  (void)next;
   mayReserveSpace_ = false;
 #endif
 }

@@ -46,7 +46,8 @@ class OutputFile {
   Status open(const std::string& path, const ReplaceOptions& options = {});
   /// Writes to the process's standard output, which close() leaves open.
   void openStandardOutput();
-  /// Appends `text` to the file, splitting it across blocks as needed.
+  /// Appends `text` to the file, splitting it across blocks as needed; a
+  /// piece of half a block or more is written as it stands.
   void append(std::string_view text);
   /// The most bytes that one reserve() may ask for.
   size_t blockSize() const { return blockSize_; }
@@ -70,8 +71,13 @@ class OutputFile {
   void flush();
   // Flushes a block after which more will follow, reserving space first.
   void flushFullBlock();
-  // Reserves the file's space from the end of what was reserved or written.
-  void reserveSpaceAhead();
+  // Writes `size` bytes after which more will follow, reserving space first.
+  void writeAhead(const char* bytes, size_t size);
+  // Writes `size` bytes, unless a write failed before.
+  void writeAll(const char* bytes, size_t size);
+  // Reserves the file's space from the end of what was reserved or written,
+  // for at least the `next` bytes to be written.
+  void reserveSpaceAhead(size_t next);
 
   FileReplacement replacement_;
   int fd_ = -1;

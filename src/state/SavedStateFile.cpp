@@ -54,7 +54,12 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
 
   void startPiece(std::string_view piece) { piece_ = piece; }
 
-  void declared(size_t records) override { sink_.reserve(sink_.context, records); }
+  void declared(size_t records) override {
+    sink_.reserve(sink_.context, records);
+    // Grown a doubling at a time, the list would be copied into new memory
+    // again and again; reserved, only the part a window fills is touched.
+    pending_.reserve(std::min(records, how_.windowSize / kShortestPending));
+  }
 
   bool wants(size_t index, std::string_view name) override {
     return wantsRecord(index, name, false);
@@ -111,6 +116,9 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
       sink_.fill(sink_.context, record.index, values);
     }
   }
+
+  // The fewest bytes a record whose values are read on other threads takes.
+  static constexpr size_t kShortestPending = 17;
 
   const RecordSink& sink_;
   const RecordReading& how_;

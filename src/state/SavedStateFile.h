@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "io/MemoryAdvice.h"
 #include "io/OutputFile.h"
 #include "io/Status.h"
+#include "state/RecordRuns.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
 
@@ -122,11 +124,31 @@ Status writeSavedStateFile(const std::string& path, const Objects& objects,
   if (Status readable = unreadableSavedState(objects); !readable.ok()) return readable;
   OutputFile file;
   if (Status opened = file.open(path, options); !opened.ok()) return opened;
-  size_t bytes = 0;
-  writeSavedState(objects, [&file, &bytes](std::string_view piece) {
-    bytes += piece.size();
-    if (bytes <= kMaxSavedStateBytes) file.append(piece);
-  });
+  struct Written {
+    OutputFile& file;
+    size_t bytes = 0;
+    bool append(std::string_view piece) {
+      bytes += piece.size();
+      if (bytes > kMaxSavedStateBytes) return false;
+      file.append(piece);
+      return true;
+    }
+  } written{file};
+  if constexpr (std::ranges::random_access_range<const Objects&>) {
+    // Formatted on several threads, into the same bytes as writeSavedState's.
+    written.append(savedStateHeader(std::size(objects)));
+    const RecordSource source{
+        &objects, std::size(objects), [](const void* all, size_t index) -> const ObjectValues& {
+          return valuesOf(std::ranges::begin(*static_cast<const Objects*>(all))[index]);
+        }};
+    formatRecords(source, {&written, [](void* context, std::string_view text) {
+                             return static_cast<Written*>(context)->append(text);
+                           }});
+    written.append(kSavedStateTrailer);
+  } else {
+    writeSavedState(objects, [&written](std::string_view piece) { written.append(piece); });
+  }
+  const size_t bytes = written.bytes;
   if (bytes > kMaxSavedStateBytes) {
     file.abandon();
     file.close();

@@ -1,0 +1,145 @@
+#include "state/RecordRuns.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+
+namespace {
+
+// Appends the text of records [from, to) to `text`.
+void formatRun(const RecordSource& source, size_t from, size_t to, std::string* text) {
+  RecordBodies bodies;
+  for (size_t n = from; n < to; ++n) {
+    const ObjectValues& values = source.valuesAt(source.objects, n);
+    text->append(values.name);
+    text->append(nameLineEnd(values));
+    text->append(bodies.of(values));
+  }
+}
+
+// Runs formatted by a crew of threads into a ring of slots, a few runs ahead
+// of the thread that hands them on in order. The two sides tell each other
+// through atomics, which sleep only when there is nothing to do: waking a
+// sleeping thread costs more than formatting a run on a virtual machine.
+class RunRing {
+ public:
+  RunRing(const RecordSource& source, size_t runRecords, unsigned threads)
+      : source_(source),
+        runRecords_(runRecords),
+        runs_((source.count + runRecords - 1) / runRecords),
+        slots_(3 * size_t{threads}) {
+    for (unsigned n = 0; n < threads; ++n) {
+      // A thread that cannot be started leaves its runs to the others, or
+      // to this one when none could be.
+      try {
+        crew_.emplace_back([this] { formatRuns(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+
+  ~RunRing() {
+    stop();
+    for (std::thread& member : crew_) member.join();
+  }
+
+  RunRing(const RunRing&) = delete;
+  RunRing& operator=(const RunRing&) = delete;
+
+  /// True when a thread of the crew could be started.
+  bool manned() const { return !crew_.empty(); }
+
+  /// Hands every run to `sink` in order, until it answers false.
+  void handOn(const RecordTextSink& sink) {
+    for (size_t run = 0; run < runs_; ++run) {
+      Slot& slot = slots_[run % slots_.size()];
+      for (size_t held; (held = slot.run.load(std::memory_order_acquire)) != run;) {
+        slot.run.wait(held, std::memory_order_acquire);
+      }
+      if (!sink.append(sink.context, slot.text)) return;
+      handedOn_.store(run + 1, std::memory_order_release);
+      handedOn_.notify_all();
+    }
+  }
+
+ private:
+  struct Slot {
+    std::string text;
+    // The run whose text the slot holds; none at first.
+    std::atomic<size_t> run{static_cast<size_t>(-1)};
+  };
+
+  // Frees every thread that waits for a slot, to end.
+  void stop() {
+    stopping_.store(true, std::memory_order_release);
+    handedOn_.store(static_cast<size_t>(-1) / 2, std::memory_order_release);
+    handedOn_.notify_all();
+  }
+
+  void formatRuns() {
+    for (;;) {
+      const size_t run = nextRun_.fetch_add(1, std::memory_order_relaxed);
+      if (run >= runs_) return;
+      // The slot is free once the run that last held it is handed on.
+      for (size_t handed;
+           run >= (handed = handedOn_.load(std::memory_order_acquire)) + slots_.size();) {
+        handedOn_.wait(handed, std::memory_order_acquire);
+      }
+      if (stopping_.load(std::memory_order_acquire)) return;
+      Slot& slot = slots_[run % slots_.size()];
+      slot.text.clear();
+      const size_t from = run * runRecords_;
+      formatRun(source_, from, std::min(from + runRecords_, source_.count), &slot.text);
+      slot.run.store(run, std::memory_order_release);
+      slot.run.notify_one();
+    }
+  }
+
+  const RecordSource& source_;
+  const size_t runRecords_;
+  const size_t runs_;
+  std::vector<Slot> slots_;
+  std::vector<std::thread> crew_;
+  std::atomic<size_t> nextRun_{0};
+  std::atomic<size_t> handedOn_{0};
+  std::atomic<bool> stopping_{false};
+};
+
+unsigned threadsOf(const RecordFormatting& how) {
+  return how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+// One record at a time on this thread, as the plain writer does.
+void formatOneByOne(const RecordSource& source, const RecordTextSink& sink) {
+  RecordBodies bodies;
+  for (size_t n = 0; n < source.count; ++n) {
+    const ObjectValues& values = source.valuesAt(source.objects, n);
+    if (!sink.append(sink.context, values.name) ||
+        !sink.append(sink.context, nameLineEnd(values)) ||
+        !sink.append(sink.context, bodies.of(values))) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void formatRecords(const RecordSource& source, const RecordTextSink& sink,
+                   const RecordFormatting& how) {
+  const unsigned threads = threadsOf(how);
+  if (threads > 1 && source.count >= how.fewestShared) {
+    RunRing ring(source, std::max<size_t>(how.runRecords, 1), threads - 1);
+    if (ring.manned()) return ring.handOn(sink);
+  }
+  formatOneByOne(source, sink);
+}
+
+}  // namespace brevane
