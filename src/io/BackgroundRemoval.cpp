@@ -24,10 +24,10 @@ class Remover {
     if (thread_.joinable()) thread_.join();
   }
 
-  void add(std::string path) {
+  void add(std::string path, bool removes) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(std::move(path));
+      queue_.push_back({std::move(path), removes});
       if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     changed_.notify_all();
@@ -44,21 +44,30 @@ class Remover {
     for (;;) {
       changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;
-      const std::string path = std::move(queue_.front());
+      const Job job = std::move(queue_.front());
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      // Gone already (another writer's clean-up) is as good as removed.
-      removeFile(path);
+      if (job.removes) {
+        // Gone already (another writer's clean-up) is as good as removed.
+        removeFile(job.path);
+      } else {
+        dropCachedPages(job.path);
+      }
       lock.lock();
       busy_ = false;
       changed_.notify_all();
     }
   }
 
+  struct Job {
+    std::string path;
+    bool removes;  // else its cached pages are dropped
+  };
+
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::string> queue_;
+  std::deque<Job> queue_;
   bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;
@@ -72,7 +81,11 @@ Remover& remover() {
 }  // namespace
 
 void removeInBackground(std::string path) {
-  remover().add(std::move(path));
+  remover().add(std::move(path), true);
+}
+
+void dropCachedPagesInBackground(std::string path) {
+  remover().add(std::move(path), false);
 }
 
 void waitForBackgroundRemovals() {

@@ -24,6 +24,12 @@ namespace brevane {
 /// Removes the file `path` names, on the removal thread.
 void removeInBackground(std::string path);
 
+/// Drops the cached pages of the file `path` names, on the removal thread:
+/// for a file about to be replaced, whose pages are not read again. Freeing
+/// them is most of what removing a large file costs; done while its new
+/// content is written, it no longer keeps the writer waiting at its end.
+void dropCachedPagesInBackground(std::string path);
+
 /// Waits until every removal asked for so far is done.
 void waitForBackgroundRemovals();
 

@@ -166,6 +166,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   refusal_.clear();
   failureReason_.clear();
   durable_ = options.durable;
+  writebackFrom_ = 0;
   // The platform would cut a name at a NUL byte and open another file.
   if (path.empty() || path.find('\0') != std::string::npos) {
     error_ = ENOENT;
@@ -222,6 +223,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
       if (existed) takeOverAttributes(fd_, old);
       replacesExisting_ = existed;
       oldSize_ = existed ? old.st_size : 0;
+      if (oldSize_ >= kBackgroundRemovalBytes) dropCachedPagesInBackground(target_);
       ownsRegularFile_ = true;
       return true;
     }
@@ -289,6 +291,18 @@ bool FileReplacement::commitFile() {
   close();
   if (replaced && durable_) flushDirectory(folderOf(target_));
   return replaced;
+}
+
+void FileReplacement::written(off_t offset) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (!durable_ || fd_ < 0 || offset - writebackFrom_ < kWritebackBytes) return;
+  // Only a start: the writes go on while the disk takes these, and a
+  // failure here shows again in commit()'s fsync.
+  sync_file_range(fd_, writebackFrom_, offset - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+  writebackFrom_ = offset;
+#else
+  (void)offset;
+#endif
 }
 
 void FileReplacement::discard() {

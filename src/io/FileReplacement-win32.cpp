@@ -312,6 +312,11 @@ bool FileReplacement::commitFile() {
   return replaced;
 }
 
+void FileReplacement::written(off_t offset) {
+  // Windows has no call that starts the writes without waiting for them.
+  (void)offset;
+}
+
 void FileReplacement::discard() {
   if (fd_ < 0) return;
   // A temporary marked for deletion goes with its handle; one whose mark was

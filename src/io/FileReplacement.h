@@ -107,6 +107,10 @@ class FileReplacement {
   /// temporary, or the target truncated in place), whose space may be
   /// reserved and given back.
   bool ownsRegularFile() const { return ownsRegularFile_; }
+  /// Tells that the bytes before `offset` are written: a durable file starts
+  /// taking each few megabytes of them to disk at once, so that commit()
+  /// waits for the rest only.
+  void written(off_t offset);
   /// Puts the written file in place; a failure, with the temporary removed,
   /// when it could not be.
   Status commit();
@@ -125,6 +129,8 @@ class FileReplacement {
 
   /// An old content at least this large is removed in the background.
   static constexpr off_t kBackgroundRemovalBytes = off_t{8} << 20;
+  /// The bytes written that a durable file starts taking to disk at once.
+  static constexpr off_t kWritebackBytes = off_t{8} << 20;
 
   int fd_ = -1;
   int error_ = 0;
@@ -132,7 +138,8 @@ class FileReplacement {
   off_t oldSize_ = 0;
   bool ownsRegularFile_ = false;
   bool durable_ = false;
-  int guardSlot_ = -1;  // the signal guard's slot of the temporary, or -1
+  off_t writebackFrom_ = 0;  // where the bytes not yet sent to disk begin
+  int guardSlot_ = -1;       // the signal guard's slot of the temporary, or -1
   std::string refusal_;
   std::string failureReason_;  // words clearer than the errno's, where there are
   std::string temporary_;      // empty when writing the target itself

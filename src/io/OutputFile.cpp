@@ -79,6 +79,7 @@ void OutputFile::writeAll(const char* rest, size_t left) {
     left -= static_cast<size_t>(written);
     written_ += written;
   }
+  if (fd_ == replacement_.fd()) replacement_.written(written_);
 }
 
 void OutputFile::flush() {

@@ -24,6 +24,15 @@ bool removeFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
+void dropCachedPages(const std::string& path) {
+  // Not blocking: a FIFO put in the file's place must not hold the thread.
+  const int fd = openForReading(path, true);
+  if (fd < 0) return;
+  OpenedKind kind;
+  if (kindOfOpenFile(fd, &kind) && kind.regular) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
 void makePrivateFolder(const std::string& path) {
   mkdir(path.c_str(), 0700);
 }

@@ -57,6 +57,11 @@ bool removeFile(const std::string& path) {
   return false;
 }
 
+void dropCachedPages(const std::string& path) {
+  // Windows keeps no cache that a program can drop for one file.
+  (void)path;
+}
+
 void makePrivateFolder(const std::string& path) {
   // Under the user's own profile a new folder is the user's alone.
   CreateDirectoryW(widened(path).c_str(), nullptr);

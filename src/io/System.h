@@ -33,6 +33,10 @@ bool kindOfOpenFile(int fd, OpenedKind* kind);
 /// Removes the file `path` names; false, with errno set, when it could not.
 bool removeFile(const std::string& path);
 
+/// Drops the cached pages of the regular file `path` names from memory,
+/// where the platform lets a program ask; its content stays as it is.
+void dropCachedPages(const std::string& path);
+
 /// Makes the folder `path`, private to the user, unless it exists.
 void makePrivateFolder(const std::string& path);
 

@@ -45,29 +45,37 @@ mode_t modeOf(const std::string& path) {
 
 TEST(FileReplacementTest, TheOldContentStaysUntilTheNewOneIsCommitted) {
   ScratchDirectory dir;
-  writeFile("out.txt", "old");
-  {
+  // A large old file has its cached pages dropped in the background while
+  // the new one is written: its content stays all the same.
+  for (const std::string& oldContent : {std::string("old"), std::string(size_t{20} << 20, 'o')}) {
+    const std::string what = std::to_string(oldContent.size()) + " old bytes";
+    writeFile("out.txt", oldContent);
+    {
+      FileReplacement file;
+      ASSERT_TRUE(file.open("out.txt").ok());
+      ASSERT_EQ(write(file.fd(), "new", 3), 3);
+      waitForBackgroundRemovals();
+      EXPECT_TRUE(readFile("out.txt") == oldContent) << what;
+      file.discard();
+    }
+    EXPECT_TRUE(readFile("out.txt") == oldContent) << what;
+    EXPECT_EQ(listing(), "out.txt\n");
+    {
+      // Dropped without a commit: discarded too.
+      FileReplacement file;
+      ASSERT_TRUE(file.open("out.txt").ok());
+      ASSERT_EQ(write(file.fd(), "new", 3), 3);
+    }
+    waitForBackgroundRemovals();
+    EXPECT_TRUE(readFile("out.txt") == oldContent) << what;
     FileReplacement file;
     ASSERT_TRUE(file.open("out.txt").ok());
     ASSERT_EQ(write(file.fd(), "new", 3), 3);
-    EXPECT_EQ(readFile("out.txt"), "old");
-    file.discard();
+    ASSERT_TRUE(file.commit().ok());
+    waitForBackgroundRemovals();
+    EXPECT_EQ(readFile("out.txt"), "new");
+    EXPECT_EQ(listing(), "out.txt\n");
   }
-  EXPECT_EQ(readFile("out.txt"), "old");
-  EXPECT_EQ(listing(), "out.txt\n");
-  {
-    // Dropped without a commit: discarded too.
-    FileReplacement file;
-    ASSERT_TRUE(file.open("out.txt").ok());
-    ASSERT_EQ(write(file.fd(), "new", 3), 3);
-  }
-  EXPECT_EQ(readFile("out.txt"), "old");
-  FileReplacement file;
-  ASSERT_TRUE(file.open("out.txt").ok());
-  ASSERT_EQ(write(file.fd(), "new", 3), 3);
-  ASSERT_TRUE(file.commit().ok());
-  EXPECT_EQ(readFile("out.txt"), "new");
-  EXPECT_EQ(listing(), "out.txt\n");
 }
 
 TEST(FileReplacementTest, LinksStayAndTheTargetKeepsItsPermissions) {
