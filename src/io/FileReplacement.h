@@ -128,9 +128,9 @@ class FileReplacement {
   void close();
 
   /// An old content at least this large is removed in the background.
-  static constexpr off_t kBackgroundRemovalBytes = off_t{8} << 20;
+  static constexpr off_t kBackgroundRemovalBytes = off_t{1} << 20;
   /// The bytes written that a durable file starts taking to disk at once.
-  static constexpr off_t kWritebackBytes = off_t{8} << 20;
+  static constexpr off_t kWritebackBytes = off_t{2} << 20;
 
   int fd_ = -1;
   int error_ = 0;
