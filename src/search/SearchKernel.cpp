@@ -54,15 +54,17 @@ alignas(64) constexpr auto kRowOfLane64 = [] {
   return rows;
 }();
 
-// The window of r1 x p1 for each (r2, l2) and lane. dvchk = base + r1 x p1
-// with base = m2 x l2 - r2, an integer held exactly, so dvchk lies in
-// [-379265, 20733] exactly when r1 x p1 lies in [-379265 - base,
+// The window of r1 x p1 for each (r2, l2) and m2 column. dvchk = base +
+// r1 x p1 with base = m2 x l2 - r2, an integer held exactly, so dvchk lies
+// in [-379265, 20733] exactly when r1 x p1 lies in [-379265 - base,
 // 20733 - base]; cut to the int32 range, that is [high - span, high], where
 // an int32 x lies exactly when high - x, taken as unsigned, is at most span.
-// `possible` marks the lanes whose window holds any int32.
+// The columns are padded to sixteen, one vector: a kernel spreads them over
+// its lanes. `possible` marks the lanes whose window holds any int32.
+constexpr int kColumnsPadded = 16;
 struct DvchkWindows {
-  alignas(64) int32_t high[kSlots][kSlots][kBlockLanes];
-  alignas(64) int32_t span[kSlots][kSlots][kBlockLanes];
+  alignas(64) int32_t high[kSlots][kSlots][kColumnsPadded];
+  alignas(64) int32_t span[kSlots][kSlots][kColumnsPadded];
   uint64_t possible[kSlots][kSlots][2];
 };
 
@@ -85,13 +87,22 @@ constexpr auto kLanesOfColumn = [] {
   }
   return lanes;
 }();
+// kColumnOfLane as the indices of a vector's lanes.
+alignas(64) constexpr auto kColumnIndexOfLane = [] {
+  std::array<int32_t, kBlockLanes> columns{};
+  for (size_t lane = 0; lane < columns.size(); ++lane) columns[lane] = kColumnOfLane[lane];
+  return columns;
+}();
 
 void fillDvchkWindows(const KernelTables& t, DvchkWindows* windows) {
   for (int j = 0; j < kSlots; ++j) {
     for (int l = 0; l < kSlots; ++l) {
       // The window depends on m2 alone of the lanes' two rows: one row of
-      // eleven, repeated for every m1 row.
-      int32_t high[kSlots + 1] = {}, span[kSlots + 1] = {};
+      // eleven, the same for every m1 row.
+      int32_t* const high = windows->high[j][l];
+      int32_t* const span = windows->span[j][l];
+      std::fill(high, high + kColumnsPadded, 0);
+      std::fill(span, span + kColumnsPadded, 0);
       uint64_t possible[2] = {};
       for (int b = 0; b < kSlots; ++b) {
         const int64_t base = static_cast<int64_t>(t.m2TimesL2[l][b]) - t.r2[j];
@@ -104,10 +115,6 @@ void fillDvchkWindows(const KernelTables& t, DvchkWindows* windows) {
         span[b] = static_cast<int32_t>(static_cast<uint32_t>(to - from));
         possible[0] |= kLanesOfColumn[static_cast<size_t>(b)][0];
         possible[1] |= kLanesOfColumn[static_cast<size_t>(b)][1];
-      }
-      for (size_t lane = 0; lane < kBlockLanes; ++lane) {
-        windows->high[j][l][lane] = high[kColumnOfLane[lane]];
-        windows->span[j][l][lane] = span[kColumnOfLane[lane]];
       }
       windows->possible[j][l][0] = possible[0];
       windows->possible[j][l][1] = possible[1];
@@ -147,6 +154,9 @@ struct V {
   static D div(D x, D y) { return x / y; }
   static D spread(const double* row, int n) { return row[kRowOfLane[static_cast<size_t>(n)]]; }
   static J loadJ(const int32_t* p) { return *p; }
+  static J columnsOfLanes(const int32_t* columns, int n) {
+    return columns[kColumnIndexOfLane[static_cast<size_t>(n)]];
+  }
   static uint64_t inWindow64(const int32_t* x, const J* high, const J* span) {
     uint64_t bits = 0;
     for (int n = 0; n < 64; ++n) {
@@ -197,6 +207,13 @@ struct V {
     return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), row, rows, all, 8);
   }
   PRIMITIVE J loadJ(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const J*>(p)); }
+  PRIMITIVE J columnsOfLanes(const int32_t* columns, int n) {
+    // Columns 0 to 7 from one vector, 8 to 15 from the other, picked per lane.
+    const J index = loadJ(kColumnIndexOfLane.data() + n);
+    const J low = _mm256_permutevar8x32_epi32(loadJ(columns), index);
+    const J high = _mm256_permutevar8x32_epi32(loadJ(columns + 8), index);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7)));
+  }
   PRIMITIVE uint64_t inWindow64(const int32_t* x, const J* high, const J* span) {
     uint64_t bits = 0;
     for (int v = 0; v < 8; ++v) {
@@ -262,6 +279,9 @@ struct V {
     return _mm512_permutex2var_pd(_mm512_load_pd(row), rows, _mm512_load_pd(row + 8));
   }
   PRIMITIVE J loadJ(const int32_t* p) { return _mm512_load_si512(p); }
+  PRIMITIVE J columnsOfLanes(const int32_t* columns, int n) {
+    return _mm512_permutexvar_epi32(loadJ(kColumnIndexOfLane.data() + n), loadJ(columns));
+  }
   PRIMITIVE uint64_t inWindow64(const int32_t* x, const J* high, const J* span) {
     __mmask16 inside[4];
     for (int v = 0; v < 4; ++v) {
@@ -336,7 +356,7 @@ std::string_view kernelName(Kernel kernel) {
 bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks& callbacks,
                LastEvaluation* last) {
   if (!kernelRuns(kernel)) return false;
-  // The windows of the search (124 KiB) and the blocks of every (l1, l2)
+  // The windows of the search (17 KiB) and the blocks of every (l1, l2)
   // for the R1 value at hand (64 KiB), each filled before it is read.
   auto windows = std::make_unique_for_overwrite<DvchkWindows>();
   fillDvchkWindows(tables, windows.get());
