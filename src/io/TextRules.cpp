@@ -1,6 +1,8 @@
 #include "io/TextRules.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -242,7 +244,7 @@ void dropCarriageReturn(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-const char* skipLineFeeds(const char* from, const char* end, int most, int* found) {
+const char* skipLineFeedsPlainly(const char* from, const char* end, int most, int* found) {
   int count = 0;
   const char* after = from;
   const char* at = from;
@@ -294,6 +296,64 @@ const char* skipLineFeeds(const char* from, const char* end, int most, int* foun
   *found = count;
   return after;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Sixty-four bytes in one comparison into a mask (AVX-512 BW), counted with
+// one popcount; the mask of the block that holds the last one wanted, or of
+// the last block with any, tells where it is.
+[[gnu::target("avx512f,avx512bw,popcnt")]] const char* skipLineFeedsWide(const char* from,
+                                                                         const char* end, int most,
+                                                                         int* found) {
+  int count = 0;
+  const char* after = from;
+  const char* at = from;
+  const __m512i lineFeed = _mm512_set1_epi8('\n');
+  while (count < most && end - at >= 64) {
+    const uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at), lineFeed);
+    const int here = std::popcount(mask);
+    if (count + here < most) {
+      count += here;
+      if (here != 0) after = at + 64 - std::countl_zero(mask);
+      at += 64;
+      continue;
+    }
+    uint64_t left = mask;
+    for (int skip = most - count - 1; skip > 0; --skip) left &= left - 1;
+    *found = most;
+    return at + std::countr_zero(left) + 1;
+  }
+  while (count < most) {
+    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (lineFeed == nullptr) break;
+    at = static_cast<const char*>(lineFeed) + 1;
+    after = at;
+    ++count;
+  }
+  *found = count;
+  return after;
+}
+
+using SkipLineFeeds = const char* (*)(const char*, const char*, int, int*);
+
+SkipLineFeeds widestSkipLineFeeds() {
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt")
+             ? skipLineFeedsWide
+             : skipLineFeedsPlainly;
+}
+
+}  // namespace
+
+const char* skipLineFeeds(const char* from, const char* end, int most, int* found) {
+  static const SkipLineFeeds widest = widestSkipLineFeeds();
+  return widest(from, end, most, found);
+}
+#else
+const char* skipLineFeeds(const char* from, const char* end, int most, int* found) {
+  return skipLineFeedsPlainly(from, end, most, found);
+}
+#endif
 
 std::string localTimeText(std::time_t when) {
   std::tm local{};

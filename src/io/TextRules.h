@@ -57,6 +57,9 @@ int findLineStarts(const char* from, const char* end, int most, const char** sta
 /// (`from` when there was none) and stores how many in `found`. For the
 /// records a reader passes over, counted sixty-four bytes at a time.
 const char* skipLineFeeds(const char* from, const char* end, int most, int* found);
+/// skipLineFeeds as a processor without AVX-512 runs it, sixteen bytes at a
+/// time; skipLineFeeds takes sixty-four in one comparison where it can.
+const char* skipLineFeedsPlainly(const char* from, const char* end, int most, int* found);
 
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);

@@ -155,10 +155,13 @@ TEST(FindLineStartsTest, FindsWhatMemchrFinds) {
         at = static_cast<const char*>(lineFeed) + 1;
         all.push_back(at);
       }
-      int skipped = -1;
-      const char* after = skipLineFeeds(text.data() + from, text.data() + end, stepped, &skipped);
-      ASSERT_EQ(skipped, static_cast<int>(all.size())) << n;
-      ASSERT_EQ(after, all.empty() ? text.data() + from : all.back()) << n;
+      // The widest form this processor runs, and the plain one.
+      for (auto skip : {skipLineFeeds, skipLineFeedsPlainly}) {
+        int skipped = -1;
+        const char* after = skip(text.data() + from, text.data() + end, stepped, &skipped);
+        ASSERT_EQ(skipped, static_cast<int>(all.size())) << n;
+        ASSERT_EQ(after, all.empty() ? text.data() + from : all.back()) << n;
+      }
     }
   }
 }
