@@ -142,12 +142,8 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
                              const RecordReading& how) {
   FileReader reader(how.windowSize);
   if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
-  RecordReading division = how;
-  if (reader.openedSize() < how.sharedFrom) {
-    reader.setWindowSize(FileReader::kWindowSize);
-    division.threads = 1;
-  }
-  RecordsOfPieces records(sink, division);
+  if (reader.openedSize() < how.sharedFrom) reader.setWindowSize(FileReader::kWindowSize);
+  RecordsOfPieces records(sink, how);
   SavedStateScanner scanner(records, reader.openedSize());
   for (std::string_view block; !(block = reader.next()).empty();) {
     records.startPiece(block);

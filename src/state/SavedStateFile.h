@@ -50,8 +50,8 @@ struct RecordReading {
   /// several threads once it is scanned. Starting threads costs, so the
   /// windows are large, and the file mapped is memory the reading holds.
   size_t windowSize = size_t{64} << 20;
-  /// Files smaller than this are read on this thread alone, a window of
-  /// FileReader's size at a time: a large window would hold them whole.
+  /// Files smaller than this are read a window of FileReader's size at a
+  /// time: a large window would hold them whole.
   size_t sharedFrom = size_t{32} << 20;
   /// The fewest records of a window that are read on several threads.
   size_t fewestShared = 2048;
