@@ -108,6 +108,24 @@ std::string randomName(std::mt19937& random) {
   return name;
 }
 
+std::vector<ObjectValues> objectsInRuns(int count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<ObjectValues> objects;
+  ObjectValues values;
+  for (int n = 0; n < count; ++n) {
+    if (n == 0 || random() % 3 == 0) {
+      for (Range& range : values.ranges) {
+        for (int32_t& value : range) value = randomValue(random);
+      }
+      values.volumes = {randomValue(random), randomValue(random), randomValue(random)};
+      values.direction = random() % 2 == 0 ? Direction::kRight : Direction::kLeft;
+    }
+    values.name = std::to_string(n) + randomName(random);
+    objects.push_back(values);
+  }
+  return objects;
+}
+
 // Mostly anywhere in the 32-bit range, often at or next to its ends.
 int32_t randomValue(std::mt19937& random) {
   static const int32_t kEdges[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, INT_MAX - 1, INT_MAX};

@@ -34,6 +34,9 @@ extern const std::string kEverythingAcceptedAnswers;
 std::string randomName(std::mt19937& random);
 /// A random value, often at or next to the ends of the 32-bit range.
 int32_t randomValue(std::mt19937& random);
+/// `count` objects whose records differ, in runs that share their values
+/// (the alternatives of one site), named by their number and randomName().
+std::vector<ObjectValues> objectsInRuns(int count, uint32_t seed);
 /// `count` random objects named "random0", ... from `seed`, none with a 0 in
 /// R1 or L2 (so each can be searched), of three kinds in turn: small values
 /// near the demo's (some combinations pass), values anywhere in the 32-bit

@@ -244,6 +244,25 @@ void dropCarriageReturn(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
+namespace {
+
+// The end of skipping line feeds, one memchr each: `count` of them were
+// stepped over before `at`, the last ending at `after`.
+const char* skipTheRest(const char* at, const char* end, int most, int count, const char* after,
+                        int* found) {
+  while (count < most) {
+    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (lineFeed == nullptr) break;
+    at = static_cast<const char*>(lineFeed) + 1;
+    after = at;
+    ++count;
+  }
+  *found = count;
+  return after;
+}
+
+}  // namespace
+
 const char* skipLineFeedsPlainly(const char* from, const char* end, int most, int* found) {
   int count = 0;
   const char* after = from;
@@ -286,15 +305,7 @@ const char* skipLineFeedsPlainly(const char* from, const char* end, int most, in
   }
   if (lastWithAny != nullptr) after = lastWithAny + 64 - std::countl_zero(maskOf(lastWithAny));
 #endif
-  while (count < most) {
-    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
-    if (lineFeed == nullptr) break;
-    at = static_cast<const char*>(lineFeed) + 1;
-    after = at;
-    ++count;
-  }
-  *found = count;
-  return after;
+  return skipTheRest(at, end, most, count, after, found);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -324,15 +335,7 @@ namespace {
     *found = most;
     return at + std::countr_zero(left) + 1;
   }
-  while (count < most) {
-    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
-    if (lineFeed == nullptr) break;
-    at = static_cast<const char*>(lineFeed) + 1;
-    after = at;
-    ++count;
-  }
-  *found = count;
-  return after;
+  return skipTheRest(at, end, most, count, after, found);
 }
 
 using SkipLineFeeds = const char* (*)(const char*, const char*, int, int*);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -10,29 +9,6 @@
 
 namespace brevane {
 namespace {
-
-// Objects in runs that share their values (each run's first record is
-// formatted afresh by a thread), with names of every odd kind: empty, ending
-// in a carriage return, long.
-std::vector<ObjectValues> objectsInRuns(int count, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<ObjectValues> objects;
-  ObjectValues values;
-  for (int n = 0; n < count; ++n) {
-    if (n == 0 || random() % 3 == 0) {
-      for (Range& range : values.ranges) {
-        for (int32_t& value : range) value = testing::randomValue(random);
-      }
-      values.volumes = {testing::randomValue(random), testing::randomValue(random),
-                        testing::randomValue(random)};
-      values.direction = random() % 2 == 0 ? Direction::kRight : Direction::kLeft;
-    }
-    values.name = random() % 7 == 0 ? "" : std::to_string(n) + testing::randomName(random);
-    if (random() % 5 == 0) values.name += '\r';
-    objects.push_back(values);
-  }
-  return objects;
-}
 
 RecordSource sourceOf(const std::vector<ObjectValues>& objects) {
   return {&objects, objects.size(), [](const void* all, size_t index) -> const ObjectValues& {
@@ -58,7 +34,8 @@ struct Taken {
 TEST(RecordRunsTest, RunsOnSeveralThreadsGiveThePlainWritersText) {
   const RecordFormatting formattings[] = {{1, 0, 3}, {7, 0, 8}, {1024, 0, 2}, {5, 0, 1}, {}};
   for (int count : {0, 1, 6, 7, 8, 300, 5000}) {
-    const std::vector<ObjectValues> objects = objectsInRuns(count, static_cast<uint32_t>(count));
+    const std::vector<ObjectValues> objects =
+        testing::objectsInRuns(count, static_cast<uint32_t>(count));
     const std::string whole = formatSavedState(objects);
     const size_t header = savedStateHeader(objects.size()).size();
     const std::string expected = whole.substr(header, whole.size() - header - 1);
@@ -74,7 +51,7 @@ TEST(RecordRunsTest, RunsOnSeveralThreadsGiveThePlainWritersText) {
 // A sink that stops takes no more, and the threads end: nothing hangs, and
 // what it took is the start of the text.
 TEST(RecordRunsTest, ASinkThatStopsEndsTheRuns) {
-  const std::vector<ObjectValues> objects = objectsInRuns(3000, 9);
+  const std::vector<ObjectValues> objects = testing::objectsInRuns(3000, 9);
   const std::string whole = formatSavedState(objects);
   const size_t header = savedStateHeader(objects.size()).size();
   for (const RecordFormatting& how : {RecordFormatting{3, 0, 4}, RecordFormatting{64, 0, 8}}) {

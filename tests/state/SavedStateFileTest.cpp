@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,27 +16,6 @@ namespace {
 using testing::ScratchDirectory;
 using testing::writeFile;
 
-// Objects whose records differ, in runs that share their values (the
-// alternatives of one site) and names of every odd kind.
-std::vector<AppData> objectsInRuns(int count, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<AppData> objects;
-  ObjectValues values;
-  for (int n = 0; n < count; ++n) {
-    if (n == 0 || random() % 3 == 0) {
-      for (Range& range : values.ranges) {
-        for (int32_t& value : range) value = testing::randomValue(random);
-      }
-      values.volumes = {testing::randomValue(random), testing::randomValue(random),
-                        testing::randomValue(random)};
-      values.direction = random() % 2 == 0 ? Direction::kRight : Direction::kLeft;
-    }
-    values.name = std::to_string(n) + testing::randomName(random);
-    objects.emplace_back(values);
-  }
-  return objects;
-}
-
 std::string withCarriageReturns(const std::string& text) {
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? "\r\n" : std::string(1, c);
@@ -49,8 +27,8 @@ std::string withCarriageReturns(const std::string& text) {
 // objects, or the same refusal.
 TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
   ScratchDirectory dir;
-  const std::string differ = formatSavedState(objectsInRuns(3000, 1));
-  const std::string alike = formatSavedState(objectsInRuns(40, 2));
+  const std::string differ = formatSavedState(testing::objectsInRuns(3000, 1));
+  const std::string alike = formatSavedState(testing::objectsInRuns(40, 2));
   struct Case {
     const char* what;
     std::string text;
