@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -24,10 +26,50 @@ void formatRun(const RecordSource& source, size_t from, size_t to, std::string* 
   }
 }
 
+// Where the ring's threads wait for each other: a while spinning on the
+// atomics, as waking a sleeping thread costs more than formatting a run on a
+// virtual machine, then asleep. (The atomics' own wait, in the C++ library
+// of the Windows build, loses wake-ups.) The state waited for is changed
+// before changed() is called, in the atomics' one order, so that a waiter
+// going to sleep either sees the change or is counted and woken.
+class Waiting {
+ public:
+  template <typename Ready>
+  void until(Ready ready) {
+    for (int spin = 0; spin < kSpins; ++spin) {
+      if (ready()) return;
+      relax();
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++sleeping_;
+    changed_.wait(lock, ready);
+    --sleeping_;
+  }
+
+  void changed() {
+    if (sleeping_ == 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr int kSpins = 4000;
+
+  static void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<int> sleeping_{0};
+};
+
 // Runs formatted by a crew of threads into a ring of slots, a few runs ahead
-// of the thread that hands them on in order. The two sides tell each other
-// through atomics, which sleep only when there is nothing to do: waking a
-// sleeping thread costs more than formatting a run on a virtual machine.
+// of the thread that hands them on in order.
 class RunRing {
  public:
   RunRing(const RecordSource& source, size_t runRecords, unsigned threads)
@@ -61,12 +103,10 @@ class RunRing {
   void handOn(const RecordTextSink& sink) {
     for (size_t run = 0; run < runs_; ++run) {
       Slot& slot = slots_[run % slots_.size()];
-      for (size_t held; (held = slot.run.load(std::memory_order_acquire)) != run;) {
-        slot.run.wait(held, std::memory_order_acquire);
-      }
+      waiting_.until([&slot, run] { return slot.run == run; });
       if (!sink.append(sink.context, slot.text)) return;
-      handedOn_.store(run + 1, std::memory_order_release);
-      handedOn_.notify_all();
+      handedOn_ = run + 1;
+      waiting_.changed();
     }
   }
 
@@ -79,9 +119,8 @@ class RunRing {
 
   // Frees every thread that waits for a slot, to end.
   void stop() {
-    stopping_.store(true, std::memory_order_release);
-    handedOn_.store(static_cast<size_t>(-1) / 2, std::memory_order_release);
-    handedOn_.notify_all();
+    stopping_ = true;
+    waiting_.changed();
   }
 
   void formatRuns() {
@@ -89,17 +128,14 @@ class RunRing {
       const size_t run = nextRun_.fetch_add(1, std::memory_order_relaxed);
       if (run >= runs_) return;
       // The slot is free once the run that last held it is handed on.
-      for (size_t handed;
-           run >= (handed = handedOn_.load(std::memory_order_acquire)) + slots_.size();) {
-        handedOn_.wait(handed, std::memory_order_acquire);
-      }
-      if (stopping_.load(std::memory_order_acquire)) return;
+      waiting_.until([this, run] { return stopping_ || run < handedOn_ + slots_.size(); });
+      if (stopping_) return;
       Slot& slot = slots_[run % slots_.size()];
       slot.text.clear();
       const size_t from = run * runRecords_;
       formatRun(source_, from, std::min(from + runRecords_, source_.count), &slot.text);
-      slot.run.store(run, std::memory_order_release);
-      slot.run.notify_one();
+      slot.run = run;
+      waiting_.changed();
     }
   }
 
@@ -111,6 +147,7 @@ class RunRing {
   std::atomic<size_t> nextRun_{0};
   std::atomic<size_t> handedOn_{0};
   std::atomic<bool> stopping_{false};
+  Waiting waiting_;
 };
 
 unsigned threadsOf(const RecordFormatting& how) {
