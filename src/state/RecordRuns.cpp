@@ -53,7 +53,9 @@ class Waiting {
   }
 
  private:
-  static constexpr int kSpins = 4000;
+  // About a millisecond: a thread that waits for a slot waits for a few
+  // runs to be written, and one asleep costs more to wake.
+  static constexpr int kSpins = 40000;
 
   static void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -173,7 +175,11 @@ void formatRecords(const RecordSource& source, const RecordTextSink& sink,
                    const RecordFormatting& how) {
   const unsigned threads = threadsOf(how);
   if (threads > 1 && source.count >= how.fewestShared) {
-    RunRing ring(source, std::max<size_t>(how.runRecords, 1), threads - 1);
+    // Runs small enough that every thread has several, so that the first
+    // ones are ready soon.
+    const size_t runRecords = std::clamp(source.count / (8 * size_t{threads}), size_t{1},
+                                         std::max<size_t>(how.runRecords, 1));
+    RunRing ring(source, runRecords, threads - 1);
     if (ring.manned()) return ring.handOn(sink);
   }
   formatOneByOne(source, sink);

@@ -33,11 +33,11 @@ struct RecordTextSink {
 
 // How formatRecords divides its work; the tests make it small.
 struct RecordFormatting {
-  /// The records formatted at a time by one thread.
+  /// The most records formatted at a time by one thread; fewer where that
+  /// would leave a thread fewer than eight runs.
   size_t runRecords = 1024;
-  /// The fewest records that are formatted on several threads: starting
-  /// them and waiting for their first runs costs milliseconds here.
-  size_t fewestShared = 32768;
+  /// The fewest records that are formatted on several threads.
+  size_t fewestShared = 4096;
   /// The most threads; 0 for as many as the processor runs at once, up to 8.
   unsigned threads = 0;
 };
