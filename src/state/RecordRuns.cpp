@@ -156,6 +156,26 @@ unsigned threadsOf(const RecordFormatting& how) {
   return how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
+// Whether `source` holds enough to format for the crew's start to pay: as
+// much as `fewest` records whose values differ from the record before's,
+// where one that repeats them (a name and a copy of the text made) counts
+// a tenth.
+bool worthSharing(const RecordSource& source, size_t fewest) {
+  constexpr size_t kFreshCost = 10;
+  size_t work = 0;
+  for (size_t n = 0; n < source.count && work < kFreshCost * fewest; ++n) {
+    const ObjectValues& values = source.valuesAt(source.objects, n);
+    bool repeats = false;
+    if (n > 0) {
+      const ObjectValues& before = source.valuesAt(source.objects, n - 1);
+      repeats = values.ranges == before.ranges && values.volumes == before.volumes &&
+                values.direction == before.direction;
+    }
+    work += repeats ? 1 : kFreshCost;
+  }
+  return work >= kFreshCost * fewest;
+}
+
 // One record at a time on this thread, as the plain writer does.
 void formatOneByOne(const RecordSource& source, const RecordTextSink& sink) {
   RecordBodies bodies;
@@ -174,7 +194,7 @@ void formatOneByOne(const RecordSource& source, const RecordTextSink& sink) {
 void formatRecords(const RecordSource& source, const RecordTextSink& sink,
                    const RecordFormatting& how) {
   const unsigned threads = threadsOf(how);
-  if (threads > 1 && source.count >= how.fewestShared) {
+  if (threads > 1 && worthSharing(source, how.fewestShared)) {
     // Runs small enough that every thread has several, so that the first
     // ones are ready soon.
     const size_t runRecords = std::clamp(source.count / (8 * size_t{threads}), size_t{1},

@@ -36,7 +36,8 @@ struct RecordFormatting {
   /// The most records formatted at a time by one thread; fewer where that
   /// would leave a thread fewer than eight runs.
   size_t runRecords = 1024;
-  /// The fewest records that are formatted on several threads.
+  /// The fewest records whose values differ from the record before's that
+  /// are formatted on several threads; ten that repeat them count as one.
   size_t fewestShared = 4096;
   /// The most threads; 0 for as many as the processor runs at once, up to 8.
   unsigned threads = 0;
