@@ -164,13 +164,8 @@ bool worthSharing(const RecordSource& source, size_t fewest) {
   constexpr size_t kFreshCost = 10;
   size_t work = 0;
   for (size_t n = 0; n < source.count && work < kFreshCost * fewest; ++n) {
-    const ObjectValues& values = source.valuesAt(source.objects, n);
-    bool repeats = false;
-    if (n > 0) {
-      const ObjectValues& before = source.valuesAt(source.objects, n - 1);
-      repeats = values.ranges == before.ranges && values.volumes == before.volumes &&
-                values.direction == before.direction;
-    }
+    const bool repeats = n > 0 && sameBodyValues(source.valuesAt(source.objects, n),
+                                                 source.valuesAt(source.objects, n - 1));
     work += repeats ? 1 : kFreshCost;
   }
   return work >= kFreshCost * fewest;

@@ -42,9 +42,7 @@ std::string recordBlock(const ObjectValues& object) {
 }
 
 std::string_view RecordBodies::of(const ObjectValues& object) {
-  const bool sameValues = made_ && object.ranges == last_.ranges &&
-                          object.volumes == last_.volumes && object.direction == last_.direction;
-  if (!sameValues) {
+  if (!made_ || !sameBodyValues(object, last_)) {
     size_ = static_cast<size_t>(formatRecordBody(object, text_) - text_);
     // Only the values matter here: the name, of any length, is not copied.
     last_.ranges = object.ranges;

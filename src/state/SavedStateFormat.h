@@ -76,6 +76,12 @@ char* formatRecordBody(const ObjectValues& object, char* out);
 /// name line and the eighteen lines after it.
 std::string recordBlock(const ObjectValues& object);
 
+/// True when the lines after the names of `a`'s and `b`'s records are the
+/// same: every value but the name is.
+inline bool sameBodyValues(const ObjectValues& a, const ObjectValues& b) {
+  return a.ranges == b.ranges && a.volumes == b.volumes && a.direction == b.direction;
+}
+
 // RecordBodies formats the lines of records after their names, one record
 // after another; an object whose values are those of the object before it
 // (alternatives of one site, which differ in name only) takes the text
