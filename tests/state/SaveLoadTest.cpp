@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "TestData.h"
 #include "TestSupport.h"
 #include "io/FileReplacement.h"
 #include "registry/Controler.h"
@@ -121,6 +123,27 @@ TEST(SaveLoadTest, FailedSaveKeepsTheOldFile) {
   }
 
   EXPECT_EQ(readFile(kFile), before);
+  EXPECT_EQ(directoryListing(), kFile + "\n");
+#endif
+}
+
+// A save large enough to be formatted on several threads, in runs written
+// as they stand, that fails part way: the threads end, the failure is told,
+// and the old file stays.
+TEST(SaveLoadTest, AFailedLargeSaveKeepsTheOldFile) {
+  BREVANE_SKIP_WITHOUT_POSIX("a file-size limit");
+#ifndef _WIN32
+  ScratchDirectory dir;
+  writeFile(kFile, "old\n");
+  const std::vector<ObjectValues> objects = testing::objectsInRuns(70000, 3);
+  Status saved;
+  {
+    testing::ScopedFileSizeLimit limit(4 << 20);
+    saved = writeSavedStateFile(kFile, objects, {});
+  }
+  EXPECT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), EFBIG) << saved.reason();
+  EXPECT_EQ(readFile(kFile), "old\n");
   EXPECT_EQ(directoryListing(), kFile + "\n");
 #endif
 }
