@@ -58,7 +58,7 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
     sink_.reserve(sink_.context, records);
     // Grown a doubling at a time, the list would be copied into new memory
     // again and again; reserved, only the part a window fills is touched.
-    pending_.reserve(std::min(records, how_.windowSize / kShortestPending));
+    pending_.reserve(std::min(records, how_.windowSize / kShortestRecordBytes));
   }
 
   bool wants(size_t index, std::string_view name) override {
@@ -116,9 +116,6 @@ class RecordsOfPieces : public SavedStateScanner::Visitor {
       sink_.fill(sink_.context, record.index, values);
     }
   }
-
-  // The fewest bytes a record whose values are read on other threads takes.
-  static constexpr size_t kShortestPending = 17;
 
   const RecordSink& sink_;
   const RecordReading& how_;

@@ -48,6 +48,8 @@ inline constexpr const char* kSavedStateFileName = "BrevaneSystemSavedState.csv"
 inline constexpr size_t kMaxSavedStateBytes = size_t{256} << 20;
 /// The most records that a saved-state file may declare or hold.
 inline constexpr int32_t kMaxSavedRecords = 1000000;
+/// The fewest bytes a record takes: seventeen lines of one byte each.
+inline constexpr size_t kShortestRecordBytes = 17;
 /// Why a writer refuses what the reader would refuse, in words that follow
 /// "brevane: " or "FILE: ".
 inline constexpr const char* kTooManyObjects =

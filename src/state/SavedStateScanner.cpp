@@ -19,8 +19,6 @@ constexpr int kBodyLines = 19;
 constexpr int kShortestBodyLines = 16;
 constexpr size_t kHeaderLines = 3;
 constexpr size_t kMostLineFeeds = kHeaderLines + 20 * size_t{kMaxSavedRecords};
-// A record takes at least seventeen lines of one byte each.
-constexpr size_t kShortestRecordBytes = 17;
 // How much of a new piece the carried start of a record takes at a time.
 constexpr size_t kCarryStep = 4096;
 
