@@ -1,16 +1,23 @@
 // Fuzzes the saved-state reader: the input bytes are the file's text. Reading
-// must never crash; the text read in pieces must read as the whole text; and
-// whatever loads must save and load back unchanged.
+// must never crash; the text read in pieces must read as the whole text; the
+// threads that read a file take it only when it is whole, and read it as the
+// whole text; and whatever loads must save and load back unchanged.
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/ObjectValues.h"
+#include "io/FileReader.h"
+#include "state/RecordsOnThreads.h"
+#include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
 
@@ -19,6 +26,18 @@ namespace {
 [[noreturn]] void fault(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   std::abort();
+}
+
+// A file of this process's own, for the threads to read.
+const std::string& scratchFile() {
+  static const std::string path = [] {
+    std::string name = "/tmp/brevane-state-fuzz-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) fault("no scratch file");
+    close(fd);
+    return name;
+  }();
+  return path;
 }
 
 }  // namespace
@@ -40,6 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (piecedWhole != whole || (whole && pieced != loaded) ||
       (!whole && piecedParse.reason() != parsed.reason())) {
     fault("the text read in pieces read differently");
+  }
+
+  // The same text as a file, read on one to four threads in blocks of 1 to
+  // 64 bytes, the numbers taken from the text.
+  std::ofstream(scratchFile(), std::ios::binary | std::ios::trunc) << text;
+  brevane::FileReader reader;
+  if (!reader.openRegularFile(scratchFile(), brevane::kMaxSavedStateBytes).ok()) {
+    fault("the scratch file cannot be read");
+  }
+  const brevane::RecordReading how{pieceSize, 1, 1 + (size < 2 ? 0u : data[1] % 4u)};
+  std::vector<brevane::ObjectValues> threaded;
+  if (brevane::readRecordsOnThreads(reader, brevane::recordSinkOf(&threaded), how) &&
+      (!whole || threaded != loaded)) {
+    fault("the threads read the file differently");
   }
 
   if (!whole) return 0;

@@ -73,6 +73,14 @@ Status FileReader::openRegularFile(const std::string& path, size_t limit) {
   return status_;
 }
 
+long long FileReader::readAt(size_t offset, char* into, size_t size) const {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return -1;
+  }
+  return readFileAt(fd_, offset, into, size);
+}
+
 std::string_view FileReader::next() {
   if (fd_ < 0 || !status_.ok()) return {};
   if (mapping_) {

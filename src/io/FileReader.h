@@ -49,6 +49,11 @@ class FileReader {
   void setWindowSize(size_t windowSize) { windowSize_ = windowSize; }
   /// The size of the file that openRegularFile opened, when it was opened.
   size_t openedSize() const { return openedSize_; }
+  /// Reads up to `size` bytes of the file that openRegularFile opened, from
+  /// `offset`, into `into`, on any thread, several at once. Answers the
+  /// bytes read (0 at the end of the file), or -1. A reader read so is not
+  /// read with next() afterwards: on Windows this moves its position.
+  long long readAt(size_t offset, char* into, size_t size) const;
   /// Reads the process's standard input, which stays open.
   void openStandardInput();
   /// The next block, valid until the next call; empty at the end of the

@@ -11,4 +11,10 @@ namespace brevane {
 /// Does nothing where the platform has no such advice, and for small ranges.
 void preferHugePages(void* begin, size_t bytes);
 
+/// Makes the pages of `bytes` bytes from `begin`, memory not yet touched,
+/// ready to be written, where the platform lets a program ask: threads that
+/// each ready a part of a large allocation take the cost of its first touch
+/// off the thread that then fills it. Does nothing elsewhere.
+void prepareMemory(void* begin, size_t bytes);
+
 }  // namespace brevane

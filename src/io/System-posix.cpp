@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "io/System.h"
@@ -18,6 +19,13 @@ bool kindOfOpenFile(int fd, OpenedKind* kind) {
   kind->regular = S_ISREG(info.st_mode);
   kind->size = static_cast<uint64_t>(info.st_size);
   return true;
+}
+
+long long readFileAt(int fd, uint64_t offset, char* into, size_t size) {
+  for (;;) {
+    const ssize_t got = pread(fd, into, size, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
 }
 
 bool removeFile(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -49,6 +50,25 @@ bool kindOfOpenFile(int fd, OpenedKind* kind) {
   kind->regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   kind->size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   return true;
+}
+
+long long readFileAt(int fd, uint64_t offset, char* into, size_t size) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, DWORD{1} << 30));
+  if (!ReadFile(handle, into, wanted, &got, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    setErrnoFromLastError();
+    return -1;
+  }
+  return got;
 }
 
 bool removeFile(const std::string& path) {

@@ -30,6 +30,11 @@ struct OpenedKind {
 /// The kind of the file open at `fd`; false, with errno set, when it cannot be told.
 bool kindOfOpenFile(int fd, OpenedKind* kind);
 
+/// Reads up to `size` bytes of the regular file open at `fd`, from `offset`,
+/// into `into`; several threads may read one file so at once. Answers the
+/// bytes read (0 at the end of the file), or -1 with errno set. On Windows
+/// the descriptor's position moves; on POSIX it stays.
+long long readFileAt(int fd, uint64_t offset, char* into, size_t size);
 /// Removes the file `path` names; false, with errno set, when it could not.
 bool removeFile(const std::string& path);
 

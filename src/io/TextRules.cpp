@@ -215,15 +215,15 @@ std::string visibleText(std::string_view text) {
   return out;
 }
 
-int findLineStarts(const char* from, const char* end, int most, const char** starts) {
+int findStartsAfter(char byte, const char* from, const char* end, int most, const char** starts) {
   int found = 0;
   const char* at = from;
 #if defined(__SSE2__)
-  // Sixteen bytes compared at once; each line feed is a bit of the mask.
-  const __m128i lineFeed = _mm_set1_epi8('\n');
+  // Sixteen bytes compared at once; each one sought is a bit of the mask.
+  const __m128i sought = _mm_set1_epi8(byte);
   while (found < most && end - at >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, sought)));
          mask != 0 && found < most; mask &= mask - 1) {
       starts[found++] = at + std::countr_zero(mask) + 1;
     }
@@ -232,12 +232,16 @@ int findLineStarts(const char* from, const char* end, int most, const char** sta
   }
 #endif
   while (found < most) {
-    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
-    if (lineFeed == nullptr) break;
-    at = static_cast<const char*>(lineFeed) + 1;
+    const void* next = std::memchr(at, byte, static_cast<size_t>(end - at));
+    if (next == nullptr) break;
+    at = static_cast<const char*>(next) + 1;
     starts[found++] = at;
   }
   return found;
+}
+
+int findLineStarts(const char* from, const char* end, int most, const char** starts) {
+  return findStartsAfter('\n', from, end, most, starts);
 }
 
 void dropCarriageReturn(std::string& line) {

@@ -52,6 +52,9 @@ std::string visibleText(std::string_view text);
 /// record of a saved state, so they are looked for sixteen bytes at a time.
 int findLineStarts(const char* from, const char* end, int most, const char** starts);
 
+/// findLineStarts for any byte: where the text after each `byte` from
+/// `from` to `end` starts, at most `most` of them.
+int findStartsAfter(char byte, const char* from, const char* end, int most, const char** starts);
 /// Steps over the line feeds from `from` to `end`, at most `most` of them,
 /// without noting where each is: answers one byte past the last it found
 /// (`from` when there was none) and stores how many in `found`. For the

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "state/SavedStateFormat.h"
+#include "state/Waiting.h"
 
 namespace brevane {
 
@@ -25,50 +24,6 @@ void formatRun(const RecordSource& source, size_t from, size_t to, std::string* 
     text->append(bodies.of(values));
   }
 }
-
-// Where the ring's threads wait for each other: a while spinning on the
-// atomics, as waking a sleeping thread costs more than formatting a run on a
-// virtual machine, then asleep. (The atomics' own wait, in the C++ library
-// of the Windows build, loses wake-ups.) The state waited for is changed
-// before changed() is called, in the atomics' one order, so that a waiter
-// going to sleep either sees the change or is counted and woken.
-class Waiting {
- public:
-  template <typename Ready>
-  void until(Ready ready) {
-    for (int spin = 0; spin < kSpins; ++spin) {
-      if (ready()) return;
-      relax();
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    ++sleeping_;
-    changed_.wait(lock, ready);
-    --sleeping_;
-  }
-
-  void changed() {
-    if (sleeping_ == 0) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    changed_.notify_all();
-  }
-
- private:
-  // About a millisecond: a thread that waits for a slot waits for a few
-  // runs to be written, and one asleep costs more to wake.
-  static constexpr int kSpins = 40000;
-
-  static void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::atomic<int> sleeping_{0};
-};
 
 // Runs formatted by a crew of threads into a ring of slots, a few runs ahead
 // of the thread that hands them on in order.
@@ -149,7 +104,8 @@ class RunRing {
   std::atomic<size_t> nextRun_{0};
   std::atomic<size_t> handedOn_{0};
   std::atomic<bool> stopping_{false};
-  Waiting waiting_;
+  // A thread that waits for a slot waits for a few runs to be written.
+  Waiting waiting_{Waiting::kMillisecond};
 };
 
 unsigned threadsOf(const RecordFormatting& how) {

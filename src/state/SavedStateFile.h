@@ -15,6 +15,7 @@
 #include "io/OutputFile.h"
 #include "io/Status.h"
 #include "state/RecordRuns.h"
+#include "state/RecordsOnThreads.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
 
@@ -28,43 +29,36 @@ namespace brevane {
 /// not a whole saved state; what the visitor got must then be dropped.
 Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& visitor);
 
-// Where readSavedStateRecords puts the records' values, in order: a record
-// read as it is found is appended with its values, one whose values are
-// read later on another thread is appended empty and filled then.
-struct RecordSink {
-  void* context;
-  /// Room for `records` records, before any is appended.
-  void (*reserve)(void* context, size_t records);
-  /// Appends a record of these values.
-  void (*append)(void* context, const ObjectValues& values);
-  /// Appends a record to be filled.
-  void (*appendEmpty)(void* context);
-  /// Fills the record at `index`, appended empty; called from several
-  /// threads at once for different records, while nothing is appended.
-  void (*fill)(void* context, size_t index, const ObjectValues& values);
-};
-
-// How readSavedStateRecords divides its work; the tests make it small.
-struct RecordReading {
-  /// The bytes of the file mapped at a time: a window's records are read on
-  /// several threads once it is scanned. Starting threads costs, so the
-  /// windows are large, and the file mapped is memory the reading holds.
-  size_t windowSize = size_t{64} << 20;
-  /// Files smaller than this are read a window of FileReader's size at a
-  /// time: a large window would hold them whole.
-  size_t sharedFrom = size_t{32} << 20;
-  /// The fewest records of a window that are read on several threads.
-  size_t fewestShared = 2048;
-  /// The most threads; 0 for as many as the processor runs at once, up to 8.
-  unsigned threads = 0;
-};
-
 /// Reads every record of the saved-state file at `path` into `sink`, as
-/// scanSavedStateFile reads them and with its failures. The records of a
-/// window of the file are found on this thread, and their values read on
-/// several: reading the numbers is most of what a load costs.
+/// scanSavedStateFile reads them and with its failures: a large file on
+/// several threads (readRecordsOnThreads), a small one, or one those threads
+/// leave to the scanner, by the scanner. On failure the sink may hold part.
 Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
                              const RecordReading& how = {});
+
+/// The sink that makes the records `Object`s at the end of `objects`.
+template <typename Object>
+RecordSink recordSinkOf(std::vector<Object>* objects) {
+  using Objects = std::vector<Object>;
+  return {objects,
+          [](void* context, size_t records) {
+            Objects& all = *static_cast<Objects*>(context);
+            all.reserve(records);
+            preferHugePages(all.data(), all.capacity() * sizeof(Object));
+            return ReservedMemory{all.data(), all.capacity() * sizeof(Object)};
+          },
+          [](void* context, const ObjectValues& values) {
+            static_cast<Objects*>(context)->emplace_back(values);
+          },
+          [](void* context, size_t records) { static_cast<Objects*>(context)->resize(records); },
+          [](void* context, size_t index, const ObjectValues& values) {
+            // Made where it stays: the values are copied once.
+            Object& slot = (*static_cast<Objects*>(context))[index];
+            std::destroy_at(&slot);
+            std::construct_at(&slot, values);
+          },
+          [](void* context) { static_cast<Objects*>(context)->clear(); }};
+}
 
 /// Reads every object of the saved-state file at `path`, all or nothing:
 /// where scanSavedStateFile fails, `objects` is left empty. `Object` is
@@ -73,23 +67,7 @@ template <typename Object>
 Status readSavedStateFile(const std::string& path, std::vector<Object>* objects,
                           const RecordReading& how = {}) {
   objects->clear();
-  using Objects = std::vector<Object>;
-  const RecordSink sink{objects,
-                        [](void* context, size_t records) {
-                          Objects& all = *static_cast<Objects*>(context);
-                          all.reserve(records);
-                          preferHugePages(all.data(), all.capacity() * sizeof(Object));
-                        },
-                        [](void* context, const ObjectValues& values) {
-                          static_cast<Objects*>(context)->emplace_back(values);
-                        },
-                        [](void* context) { static_cast<Objects*>(context)->emplace_back(); },
-                        [](void* context, size_t index, const ObjectValues& values) {
-                          // Made where it stays: the values are copied once.
-                          Object& slot = (*static_cast<Objects*>(context))[index];
-                          std::destroy_at(&slot);
-                          std::construct_at(&slot, values);
-                        }};
+  const RecordSink sink = recordSinkOf(objects);
   Status status = readSavedStateRecords(path, sink, how);
   if (!status.ok()) objects->clear();
   return status;

@@ -48,6 +48,13 @@ inline constexpr const char* kSavedStateFileName = "BrevaneSystemSavedState.csv"
 inline constexpr size_t kMaxSavedStateBytes = size_t{256} << 20;
 /// The most records that a saved-state file may declare or hold.
 inline constexpr int32_t kMaxSavedRecords = 1000000;
+/// The header's lines, and a record's: its name line and nineteen after it.
+inline constexpr size_t kSavedStateHeaderLines = 3;
+inline constexpr size_t kRecordLines = 20;
+/// The most line feeds that a saved state may hold: the header's and those
+/// of kMaxSavedRecords records.
+inline constexpr size_t kMostSavedStateLineFeeds =
+    kSavedStateHeaderLines + kRecordLines * size_t{kMaxSavedRecords};
 /// The fewest bytes a record takes: seventeen lines of one byte each.
 inline constexpr size_t kShortestRecordBytes = 17;
 /// Why a writer refuses what the reader would refuse, in words that follow

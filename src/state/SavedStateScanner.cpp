@@ -15,10 +15,9 @@ namespace {
 // A record's lines after its name: the table header, the eleven rows, three
 // volumes, the direction and three closing lines; the last record of a file
 // may lack the closing lines.
-constexpr int kBodyLines = 19;
+constexpr int kBodyLines = static_cast<int>(kRecordLines) - 1;
 constexpr int kShortestBodyLines = 16;
-constexpr size_t kHeaderLines = 3;
-constexpr size_t kMostLineFeeds = kHeaderLines + 20 * size_t{kMaxSavedRecords};
+constexpr size_t kHeaderLines = kSavedStateHeaderLines;
 // How much of a new piece the carried start of a record takes at a time.
 constexpr size_t kCarryStep = 4096;
 
@@ -63,15 +62,15 @@ void readValues(const std::array<const char*, kBodyLines + 1>& starts, const cha
                 ObjectValues* values) {
   values->ranges = {};
   for (size_t k = 0; k < kSlots; ++k) {
-    const char* at = starts[1 + k];
-    const char* end = starts[2 + k] - 1;
-    for (Range& column : values->ranges) {
-      at = readInteger(at, end, readable, &column[k]);
-      // The separator stands a byte or two after the number: a call to
-      // memchr would cost more than the look.
-      while (at != end && *at != ';') ++at;
-      if (at == end) break;
-      ++at;
+    const char* const end = starts[2 + k] - 1;
+    // A number ends before the ";" after it (white space, a sign and digits
+    // hold none), so each field starts after the ";" before it: found
+    // first, the four numbers are read independently of one another.
+    const char* fields[4];
+    fields[0] = starts[1 + k];
+    const int count = 1 + findStartsAfter(';', fields[0], end, 3, fields + 1);
+    for (int column = 0; column < count; ++column) {
+      readInteger(fields[column], end, readable, &values->ranges[column][k]);
     }
   }
   // The record holds the volumes as right, gross, left.
@@ -92,6 +91,39 @@ void readRecordValues(const char* body, const char* end, ObjectValues* values) {
   std::array<const char*, kBodyLines + 1> starts;
   findBodyLines(body, end, &starts);
   readValues(starts, end, values);
+}
+
+Status declaredRecords(std::string_view countLine, size_t* count) {
+  if (!holdsNumber(countLine)) return Status::refused("line 3 holds no count of objects");
+  const int32_t declared = integerFromText(countLine);
+  if (declared < 0)
+    return Status::refused("line 3 counts " + std::to_string(declared) + " objects");
+  if (declared > kMaxSavedRecords) {
+    return Status::refused("line 3 counts " + std::to_string(declared) +
+                           " objects, more than 1,000,000");
+  }
+  *count = static_cast<size_t>(declared);
+  return {};
+}
+
+const char* readWholeRecord(const char* begin, const char* end, std::string_view* previousBody,
+                            ObjectValues* values) {
+  const char* const nameEnd = lineEndIn(begin, end);
+  if (nameEnd == nullptr) return nullptr;
+  const char* const body = nameEnd + 1;
+  const char* next = nullptr;
+  if (!previousBody->empty() && static_cast<size_t>(end - body) >= previousBody->size() &&
+      std::memcmp(body, previousBody->data(), previousBody->size()) == 0) {
+    next = body + previousBody->size();
+  } else {
+    std::array<const char*, kBodyLines + 1> starts;
+    if (findBodyLines(body, end, &starts) != kBodyLines) return nullptr;
+    readValues(starts, end, values);
+    next = starts[kBodyLines];
+  }
+  values->name.assign(lineText(begin, nameEnd));
+  *previousBody = std::string_view(body, static_cast<size_t>(next - body));
+  return next;
 }
 
 SavedStateScanner::SavedStateScanner(Visitor& visitor, size_t textSize)
@@ -154,7 +186,7 @@ Status SavedStateScanner::finish() {
   if (!failed_ && bytesFed_ != 0) {
     if (!headerRead_) {
       fail("it ends before line 3, its count of objects");
-    } else if (lineFeeds_ > kMostLineFeeds) {
+    } else if (lineFeeds_ > kMostSavedStateLineFeeds) {
       fail("it holds more lines than 1,000,000 objects take");
     } else if (recordsRead_ < declared_) {
       fail("it ends inside record " + std::to_string(recordsRead_ + 1) + " of " +
@@ -206,17 +238,11 @@ size_t SavedStateScanner::scanHeader(std::string_view text) {
     lineEnd = lineEndIn(lineStart, end);
     if (lineEnd == nullptr) return 0;
   }
-  const std::string_view countLine = lineText(lineStart, lineEnd);
   headerRead_ = true;
   lineFeeds_ += kHeaderLines;
-  if (!holdsNumber(countLine)) {
-    fail("line 3 holds no count of objects");
-  } else if (const int32_t count = integerFromText(countLine); count < 0) {
-    fail("line 3 counts " + std::to_string(count) + " objects");
-  } else if (count > kMaxSavedRecords) {
-    fail("line 3 counts " + std::to_string(count) + " objects, more than 1,000,000");
+  if (Status count = declaredRecords(lineText(lineStart, lineEnd), &declared_); !count.ok()) {
+    fail(count.reason());
   } else {
-    declared_ = static_cast<size_t>(count);
     visitor_.declared(std::min(declared_, textSize_ / kShortestRecordBytes + 1));
   }
   return static_cast<size_t>(lineEnd + 1 - text.data());

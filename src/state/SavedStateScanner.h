@@ -112,6 +112,20 @@ class SavedStateScanner {
 /// the bytes up to `end` may be read and hold those lines.
 void readRecordValues(const char* body, const char* end, ObjectValues* values);
 
+/// The count of records that `countLine`, a saved state's third line
+/// without its line end, declares, in `count`; else a refusal saying why, in
+/// the scanner's words.
+Status declaredRecords(std::string_view countLine, size_t* count);
+
+/// Reads the whole record that starts at `begin`, its name line and the
+/// nineteen lines after it, as the scanner reads a record; answers where the
+/// next line starts, or nullptr when the twenty lines do not all end before
+/// `end` (`values` is then unspecified). Where its lines after the name are
+/// the bytes of `previousBody`, those of a record read before into `values`,
+/// only the name is read. `previousBody` becomes this record's (empty: none).
+const char* readWholeRecord(const char* begin, const char* end, std::string_view* previousBody,
+                            ObjectValues* values);
+
 /// The visitor that keeps every record, in order, in a vector of `Object`:
 /// ObjectValues, or a type made from them.
 template <typename Object>

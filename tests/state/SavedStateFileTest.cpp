@@ -5,7 +5,7 @@
 
 #include "TestData.h"
 #include "TestSupport.h"
-#include "io/FileWindow.h"
+#include "io/FileReader.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
@@ -22,9 +22,9 @@ std::string withCarriageReturns(const std::string& text) {
   return crlf;
 }
 
-// The records read on several threads, a window at a time, against the
-// scanner reading them one after another from the whole text: the same
-// objects, or the same refusal.
+// The records read on several threads, each reading its stretch of the file
+// a block at a time, against the scanner reading them one after another from
+// the whole text: the same objects, or the same refusal.
 TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
   ScratchDirectory dir;
   const std::string differ = formatSavedState(testing::objectsInRuns(3000, 1));
@@ -32,41 +32,63 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
   struct Case {
     const char* what;
     std::string text;
+    // Whether the threads take the file, or leave it to the scanner.
+    bool onThreads;
   };
   std::string noClosingLines =
       differ.substr(0, differ.size() - std::string("11\n 200000\n\n4").size());
+  std::vector<ObjectValues> returns = testing::objectsInRuns(30, 3);
+  for (ObjectValues& object : returns) object.name += "\r";
   const Case cases[] = {
-      {"records that differ, in runs", differ},
-      {"no trailer", differ.substr(0, differ.size() - 1)},
-      {"the last record without its closing lines", noClosingLines},
-      {"no line feed at the end", noClosingLines.substr(0, noClosingLines.size() - 1)},
-      {"carriage returns before every line feed", withCarriageReturns(differ)},
-      {"a few records", alike},
-      {"cut inside a record", differ.substr(0, differ.size() / 2)},
+      {"records that differ, in runs", differ, true},
+      {"no trailer", differ.substr(0, differ.size() - 1), true},
+      {"the last record without its closing lines", noClosingLines, false},
+      {"no line feed at the end", noClosingLines.substr(0, noClosingLines.size() - 1), false},
+      {"carriage returns before every line feed", withCarriageReturns(differ), true},
+      {"names that end in a carriage return", formatSavedState(returns), true},
+      {"a few records", alike, true},
+      {"cut inside a record", differ.substr(0, differ.size() / 2), false},
       {"a count larger than the records",
-       "Brevane\n\n5000\n" + differ.substr(differ.find('\n', 60))},
-      {"empty", ""},
+       "Brevane\n\n5000\n" + differ.substr(differ.find('\n', 60)), false},
+      {"a count smaller than the records", "Brevane\n\n7\n" + differ.substr(differ.find('\n', 60)),
+       true},
+      {"no count", "Brevane\n\nmany\n" + differ.substr(differ.find('\n', 60)), false},
+      {"a count of none, and lines after it", "Brevane\n\n0\n" + alike, true},
+      {"more lines than a saved state may hold",
+       alike + std::string(kMostSavedStateLineFeeds, '\n'), false},
+      {"empty", "", false},
   };
-  // Windows smaller than a record, thresholds that share every window, and
-  // the program's own.
-  const RecordReading readings[] = {{FileWindow::kAlignment, 0, 1, 3},
-                                    {FileWindow::kAlignment, 0, 1, 1},
-                                    {size_t{1} << 20, 0, 100, 8},
-                                    {}};
+  // Blocks shorter than a record (a thread's buffer grows to hold one),
+  // every file cut into stretches, and the program's own division, which
+  // leaves files this small to the scanner.
+  const RecordReading readings[] = {{61, 1, 3}, {64, 1, 8}, {size_t{1} << 20, 1, 2}, {}};
   for (const Case& test : cases) {
     std::vector<AppData> expected;
     const Status plain = parseSavedState(test.text, &expected);
     writeFile("state.csv", test.text);
     for (const RecordReading& how : readings) {
+      // Twenty million line feeds in blocks of a few bytes take a minute
+      // under wine, and show nothing that large blocks do not.
+      if (test.text.size() > (size_t{1} << 20) && how.blockSize < (size_t{1} << 20)) continue;
       std::vector<AppData> read;
       const Status status = readSavedStateFile("state.csv", &read, how);
-      const std::string where = std::string(test.what) + ", windows of " +
-                                std::to_string(how.windowSize) + ", threads " +
+      const std::string where = std::string(test.what) + ", blocks of " +
+                                std::to_string(how.blockSize) + ", threads " +
                                 std::to_string(how.threads);
       EXPECT_EQ(status.ok(), plain.ok()) << where;
       EXPECT_EQ(status.reason(), plain.reason()) << where;
       EXPECT_EQ(read.size(), expected.size()) << where;
       EXPECT_TRUE(read == expected) << where;
+      if (how.threads < 2) continue;
+      // The threads alone: they take every whole file, and only those.
+      FileReader reader;
+      ASSERT_TRUE(reader.openRegularFile("state.csv", kMaxSavedStateBytes).ok());
+      std::vector<AppData> onThreads;
+      EXPECT_EQ(readRecordsOnThreads(reader, recordSinkOf(&onThreads), how), test.onThreads)
+          << where;
+      if (test.onThreads) {
+        EXPECT_TRUE(onThreads == expected) << where;
+      }
     }
   }
 }

@@ -1,0 +1,290 @@
+#include "state/RecordsOnThreads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "io/MemoryAdvice.h"
+#include "io/TextRules.h"
+#include "state/SavedStateFormat.h"
+#include "state/SavedStateScanner.h"
+#include "state/Waiting.h"
+
+namespace brevane {
+
+namespace {
+
+// The threads of one reading, started once and put to each of its steps in
+// turn: started anew for every step, or asleep between steps, they would
+// wake late each time on a virtual machine.
+class Crew {
+ public:
+  /// A crew of `threads` threads, this one among them.
+  explicit Crew(unsigned threads) : threads_(threads) {
+    for (unsigned n = 0; n + 1 < threads; ++n) {
+      // A thread that cannot be started leaves its shares to this one.
+      try {
+        helpers_.emplace_back([this, n] { serve(n); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+
+  ~Crew() {
+    stopping_ = true;
+    waiting_.changed();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  /// Runs work(share) for every share below the crew's threads, at once,
+  /// and returns when all are done.
+  void run(const std::function<void(unsigned)>& work) {
+    work_ = &work;
+    done_ = 0;
+    ++step_;
+    waiting_.changed();
+    for (unsigned share = static_cast<unsigned>(helpers_.size()); share < threads_; ++share) {
+      work(share);
+    }
+    waiting_.until([this] { return done_ == helpers_.size(); });
+  }
+
+ private:
+  void serve(unsigned share) {
+    for (size_t seen = 0;;) {
+      waiting_.until([this, seen] { return stopping_ || step_ != seen; });
+      if (stopping_) return;
+      seen = step_;
+      (*work_)(share);
+      ++done_;
+      waiting_.changed();
+    }
+  }
+
+  const unsigned threads_;
+  std::vector<std::thread> helpers_;
+  // Between steps this thread does a few milliseconds of work alone.
+  Waiting waiting_{Waiting::kTenMilliseconds};
+  const std::function<void(unsigned)>* work_ = nullptr;
+  std::atomic<size_t> step_{0};
+  std::atomic<size_t> done_{0};
+  std::atomic<bool> stopping_{false};
+};
+
+// A thread's buffer, kept from one step of the reading to the next.
+struct ShareBuffer {
+  std::unique_ptr<char[]> bytes;
+  size_t capacity = 0;
+
+  /// Room for `size` bytes, keeping the first `held`.
+  void reserve(size_t size, size_t held) {
+    if (size <= capacity) return;
+    const size_t grown = std::max(size, 2 * capacity);
+    auto more = std::make_unique_for_overwrite<char[]>(grown);
+    if (held != 0) std::memcpy(more.get(), bytes.get(), held);
+    bytes = std::move(more);
+    capacity = grown;
+  }
+};
+
+// The file from an offset on, read a block at a time into a thread's
+// buffer, which keeps the bytes not yet used: a record that a block cuts is
+// whole once the next block is read after it.
+class FileText {
+ public:
+  FileText(const FileReader& reader, size_t from, size_t blockSize, ShareBuffer* buffer)
+      : reader_(reader), blockSize_(blockSize), fileAt_(from), buffer_(*buffer) {
+    // Never without memory: the text is empty, not null, before the first block.
+    buffer_.reserve(blockSize_, 0);
+  }
+
+  const char* begin() const { return buffer_.bytes.get() + used_; }
+  const char* end() const { return buffer_.bytes.get() + held_; }
+  /// The bytes before `upTo` are used and may go.
+  void use(const char* upTo) { used_ = static_cast<size_t>(upTo - buffer_.bytes.get()); }
+  /// Reads the next block after the bytes not used, which may move; false
+  /// at the end of the file or when it could not be read.
+  bool more() {
+    if (used_ != 0) {
+      std::memmove(buffer_.bytes.get(), buffer_.bytes.get() + used_, held_ - used_);
+      fileAt_ += used_;
+      held_ -= used_;
+      used_ = 0;
+    }
+    buffer_.reserve(held_ + blockSize_, held_);
+    const long long got = reader_.readAt(fileAt_ + held_, buffer_.bytes.get() + held_, blockSize_);
+    if (got <= 0) return false;
+    held_ += static_cast<size_t>(got);
+    return true;
+  }
+
+ private:
+  const FileReader& reader_;
+  size_t blockSize_;
+  size_t fileAt_;
+  ShareBuffer& buffer_;
+  size_t used_ = 0;
+  size_t held_ = 0;
+};
+
+// The records that start in one thread's stretch of the file.
+struct Stretch {
+  size_t from = 0;
+  size_t to = 0;
+  // The line feeds in [from, to), and before from.
+  size_t lineFeeds = 0;
+  size_t lineFeedsBefore = 0;
+  // Its records [first, last), and the line feeds before the first one's
+  // start from `from` on.
+  size_t first = 0;
+  size_t last = 0;
+  bool read = false;
+};
+
+// Counts the line feeds of `stretch`; false when it could not all be read.
+bool countLineFeeds(const FileReader& reader, size_t blockSize, ShareBuffer* buffer,
+                    Stretch* stretch) {
+  buffer->reserve(blockSize, 0);
+  char* const block = buffer->bytes.get();
+  size_t count = 0;
+  for (size_t at = stretch->from; at < stretch->to;) {
+    const long long got = reader.readAt(at, block, std::min(blockSize, stretch->to - at));
+    if (got <= 0) return false;
+    int found = 0;
+    skipLineFeeds(block, block + got, INT_MAX, &found);
+    count += static_cast<size_t>(found);
+    at += static_cast<size_t>(got);
+  }
+  stretch->lineFeeds = count;
+  return true;
+}
+
+// The first record whose first line starts after line feed number
+// `lineFeeds` + 1 or later: record k starts after line feed 3 + 20k.
+size_t firstRecordAfter(size_t lineFeeds) {
+  if (lineFeeds < kSavedStateHeaderLines) return 0;
+  return (lineFeeds - kSavedStateHeaderLines + kRecordLines) / kRecordLines;
+}
+
+// Reads the records of `stretch` into `sink`; false when the file ended
+// before them or could not be read.
+bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockSize,
+                 ShareBuffer* buffer, const Stretch& stretch) {
+  if (stretch.first == stretch.last) return true;
+  FileText text(reader, stretch.from, blockSize, buffer);
+  // Over the line feeds before the first record's start.
+  size_t toSkip = kSavedStateHeaderLines + kRecordLines * stretch.first - stretch.lineFeedsBefore;
+  while (toSkip != 0) {
+    int found = 0;
+    text.use(skipLineFeeds(text.begin(), text.end(),
+                           static_cast<int>(std::min<size_t>(toSkip, INT_MAX)), &found));
+    toSkip -= static_cast<size_t>(found);
+    if (toSkip != 0 && !text.more()) return false;
+  }
+  ObjectValues values;
+  std::string_view previousBody;
+  for (size_t record = stretch.first; record < stretch.last;) {
+    const char* const next = readWholeRecord(text.begin(), text.end(), &previousBody, &values);
+    if (next == nullptr) {
+      if (!text.more()) return false;
+      // The text moved: the body before is no longer where it was.
+      previousBody = {};
+      continue;
+    }
+    sink.fill(sink.context, record, values);
+    text.use(next);
+    ++record;
+  }
+  return true;
+}
+
+// The count of records that the header at the start of the file declares;
+// false when the header is not a saved state's, or not all there.
+bool readHeader(const FileReader& reader, size_t blockSize, size_t* declared) {
+  ShareBuffer buffer;
+  FileText text(reader, 0, blockSize, &buffer);
+  const char* starts[kSavedStateHeaderLines];
+  while (findLineStarts(text.begin(), text.end(), kSavedStateHeaderLines, starts) !=
+         kSavedStateHeaderLines) {
+    if (!text.more()) return false;
+  }
+  std::string_view countLine(starts[1], static_cast<size_t>(starts[2] - 1 - starts[1]));
+  if (countLine.ends_with('\r')) countLine.remove_suffix(1);
+  return declaredRecords(countLine, declared).ok();
+}
+
+}  // namespace
+
+unsigned threadsForReading(size_t bytes, const RecordReading& how) {
+  const unsigned most =
+      how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return static_cast<unsigned>(
+      std::min<size_t>(most, bytes / std::max<size_t>(how.threadBytes, 1)));
+}
+
+bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
+                          const RecordReading& how) {
+  const size_t size = reader.openedSize();
+  const unsigned threads = std::max(threadsForReading(size, how), 1u);
+  size_t declared = 0;
+  if (!readHeader(reader, how.blockSize, &declared)) return false;
+
+  std::vector<Stretch> stretches(threads);
+  // Freed once the crew's threads have ended.
+  std::vector<ShareBuffer> buffers(threads);
+  for (unsigned n = 0; n < threads; ++n) {
+    stretches[n].from = size * n / threads;
+    stretches[n].to = size * (n + 1) / threads;
+  }
+  Crew crew(threads);
+  crew.run([&](unsigned n) {
+    stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[n], &stretches[n]);
+  });
+  size_t lineFeeds = 0;
+  for (Stretch& stretch : stretches) {
+    if (!stretch.read) return false;
+    stretch.lineFeedsBefore = lineFeeds;
+    lineFeeds += stretch.lineFeeds;
+  }
+  // Whole as the scanner reads it: every record's twenty lines there, and
+  // no more lines than the limit. The last record's closing lines may be
+  // missing at the end of a file, which the scanner alone then reads.
+  if (lineFeeds < kSavedStateHeaderLines + kRecordLines * declared ||
+      lineFeeds > kMostSavedStateLineFeeds) {
+    return false;
+  }
+  for (Stretch& stretch : stretches) {
+    stretch.first = std::min(firstRecordAfter(stretch.lineFeedsBefore), declared);
+    stretch.last =
+        std::min(firstRecordAfter(stretch.lineFeedsBefore + stretch.lineFeeds), declared);
+  }
+
+  const ReservedMemory memory = sink.reserve(sink.context, declared);
+  crew.run([&](unsigned n) {
+    const size_t from = memory.bytes * n / threads;
+    prepareMemory(static_cast<char*>(memory.begin) + from, memory.bytes * (n + 1) / threads - from);
+  });
+  sink.resize(sink.context, declared);
+  crew.run([&](unsigned n) {
+    stretches[n].read = readStretch(reader, sink, how.blockSize, &buffers[n], stretches[n]);
+  });
+  for (const Stretch& stretch : stretches) {
+    if (!stretch.read) return false;
+  }
+  // A file that grew while it was read is the scanner's to read.
+  char after = 0;
+  return reader.readAt(size, &after, 1) == 0;
+}
+
+}  // namespace brevane
