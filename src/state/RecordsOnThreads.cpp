@@ -138,6 +138,9 @@ class FileText {
   size_t held_ = 0;
 };
 
+// The least memory for the objects that the crew readies before they are made.
+constexpr size_t kFewestPreparedBytes = size_t{8} << 20;
+
 // The records that start in one thread's stretch of the file.
 struct Stretch {
   size_t from = 0;
@@ -271,10 +274,16 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
   }
 
   const ReservedMemory memory = sink.reserve(sink.context, declared);
-  crew.run([&](unsigned n) {
-    const size_t from = memory.bytes * n / threads;
-    prepareMemory(static_cast<char*>(memory.begin) + from, memory.bytes * (n + 1) / threads - from);
-  });
+  // Made here, the objects take their memory's first touch on this thread
+  // alone: where that costs more than a step of the crew, the crew readies
+  // it first.
+  if (memory.bytes >= kFewestPreparedBytes) {
+    crew.run([&](unsigned n) {
+      const size_t from = memory.bytes * n / threads;
+      prepareMemory(static_cast<char*>(memory.begin) + from,
+                    memory.bytes * (n + 1) / threads - from);
+    });
+  }
   sink.resize(sink.context, declared);
   crew.run([&](unsigned n) {
     stretches[n].read = readStretch(reader, sink, how.blockSize, &buffers[n], stretches[n]);
