@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reader.openRegularFile(scratchFile(), brevane::kMaxSavedStateBytes).ok()) {
     fault("the scratch file cannot be read");
   }
-  const brevane::RecordReading how{pieceSize, 1, 1 + (size < 2 ? 0u : data[1] % 4u)};
+  const brevane::RecordReading how{pieceSize, 0, 1, 1 + (size < 2 ? 0u : data[1] % 4u)};
   std::vector<brevane::ObjectValues> threaded;
   if (brevane::readRecordsOnThreads(reader, brevane::recordSinkOf(&threaded), how) &&
       (!whole || threaded != loaded)) {

@@ -1,6 +1,7 @@
 #include "state/RecordsOnThreads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -22,16 +23,21 @@ namespace brevane {
 namespace {
 
 // The threads of one reading, started once and put to each of its steps in
-// turn: started anew for every step, or asleep between steps, they would
-// wake late each time on a virtual machine.
+// turn. A step is cut into more pieces than there are threads, and each
+// thread takes the next piece that none has taken: a thread that the virtual
+// machine starts or wakes late (by milliseconds, here) leaves its pieces to
+// the others, this one among them, instead of holding the step up.
 class Crew {
  public:
+  /// The most steps that one crew runs.
+  static constexpr size_t kMostSteps = 4;
+
   /// A crew of `threads` threads, this one among them.
-  explicit Crew(unsigned threads) : threads_(threads) {
-    for (unsigned n = 0; n + 1 < threads; ++n) {
-      // A thread that cannot be started leaves its shares to this one.
+  explicit Crew(unsigned threads) {
+    for (unsigned thread = 1; thread < threads; ++thread) {
+      // A thread that cannot be started leaves its pieces to the others.
       try {
-        helpers_.emplace_back([this, n] { serve(n); });
+        helpers_.emplace_back([this, thread] { serve(thread); });
       } catch (const std::system_error&) {
         break;
       }
@@ -47,38 +53,49 @@ class Crew {
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
-  /// Runs work(share) for every share below the crew's threads, at once,
-  /// and returns when all are done.
-  void run(const std::function<void(unsigned)>& work) {
-    work_ = &work;
-    done_ = 0;
-    ++step_;
+  /// Runs work(piece, thread) for every piece below `pieces`, on the crew's
+  /// threads, and returns when all are done; `thread` numbers the thread
+  /// that runs it (this one is 0), for what a thread keeps between pieces.
+  void run(size_t pieces, const std::function<void(size_t, unsigned)>& work) {
+    Step& step = steps_[started_];
+    step.work = &work;
+    step.pieces = pieces;
+    ++started_;
     waiting_.changed();
-    for (unsigned share = static_cast<unsigned>(helpers_.size()); share < threads_; ++share) {
-      work(share);
-    }
-    waiting_.until([this] { return done_ == helpers_.size(); });
+    takePieces(step, 0);
+    waiting_.until([&step] { return step.done == step.pieces; });
   }
 
  private:
-  void serve(unsigned share) {
-    for (size_t seen = 0;;) {
-      waiting_.until([this, seen] { return stopping_ || step_ != seen; });
-      if (stopping_) return;
-      seen = step_;
-      (*work_)(share);
-      ++done_;
-      waiting_.changed();
+  struct Step {
+    const std::function<void(size_t, unsigned)>* work = nullptr;
+    size_t pieces = 0;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+  };
+
+  void takePieces(Step& step, unsigned thread) {
+    for (size_t piece; (piece = step.next++) < step.pieces;) {
+      (*step.work)(piece, thread);
+      if (++step.done == step.pieces) waiting_.changed();
     }
   }
 
-  const unsigned threads_;
+  void serve(unsigned thread) {
+    for (size_t seen = 0;;) {
+      waiting_.until([this, seen] { return stopping_ || started_ != seen; });
+      if (stopping_) return;
+      // A thread that slept through a step finds its pieces taken.
+      seen = started_;
+      takePieces(steps_[seen - 1], thread);
+    }
+  }
+
   std::vector<std::thread> helpers_;
   // Between steps this thread does a few milliseconds of work alone.
   Waiting waiting_{Waiting::kTenMilliseconds};
-  const std::function<void(unsigned)>* work_ = nullptr;
-  std::atomic<size_t> step_{0};
-  std::atomic<size_t> done_{0};
+  std::array<Step, kMostSteps> steps_;
+  std::atomic<size_t> started_{0};
   std::atomic<bool> stopping_{false};
 };
 
@@ -138,8 +155,8 @@ class FileText {
   size_t held_ = 0;
 };
 
-// The least memory for the objects that the crew readies before they are made.
-constexpr size_t kFewestPreparedBytes = size_t{8} << 20;
+// The stretches of the file to a thread.
+constexpr size_t kPiecesPerThread = 4;
 
 // The records that start in one thread's stretch of the file.
 struct Stretch {
@@ -230,6 +247,7 @@ bool readHeader(const FileReader& reader, size_t blockSize, size_t* declared) {
 }  // namespace
 
 unsigned threadsForReading(size_t bytes, const RecordReading& how) {
+  if (bytes < how.sharedFrom) return 1;
   const unsigned most =
       how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   return static_cast<unsigned>(
@@ -243,16 +261,19 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
   size_t declared = 0;
   if (!readHeader(reader, how.blockSize, &declared)) return false;
 
-  std::vector<Stretch> stretches(threads);
+  // Several stretches to a thread, so that a late thread holds none up.
+  const size_t pieces = std::max<size_t>(
+      1, std::min<size_t>(kPiecesPerThread * threads, size / std::max<size_t>(how.blockSize, 1)));
+  std::vector<Stretch> stretches(pieces);
+  for (size_t n = 0; n < pieces; ++n) {
+    stretches[n].from = size * n / pieces;
+    stretches[n].to = size * (n + 1) / pieces;
+  }
   // Freed once the crew's threads have ended.
   std::vector<ShareBuffer> buffers(threads);
-  for (unsigned n = 0; n < threads; ++n) {
-    stretches[n].from = size * n / threads;
-    stretches[n].to = size * (n + 1) / threads;
-  }
   Crew crew(threads);
-  crew.run([&](unsigned n) {
-    stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[n], &stretches[n]);
+  crew.run(pieces, [&](size_t n, unsigned thread) {
+    stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[thread], &stretches[n]);
   });
   size_t lineFeeds = 0;
   for (Stretch& stretch : stretches) {
@@ -273,20 +294,16 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
         std::min(firstRecordAfter(stretch.lineFeedsBefore + stretch.lineFeeds), declared);
   }
 
+  // Made on this thread alone, the objects would take their memory's first
+  // touch here: the crew readies it first.
   const ReservedMemory memory = sink.reserve(sink.context, declared);
-  // Made here, the objects take their memory's first touch on this thread
-  // alone: where that costs more than a step of the crew, the crew readies
-  // it first.
-  if (memory.bytes >= kFewestPreparedBytes) {
-    crew.run([&](unsigned n) {
-      const size_t from = memory.bytes * n / threads;
-      prepareMemory(static_cast<char*>(memory.begin) + from,
-                    memory.bytes * (n + 1) / threads - from);
-    });
-  }
+  crew.run(pieces, [&](size_t n, unsigned) {
+    const size_t from = memory.bytes * n / pieces;
+    prepareMemory(static_cast<char*>(memory.begin) + from, memory.bytes * (n + 1) / pieces - from);
+  });
   sink.resize(sink.context, declared);
-  crew.run([&](unsigned n) {
-    stretches[n].read = readStretch(reader, sink, how.blockSize, &buffers[n], stretches[n]);
+  crew.run(pieces, [&](size_t n, unsigned thread) {
+    stretches[n].read = readStretch(reader, sink, how.blockSize, &buffers[thread], stretches[n]);
   });
   for (const Stretch& stretch : stretches) {
     if (!stretch.read) return false;

@@ -50,8 +50,11 @@ struct RecordSink {
 struct RecordReading {
   /// The bytes a thread reads at a time: few enough to stay in its caches.
   size_t blockSize = size_t{128} << 10;
+  /// The smallest file read on several threads: a smaller one takes the
+  /// scanner a few milliseconds, less than starting the threads saves.
+  size_t sharedFrom = size_t{4} << 20;
   /// The fewest bytes of the file that a thread is started for.
-  size_t threadBytes = size_t{2} << 20;
+  size_t threadBytes = size_t{1} << 20;
   /// The most threads; 0 for as many as the processor runs at once, up to 8.
   unsigned threads = 0;
 };

@@ -61,7 +61,7 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
   // Blocks shorter than a record (a thread's buffer grows to hold one),
   // every file cut into stretches, and the program's own division, which
   // leaves files this small to the scanner.
-  const RecordReading readings[] = {{61, 1, 3}, {64, 1, 8}, {size_t{1} << 20, 1, 2}, {}};
+  const RecordReading readings[] = {{61, 0, 1, 3}, {64, 0, 1, 8}, {size_t{1} << 20, 0, 1, 2}, {}};
   for (const Case& test : cases) {
     std::vector<AppData> expected;
     const Status plain = parseSavedState(test.text, &expected);
