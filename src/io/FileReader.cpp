@@ -20,9 +20,6 @@ std::string largerThan(size_t limit) {
 
 }  // namespace
 
-FileReader::FileReader(size_t windowSize)
-    : windowSize_(windowSize), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
-
 FileReader::~FileReader() {
   window_.unmap();
   if (ownsFd_) ::close(fd_);
@@ -91,7 +88,7 @@ std::string_view FileReader::next() {
       return {};
     }
     window_.unmap();
-    const size_t size = std::min(windowSize_, openedSize_ - mappedTo_);
+    const size_t size = std::min(kWindowSize, openedSize_ - mappedTo_);
     if (size != 0 && window_.map(fd_, mappedTo_, size)) {
       mappedTo_ += size;
       bytesRead_ += size;
@@ -105,6 +102,8 @@ std::string_view FileReader::next() {
     }
   }
   for (;;) {
+    // Made at the first read: a mapped file needs none.
+    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
     const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {

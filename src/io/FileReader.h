@@ -28,9 +28,7 @@ class FileReader {
   /// caches while they are scanned, and to keep a reader's memory small.
   static constexpr size_t kWindowSize = size_t{1} << 21;
 
-  /// A reader whose mapped windows are `windowSize` bytes (a multiple of
-  /// FileWindow::kAlignment).
-  explicit FileReader(size_t windowSize = kWindowSize);
+  FileReader() = default;
   ~FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
@@ -44,9 +42,6 @@ class FileReader {
   /// reading there, with status() refusing it; one that is cut short under
   /// a mapped window is refused too.
   Status openRegularFile(const std::string& path, size_t limit);
-  /// Shows the windows from now on in pieces of `windowSize` bytes (a
-  /// multiple of FileWindow::kAlignment).
-  void setWindowSize(size_t windowSize) { windowSize_ = windowSize; }
   /// The size of the file that openRegularFile opened, when it was opened.
   size_t openedSize() const { return openedSize_; }
   /// Reads up to `size` bytes of the file that openRegularFile opened, from
@@ -74,7 +69,6 @@ class FileReader {
   // has (or a window could not be mapped), the rest is read from there.
   size_t mappedTo_ = 0;
   bool mapping_ = false;
-  size_t windowSize_;
   FileWindow window_;
   std::unique_ptr<char[]> block_;
 };
