@@ -8,14 +8,29 @@
 
 namespace brevane {
 
+namespace {
+
+// Gives `advice` for the whole pages of `page` bytes inside `bytes` bytes
+// from `begin`. Advice is only advice: a kernel that does not know it
+// refuses it, and the memory works as before.
+[[maybe_unused]] void adviseWholePages(void* begin, size_t bytes, uintptr_t page, int advice) {
+#if __has_include(<sys/mman.h>)
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, advice);
+#else
+  (void)begin;
+  (void)bytes;
+  (void)page;
+  (void)advice;
+#endif
+}
+
+}  // namespace
+
 void preferHugePages(void* begin, size_t bytes) {
 #ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(begin) + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kHugePage - 1);
-  // The advice is only advice: a kernel without huge pages refuses it, and
-  // the memory works as before.
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  adviseWholePages(begin, bytes, uintptr_t{2} << 20, MADV_HUGEPAGE);
 #else
   (void)begin;
   (void)bytes;
@@ -23,13 +38,10 @@ void preferHugePages(void* begin, size_t bytes) {
 }
 
 void prepareMemory(void* begin, size_t bytes) {
+  // The pages are made as they are first written where the kernel does not
+  // know this advice.
 #ifdef MADV_POPULATE_WRITE
-  constexpr uintptr_t kPage = 4096;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kPage - 1);
-  // Advice too: a kernel that does not know it refuses it, and the pages
-  // are made as they are first written.
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+  adviseWholePages(begin, bytes, 4096, MADV_POPULATE_WRITE);
 #else
   (void)begin;
   (void)bytes;

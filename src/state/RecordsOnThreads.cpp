@@ -24,9 +24,9 @@ namespace {
 
 // The threads of one reading, started once and put to each of its steps in
 // turn. A step is cut into more pieces than there are threads, and each
-// thread takes the next piece that none has taken: a thread that the virtual
-// machine starts or wakes late (by milliseconds, here) leaves its pieces to
-// the others, this one among them, instead of holding the step up.
+// thread takes the next piece that none has taken: a thread that the system
+// starts or wakes late (on a virtual machine, by milliseconds) leaves its
+// pieces to the others, this one among them, instead of holding the step up.
 class Crew {
  public:
   /// The most steps that one crew runs.
@@ -155,20 +155,21 @@ class FileText {
   size_t held_ = 0;
 };
 
-// The stretches of the file to a thread.
+// The stretches of the file to a thread, and the parts of the objects'
+// memory: pieces of a step that the crew's threads take one at a time.
 constexpr size_t kPiecesPerThread = 4;
 
-// The records that start in one thread's stretch of the file.
+// A stretch of the file, and the records that start in it.
 struct Stretch {
   size_t from = 0;
   size_t to = 0;
   // The line feeds in [from, to), and before from.
   size_t lineFeeds = 0;
   size_t lineFeedsBefore = 0;
-  // Its records [first, last), and the line feeds before the first one's
-  // start from `from` on.
+  // Its records [first, last).
   size_t first = 0;
   size_t last = 0;
+  // Whether its step went through: it could all be read.
   bool read = false;
 };
 
