@@ -33,7 +33,14 @@ class Waiting {
   void until(Ready ready) {
     for (int spin = 0; spin < spins_; ++spin) {
       if (ready()) return;
-      relax();
+      // Now and then the processor goes to another thread that it runs:
+      // the one waited for may have been started on this one, and would
+      // otherwise wait for the scheduler's next tick (4 ms) to run.
+      if (spin % kSpinsPerYield == kSpinsPerYield - 1) {
+        std::this_thread::yield();
+      } else {
+        relax();
+      }
     }
     std::unique_lock<std::mutex> lock(mutex_);
     ++sleeping_;
@@ -49,6 +56,8 @@ class Waiting {
   }
 
  private:
+  static constexpr int kSpinsPerYield = 64;
+
   static void relax() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
