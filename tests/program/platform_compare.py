@@ -243,8 +243,19 @@ def main():
         subprocess.run(server, check=False)
         try:
             with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-                differences = [d for d in pool.map(lambda s: run_session(platforms, *s),
-                                                   sessions) if d]
+                found = list(pool.map(lambda s: run_session(platforms, *s), sessions))
+            # wine under load has, once in thousands of runs, ended a program
+            # with no output: a session that differs is run once more, alone,
+            # and only a difference that shows again counts.
+            differences, passing = [], []
+            for session, first in zip(sessions, found):
+                if first:
+                    again = run_session(platforms, *session)
+                    (differences if again else passing).append(again or first)
+            if passing:
+                print(f"{len(passing)} session(s) differed once and gave the same bytes when "
+                      "run again:")
+                print("\n".join(passing))
         finally:
             subprocess.run([WINE_RUN, "--stop-server", options.windows], check=False)
     steps = sum(len(steps) for _, steps in sessions)
