@@ -46,7 +46,7 @@ class Crew {
 
   ~Crew() {
     stopping_ = true;
-    waiting_.changed();
+    stepWaiting_.changed();
     for (std::thread& helper : helpers_) helper.join();
   }
 
@@ -61,9 +61,9 @@ class Crew {
     step.work = &work;
     step.pieces = pieces;
     ++started_;
-    waiting_.changed();
+    stepWaiting_.changed();
     takePieces(step, 0);
-    waiting_.until([&step] { return step.done == step.pieces; });
+    doneWaiting_.until([&step] { return step.done == step.pieces; });
   }
 
  private:
@@ -77,13 +77,13 @@ class Crew {
   void takePieces(Step& step, unsigned thread) {
     for (size_t piece; (piece = step.next++) < step.pieces;) {
       (*step.work)(piece, thread);
-      if (++step.done == step.pieces) waiting_.changed();
+      if (++step.done == step.pieces) doneWaiting_.changed();
     }
   }
 
   void serve(unsigned thread) {
     for (size_t seen = 0;;) {
-      waiting_.until([this, seen] { return stopping_ || started_ != seen; });
+      stepWaiting_.until([this, seen] { return stopping_ || started_ != seen; });
       if (stopping_) return;
       // A thread that slept through a step finds its pieces taken.
       seen = started_;
@@ -92,8 +92,14 @@ class Crew {
   }
 
   std::vector<std::thread> helpers_;
-  // Between steps this thread does a few milliseconds of work alone.
-  Waiting waiting_{Waiting::kTenMilliseconds};
+  // A thread waiting for the next step soon sleeps: spinning, it would take
+  // from the others the processor time that a host running more virtual
+  // processors than it has shares out (a load of 10,000 objects took 22 ms
+  // so, against 17 ms), and the pieces of a step go to the threads that are
+  // awake. This one, waiting for the pieces in hand to be done, spins long,
+  // as it would otherwise be woken late at the end of every step.
+  Waiting stepWaiting_{Waiting::kTenthOfAMillisecond};
+  Waiting doneWaiting_{Waiting::kTenMilliseconds};
   std::array<Step, kMostSteps> steps_;
   std::atomic<size_t> started_{0};
   std::atomic<bool> stopping_{false};

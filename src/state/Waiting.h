@@ -21,8 +21,9 @@ namespace brevane {
 
 class Waiting {
  public:
-  /// About a millisecond of spinning, and ten.
+  /// About a tenth of a millisecond of spinning, a millisecond, and ten.
   static constexpr int kMillisecond = 40000;
+  static constexpr int kTenthOfAMillisecond = kMillisecond / 10;
   static constexpr int kTenMilliseconds = 10 * kMillisecond;
 
   /// Waits that spin `spins` times before they sleep.
