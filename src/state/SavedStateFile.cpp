@@ -1,14 +1,8 @@
 #include "state/SavedStateFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "io/FileReader.h"
 #include "state/SavedStateFormat.h"

@@ -83,8 +83,8 @@ void readValues(const std::array<const char*, kBodyLines + 1>& starts, const cha
       directionFrom(lineText(starts[15], starts[16] - 1)).value_or(Direction::kRight);
 }
 
-}  // namespace
-
+// Reads the values of a record, all but its name, from its lines after the
+// name at `body`; the bytes up to `end` may be read and hold those lines.
 void readRecordValues(const char* body, const char* end, ObjectValues* values) {
   // Filled by findBodyLines before any use; left uninitialised, as clearing
   // it costs more than reading a record.
@@ -93,11 +93,14 @@ void readRecordValues(const char* body, const char* end, ObjectValues* values) {
   readValues(starts, end, values);
 }
 
+}  // namespace
+
 Status declaredRecords(std::string_view countLine, size_t* count) {
   if (!holdsNumber(countLine)) return Status::refused("line 3 holds no count of objects");
   const int32_t declared = integerFromText(countLine);
-  if (declared < 0)
+  if (declared < 0) {
     return Status::refused("line 3 counts " + std::to_string(declared) + " objects");
+  }
   if (declared > kMaxSavedRecords) {
     return Status::refused("line 3 counts " + std::to_string(declared) +
                            " objects, more than 1,000,000");

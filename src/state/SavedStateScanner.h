@@ -107,11 +107,6 @@ class SavedStateScanner {
   ObjectValues previousValues_;
 };
 
-/// Reads the values of a record that a scanner found whole, all but its
-/// name, from its lines after the name at `body`, as the scanner reads them;
-/// the bytes up to `end` may be read and hold those lines.
-void readRecordValues(const char* body, const char* end, ObjectValues* values);
-
 /// The count of records that `countLine`, a saved state's third line
 /// without its line end, declares, in `count`; else a refusal saying why, in
 /// the scanner's words.
