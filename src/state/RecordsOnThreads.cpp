@@ -129,7 +129,7 @@ class FileText {
   FileText(const FileReader& reader, size_t from, size_t blockSize, ShareBuffer* buffer)
       : reader_(reader), blockSize_(blockSize), fileAt_(from), buffer_(*buffer) {
     // Never without memory: the text is empty, not null, before the first block.
-    buffer_.reserve(blockSize_, 0);
+    buffer_.reserve(std::max<size_t>(blockSize_, 1), 0);
   }
 
   const char* begin() const { return buffer_.bytes.get() + used_; }
