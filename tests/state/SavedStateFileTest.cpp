@@ -39,6 +39,14 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
       differ.substr(0, differ.size() - std::string("11\n 200000\n\n4").size());
   std::vector<ObjectValues> returns = testing::objectsInRuns(30, 3);
   for (ObjectValues& object : returns) object.name += "\r";
+  // Each body the one before's but for its last volume: only the whole body
+  // stands for the record before's.
+  std::vector<ObjectValues> lastDiffers = testing::objectsInRuns(40, 4);
+  for (size_t n = 0; n < lastDiffers.size(); ++n) {
+    lastDiffers[n] = lastDiffers[0];
+    lastDiffers[n].name = "site " + std::to_string(n);
+    lastDiffers[n].volumes.left = static_cast<int32_t>(n % 3);
+  }
   const Case cases[] = {
       {"records that differ, in runs", differ, true},
       {"no trailer", differ.substr(0, differ.size() - 1), true},
@@ -46,6 +54,8 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
       {"no line feed at the end", noClosingLines.substr(0, noClosingLines.size() - 1), false},
       {"carriage returns before every line feed", withCarriageReturns(differ), true},
       {"names that end in a carriage return", formatSavedState(returns), true},
+      {"bodies that differ from the one before in the last volume only",
+       formatSavedState(lastDiffers), true},
       {"a few records", alike, true},
       {"cut inside a record", differ.substr(0, differ.size() / 2), false},
       {"a count larger than the records",
