@@ -237,14 +237,24 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockS
 }
 
 // The count of records that the header at the start of the file declares;
-// false when the header is not a saved state's, or not all there.
-bool readHeader(const FileReader& reader, size_t blockSize, size_t* declared) {
+// false when the header is not a saved state's, or not all there. The
+// header takes a few dozen bytes: the first read is small, and each one
+// after reads as much as all before it, so that a header of any length is
+// read in time linear in its length.
+bool readHeader(const FileReader& reader, size_t* declared) {
+  constexpr size_t kFirstRead = 4096;
   ShareBuffer buffer;
-  FileText text(reader, 0, blockSize, &buffer);
   const char* starts[kSavedStateHeaderLines];
-  while (findLineStarts(text.begin(), text.end(), kSavedStateHeaderLines, starts) !=
-         kSavedStateHeaderLines) {
-    if (!text.more()) return false;
+  for (size_t held = 0, wanted = kFirstRead;; wanted = 2 * held) {
+    buffer.reserve(wanted, held);
+    const long long got = reader.readAt(held, buffer.bytes.get() + held, wanted - held);
+    if (got <= 0) return false;
+    const char* const text = buffer.bytes.get();
+    held += static_cast<size_t>(got);
+    if (findLineStarts(text, text + held, kSavedStateHeaderLines, starts) ==
+        kSavedStateHeaderLines) {
+      break;
+    }
   }
   std::string_view countLine(starts[1], static_cast<size_t>(starts[2] - 1 - starts[1]));
   if (countLine.ends_with('\r')) countLine.remove_suffix(1);
@@ -266,7 +276,7 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
   const size_t size = reader.openedSize();
   const unsigned threads = std::max(threadsForReading(size, how), 1u);
   size_t declared = 0;
-  if (!readHeader(reader, how.blockSize, &declared)) return false;
+  if (!readHeader(reader, &declared)) return false;
 
   // Several stretches to a thread, so that a late thread holds none up.
   const size_t pieces = std::max<size_t>(
@@ -276,11 +286,24 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
     stretches[n].from = size * n / pieces;
     stretches[n].to = size * (n + 1) / pieces;
   }
+  // Every record takes twenty line feeds, and a file holds no more line
+  // feeds than bytes: a count that this file cannot hold is the scanner's to
+  // refuse, before any memory is reserved for it.
+  if (declared > (size - std::min(size, kSavedStateHeaderLines)) / kRecordLines) return false;
+
+  // Made on this thread alone, the objects would take their memory's first
+  // touch there: the crew readies it while it counts the line feeds. A file
+  // whose lines turn out too few has made it ready for nothing, so no more
+  // is readied then than the file's size.
+  const ReservedMemory memory = sink.reserve(sink.context, declared);
+  const size_t ready = std::min(memory.bytes, size);
   // Freed once the crew's threads have ended.
   std::vector<ShareBuffer> buffers(threads);
   Crew crew(threads);
   crew.run(pieces, [&](size_t n, unsigned thread) {
     stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[thread], &stretches[n]);
+    const size_t from = ready * n / pieces;
+    prepareMemory(static_cast<char*>(memory.begin) + from, ready * (n + 1) / pieces - from);
   });
   size_t lineFeeds = 0;
   for (Stretch& stretch : stretches) {
@@ -301,13 +324,6 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
         std::min(firstRecordAfter(stretch.lineFeedsBefore + stretch.lineFeeds), declared);
   }
 
-  // Made on this thread alone, the objects would take their memory's first
-  // touch here: the crew readies it first.
-  const ReservedMemory memory = sink.reserve(sink.context, declared);
-  crew.run(pieces, [&](size_t n, unsigned) {
-    const size_t from = memory.bytes * n / pieces;
-    prepareMemory(static_cast<char*>(memory.begin) + from, memory.bytes * (n + 1) / pieces - from);
-  });
   sink.resize(sink.context, declared);
   crew.run(pieces, [&](size_t n, unsigned thread) {
     stretches[n].read = readStretch(reader, sink, how.blockSize, &buffers[thread], stretches[n]);
