@@ -16,6 +16,8 @@
 #include <ctime>
 #include <limits>
 
+#include "io/ProcessorFeatures.h"
+
 namespace brevane {
 
 namespace {
@@ -345,7 +347,7 @@ namespace {
 using SkipLineFeeds = const char* (*)(const char*, const char*, int, int*);
 
 SkipLineFeeds widestSkipLineFeeds() {
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt")
+  return processorHas(ProcessorFeature::kAvx512Bw) && processorHas(ProcessorFeature::kPopcnt)
              ? skipLineFeedsWide
              : skipLineFeedsPlainly;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "io/ProcessorFeatures.h"
 #include "search/SearchArithmetic.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -323,10 +324,10 @@ bool kernelRuns(Kernel kernel) {
       return true;
 #ifdef BREVANE_X86_KERNELS
     case Kernel::kAvx2:
-      return __builtin_cpu_supports("avx2");
+      return processorHas(ProcessorFeature::kAvx2);
     case Kernel::kAvx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vl");
+      return processorHas(ProcessorFeature::kAvx512F) &&
+             processorHas(ProcessorFeature::kAvx512Bw) && processorHas(ProcessorFeature::kAvx512Vl);
 #endif
     default:
       return false;
