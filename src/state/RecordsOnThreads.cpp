@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -236,6 +237,37 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockS
   return true;
 }
 
+// The first `bytes` of reserved memory, cut into parts for the pieces of a
+// step along the system's page tables: the threads readying two parts
+// that one table maps would each wait for the other's hold on it.
+class MemoryParts {
+ public:
+  /// One page table maps this much memory on the processors we run on.
+  static constexpr uintptr_t kTableSpan = uintptr_t{2} << 20;
+
+  MemoryParts(const ReservedMemory& memory, size_t bytes, size_t pieces)
+      : begin_(reinterpret_cast<uintptr_t>(memory.begin)), end_(begin_ + bytes) {
+    const uintptr_t firstTable = begin_ / kTableSpan, lastTable = (end_ - 1) / kTableSpan;
+    tables_ = bytes == 0 ? 0 : lastTable - firstTable + 1;
+    firstTable_ = firstTable;
+    pieces_ = pieces;
+  }
+
+  /// Readies the part of piece `n`: the whole tables n * tables / pieces up
+  /// to (n + 1) * tables / pieces, within the memory.
+  void prepare(size_t n) const {
+    const uintptr_t from = std::max(begin_, (firstTable_ + tables_ * n / pieces_) * kTableSpan);
+    const uintptr_t to = std::min(end_, (firstTable_ + tables_ * (n + 1) / pieces_) * kTableSpan);
+    if (to > from) prepareMemory(reinterpret_cast<void*>(from), to - from);
+  }
+
+ private:
+  uintptr_t begin_, end_;
+  uintptr_t firstTable_ = 0;
+  size_t tables_ = 0;
+  size_t pieces_ = 1;
+};
+
 // The count of records that the header at the start of the file declares;
 // false when the header is not a saved state's, or not all there. The
 // header takes a few dozen bytes: the first read is small, and each one
@@ -296,14 +328,13 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
   // whose lines turn out too few has made it ready for nothing, so no more
   // is readied then than the file's size.
   const ReservedMemory memory = sink.reserve(sink.context, declared);
-  const size_t ready = std::min(memory.bytes, size);
+  const MemoryParts parts(memory, std::min(memory.bytes, size), pieces);
   // Freed once the crew's threads have ended.
   std::vector<ShareBuffer> buffers(threads);
   Crew crew(threads);
   crew.run(pieces, [&](size_t n, unsigned thread) {
     stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[thread], &stretches[n]);
-    const size_t from = ready * n / pieces;
-    prepareMemory(static_cast<char*>(memory.begin) + from, ready * (n + 1) / pieces - from);
+    parts.prepare(n);
   });
   size_t lineFeeds = 0;
   for (Stretch& stretch : stretches) {
