@@ -56,7 +56,7 @@ package:
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	  cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBUILD_TESTING=OFF -DBREVANE_LINE_EDITOR=ON
+	  -DBUILD_TESTING=OFF -DBREVANE_LINE_EDITOR=ON -DBREVANE_STATIC_RUNTIME=OFF
 	cmake --build $(BUILD)-package -j $(JOBS)
 	cd $(BUILD)-package && cpack -G DEB
 	cp $(BUILD)-package/brevane_*.deb .
