@@ -1,11 +1,16 @@
-// The line editor at a terminal, through libedit.
+// The line editor at a terminal, through libedit, which is opened only when
+// a person at a terminal needs it: a run from a script or a pipe never loads
+// it, nor the libraries it needs in turn (loaded at every start, they took
+// 0.35 ms of a command that takes 1.4).
 
+#include <dlfcn.h>
 #include <histedit.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +21,57 @@
 #include "io/TextRules.h"
 
 namespace brevane {
+
+namespace {
+
+// The functions of libedit that the editor calls.
+struct Libedit {
+  decltype(&::el_init) init;
+  decltype(&::el_end) end;
+  decltype(&::el_set) set;
+  decltype(&::el_wset) wset;
+  decltype(&::el_get) get;
+  decltype(&::el_gets) gets;
+  decltype(&::el_line) line;
+  decltype(&::el_insertstr) insertString;
+  decltype(&::history_init) historyInit;
+  decltype(&::history_end) historyEnd;
+  decltype(&::history) history;
+};
+
+// Finds `name` in `library` as a function of type `Function`; false when it
+// is not there.
+template <typename Function>
+bool find(void* library, const char* name, Function* function) {
+  void* const found = dlsym(library, name);
+  *function = reinterpret_cast<Function>(found);
+  return found != nullptr;
+}
+
+std::optional<Libedit> openLibedit() {
+  // The library this program was built against, by its ABI's name; it stays
+  // loaded for the rest of the process.
+  void* const library = dlopen(BREVANE_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return std::nullopt;
+  Libedit found{};
+  if (find(library, "el_init", &found.init) && find(library, "el_end", &found.end) &&
+      find(library, "el_set", &found.set) && find(library, "el_wset", &found.wset) &&
+      find(library, "el_get", &found.get) && find(library, "el_gets", &found.gets) &&
+      find(library, "el_line", &found.line) && find(library, "el_insertstr", &found.insertString) &&
+      find(library, "history_init", &found.historyInit) &&
+      find(library, "history_end", &found.historyEnd) && find(library, "history", &found.history)) {
+    return found;
+  }
+  return std::nullopt;
+}
+
+// libedit, opened at the first call; nullptr when it cannot be.
+const Libedit* libedit() {
+  static const std::optional<Libedit> opened = openLibedit();
+  return opened ? &*opened : nullptr;
+}
+
+}  // namespace
 
 // The kinds of answers that recall their own earlier answers, by the letters
 // of the history file: main-menu commands, the view's choices, object names,
@@ -33,10 +89,11 @@ struct LineEditor::State {
   std::string prompt;  // the last line of its prompt, shown by the editor
   bool cancelled = false;
 
+  // Made only once libedit is open.
   ~State() {
-    if (editLine != nullptr) el_end(editLine);
+    if (editLine != nullptr) libedit()->end(editLine);
     for (History* history : histories) {
-      if (history != nullptr) history_end(history);
+      if (history != nullptr) libedit()->historyEnd(history);
     }
   }
 };
@@ -64,7 +121,7 @@ std::string beforeControls(const std::string& text) {
 
 LineEditor::State& stateOf(EditLine* editLine) {
   void* data = nullptr;
-  el_get(editLine, EL_CLIENTDATA, &data);
+  libedit()->get(editLine, EL_CLIENTDATA, &data);
   return *static_cast<LineEditor::State*>(data);
 }
 
@@ -92,7 +149,7 @@ unsigned char cancelLine(EditLine* editLine, int) {
 unsigned char completeAnswer(EditLine* editLine, int) {
   LineEditor::State& state = stateOf(editLine);
   if (!state.completer) return CC_ERROR;
-  const LineInfo* line = el_line(editLine);
+  const LineInfo* line = libedit()->line(editLine);
   const std::string typed(line->buffer, static_cast<size_t>(line->cursor - line->buffer));
   const std::vector<std::string> matches = state.completer(state.kind, typed);
   if (matches.empty()) return CC_REFRESH_BEEP;
@@ -106,7 +163,7 @@ unsigned char completeAnswer(EditLine* editLine, int) {
   // the completion stops before it, and the listing shows it escaped.
   const std::string added = beforeControls(shared.substr(typed.size()));
   if (!added.empty()) {
-    el_insertstr(editLine, added.c_str());
+    libedit()->insertString(editLine, added.c_str());
     return CC_REFRESH;
   }
   if (matches.size() == 1 && shared.size() == typed.size()) return CC_REFRESH;
@@ -123,13 +180,14 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
   lastLine = lastLine == std::string_view::npos ? 0 : lastLine + 1;
   *state.out << prompt.substr(0, lastLine) << std::flush;
   state.kind = kind;
+  const Libedit& edit = *libedit();
   History* history = state.histories[historyOfLetter(historyKindOf(kind))];
-  el_set(state.editLine, EL_HIST, ::history, history);
+  edit.set(state.editLine, EL_HIST, edit.history, history);
   state.prompt.assign(prompt.substr(lastLine));
   state.cancelled = false;
 
   int count = 0;
-  const char* line = el_gets(state.editLine, &count);
+  const char* line = edit.gets(state.editLine, &count);
   if (line == nullptr || count <= 0) {
     // At the end of input the cursor goes to a fresh line; a cancelled line
     // stays as typed, as a shell leaves it.
@@ -142,7 +200,7 @@ Console::Reading readEdited(LineEditor::State& state, std::string_view prompt,
   answer.resize(std::min(answer.size(), answer.find('\n')));
   if (worthRemembering(kind, answer)) {
     HistEvent event;
-    ::history(history, &event, H_ENTER, answer.c_str());
+    edit.history(history, &event, H_ENTER, answer.c_str());
   }
   return {std::move(answer), false};
 }
@@ -164,6 +222,9 @@ void useCharacterTypeOfTheEnvironment() {
 
 std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out, Completer completer,
                                              std::string historyFile) {
+  const Libedit* const opened = libedit();
+  if (opened == nullptr) return nullptr;
+  const Libedit& edit = *opened;
   useCharacterTypeOfTheEnvironment();
   auto state = std::make_unique<State>();
   state->out = &out;
@@ -171,40 +232,41 @@ std::unique_ptr<LineEditor> LineEditor::open(std::ostream& out, Completer comple
   state->historyFile = std::move(historyFile);
   HistEvent event;
   for (History*& history : state->histories) {
-    history = history_init();
+    history = edit.historyInit();
     if (history == nullptr) return nullptr;
-    ::history(history, &event, H_SETSIZE, kHistorySize);
-    ::history(history, &event, H_SETUNIQUE, 1);
+    edit.history(history, &event, H_SETSIZE, kHistorySize);
+    edit.history(history, &event, H_SETUNIQUE, 1);
   }
-  state->editLine = el_init("brevane", stdin, stdout, stderr);
+  state->editLine = edit.init("brevane", stdin, stdout, stderr);
   if (state->editLine == nullptr) return nullptr;
   for (const HistoryEntry& entry : loadHistory(state->historyFile)) {
-    ::history(state->histories[historyOfLetter(entry.kind)], &event, H_ENTER, entry.answer.c_str());
+    edit.history(state->histories[historyOfLetter(entry.kind)], &event, H_ENTER,
+                 entry.answer.c_str());
   }
   EditLine* editLine = state->editLine;
-  el_set(editLine, EL_CLIENTDATA, state.get());
-  el_set(editLine, EL_EDITOR, "emacs");
-  el_set(editLine, EL_SIGNAL, 1);
-  el_set(editLine, EL_PROMPT, currentPrompt);
-  el_set(editLine, EL_HIST, history, state->histories[0]);
+  edit.set(editLine, EL_CLIENTDATA, state.get());
+  edit.set(editLine, EL_EDITOR, "emacs");
+  edit.set(editLine, EL_SIGNAL, 1);
+  edit.set(editLine, EL_PROMPT, currentPrompt);
+  edit.set(editLine, EL_HIST, edit.history, state->histories[0]);
   // Ctrl-C reaches the editor as a key while it reads, and cancels. The wide
   // form keeps the functions' names as given (the narrow one copies them and
   // never frees the copies).
-  el_set(editLine, EL_SETTY, "-d", "-isig", nullptr);
-  el_wset(editLine, EL_ADDFN, L"brevane-cancel", L"Cancel the answer", cancelLine);
-  el_set(editLine, EL_BIND, "^C", "brevane-cancel", nullptr);
-  el_wset(editLine, EL_ADDFN, L"brevane-complete", L"Complete the answer", completeAnswer);
-  el_set(editLine, EL_BIND, "^I", "brevane-complete", nullptr);
-  el_wset(editLine, EL_ADDFN, L"brevane-suspend", L"Stop the program", suspendProgram);
-  el_set(editLine, EL_BIND, "^Z", "brevane-suspend", nullptr);
+  edit.set(editLine, EL_SETTY, "-d", "-isig", nullptr);
+  edit.wset(editLine, EL_ADDFN, L"brevane-cancel", L"Cancel the answer", cancelLine);
+  edit.set(editLine, EL_BIND, "^C", "brevane-cancel", nullptr);
+  edit.wset(editLine, EL_ADDFN, L"brevane-complete", L"Complete the answer", completeAnswer);
+  edit.set(editLine, EL_BIND, "^I", "brevane-complete", nullptr);
+  edit.wset(editLine, EL_ADDFN, L"brevane-suspend", L"Stop the program", suspendProgram);
+  edit.set(editLine, EL_BIND, "^Z", "brevane-suspend", nullptr);
   // Word deletion and the Home/End sequences that terminals send.
-  el_set(editLine, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
-  el_set(editLine, EL_BIND, "\\e[H", "ed-move-to-beg", nullptr);
-  el_set(editLine, EL_BIND, "\\e[F", "ed-move-to-end", nullptr);
-  el_set(editLine, EL_BIND, "\\e[1~", "ed-move-to-beg", nullptr);
-  el_set(editLine, EL_BIND, "\\e[4~", "ed-move-to-end", nullptr);
-  el_set(editLine, EL_BIND, "\\eOH", "ed-move-to-beg", nullptr);
-  el_set(editLine, EL_BIND, "\\eOF", "ed-move-to-end", nullptr);
+  edit.set(editLine, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
+  edit.set(editLine, EL_BIND, "\\e[H", "ed-move-to-beg", nullptr);
+  edit.set(editLine, EL_BIND, "\\e[F", "ed-move-to-end", nullptr);
+  edit.set(editLine, EL_BIND, "\\e[1~", "ed-move-to-beg", nullptr);
+  edit.set(editLine, EL_BIND, "\\e[4~", "ed-move-to-end", nullptr);
+  edit.set(editLine, EL_BIND, "\\eOH", "ed-move-to-beg", nullptr);
+  edit.set(editLine, EL_BIND, "\\eOF", "ed-move-to-end", nullptr);
   return std::make_unique<LineEditor>(std::move(state));
 }
 
@@ -223,9 +285,10 @@ LineEditor::~LineEditor() {
   // is passed over.
   std::vector<HistoryEntry> entries;
   HistEvent event;
+  const Libedit& edit = *libedit();
   for (size_t n = 0; n < kKinds; ++n) {
-    for (int found = history(state_->histories[n], &event, H_LAST); found != -1;
-         found = history(state_->histories[n], &event, H_PREV)) {
+    for (int found = edit.history(state_->histories[n], &event, H_LAST); found != -1;
+         found = edit.history(state_->histories[n], &event, H_PREV)) {
       entries.push_back({kHistoryKinds[n], event.str});
     }
   }
