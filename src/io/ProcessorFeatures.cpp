@@ -1,7 +1,15 @@
 #include "io/ProcessorFeatures.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>)
+// The header's inline functions are written in C, whose _Bool clang's C++
+// does not take as g++ does.
+#if defined(__clang__)
+#define _Bool bool
+#endif
 #include <sys/platform/x86.h>
+#if defined(__clang__)
+#undef _Bool
+#endif
 #define BREVANE_FEATURES_OF_THE_C_LIBRARY 1
 #endif
 
