@@ -33,17 +33,9 @@ class Crew {
   /// The most steps that one crew runs.
   static constexpr size_t kMostSteps = 4;
 
-  /// A crew of `threads` threads, this one among them.
-  explicit Crew(unsigned threads) {
-    for (unsigned thread = 1; thread < threads; ++thread) {
-      // A thread that cannot be started leaves its pieces to the others.
-      try {
-        helpers_.emplace_back([this, thread] { serve(thread); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
+  /// A crew of `threads` threads, this one among them; the others start
+  /// with the first step.
+  explicit Crew(unsigned threads) : threads_(threads) {}
 
   ~Crew() {
     stopping_ = true;
@@ -63,6 +55,10 @@ class Crew {
     step.pieces = pieces;
     ++started_;
     stepWaiting_.changed();
+    // Starting a thread takes this one tens of microseconds on a virtual
+    // machine: the first step is there before the helpers start, so that
+    // each takes pieces as soon as it runs.
+    if (started_ == 1) startHelpers();
     takePieces(step, 0);
     doneWaiting_.until([&step] { return step.done == step.pieces; });
   }
@@ -74,6 +70,17 @@ class Crew {
     std::atomic<size_t> next{0};
     std::atomic<size_t> done{0};
   };
+
+  void startHelpers() {
+    for (unsigned thread = 1; thread < threads_; ++thread) {
+      // A thread that cannot be started leaves its pieces to the others.
+      try {
+        helpers_.emplace_back([this, thread] { serve(thread); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
 
   void takePieces(Step& step, unsigned thread) {
     for (size_t piece; (piece = step.next++) < step.pieces;) {
@@ -92,6 +99,7 @@ class Crew {
     }
   }
 
+  const unsigned threads_;
   std::vector<std::thread> helpers_;
   // A thread waiting for the next step soon sleeps: spinning, it would take
   // from the others the processor time that a host running more virtual
