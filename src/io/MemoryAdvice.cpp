@@ -5,6 +5,7 @@
 #endif
 
 #include <cstdint>
+#include <new>
 
 namespace brevane {
 
@@ -30,7 +31,7 @@ namespace {
 
 void preferHugePages(void* begin, size_t bytes) {
 #ifdef MADV_HUGEPAGE
-  adviseWholePages(begin, bytes, uintptr_t{2} << 20, MADV_HUGEPAGE);
+  adviseWholePages(begin, bytes, kHugePageBytes, MADV_HUGEPAGE);
 #else
   (void)begin;
   (void)bytes;
@@ -46,6 +47,29 @@ void prepareMemory(void* begin, size_t bytes) {
   (void)begin;
   (void)bytes;
 #endif
+}
+
+void* allocateLargeBlock(size_t bytes, size_t alignment) {
+  if (bytes < kHugePageBytes) {
+    return alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__
+               ? ::operator new (bytes, std::align_val_t{alignment})
+               : ::operator new(bytes);
+  }
+  void* const block = ::operator new (bytes, std::align_val_t{kHugePageBytes});
+  preferHugePages(block, bytes);
+  return block;
+}
+
+void freeLargeBlock(void* block, size_t bytes, size_t alignment) noexcept {
+  if (bytes < kHugePageBytes) {
+    if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+      ::operator delete (block, std::align_val_t{alignment});
+    } else {
+      ::operator delete(block);
+    }
+    return;
+  }
+  ::operator delete (block, std::align_val_t{kHugePageBytes});
 }
 
 }  // namespace brevane

@@ -112,7 +112,7 @@ std::string Controler::printDataAt(int slot) const {
   return holds(slot) ? items[slot].printData() : "null";
 }
 
-void Controler::replaceContents(std::vector<AppData> objects) {
+void Controler::replaceContents(Storage objects) {
   // The storage keeps its capacity and grows as adding the objects one by one
   // to the emptied registry would grow it.
   while (static_cast<int64_t>(objects.size()) > capacity - 1) capacity *= 2;
@@ -149,7 +149,7 @@ int Controler::saveStateTo(const std::string& path) {
 }
 
 int Controler::loadStateFrom(const std::string& path) {
-  std::vector<AppData> objects;
+  Storage objects;
   const Status status = readSavedStateFile(path, &objects);
   fileStatus_ = status;
   if (!status.ok()) return -1;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/MemoryAdvice.h"
 #include "io/Status.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
@@ -96,9 +97,12 @@ class Controler {
   /// (in /home/ann)", "line 3 holds no count of objects").
   const Status& fileStatus() const { return fileStatus_; }
 
+  /// Where the objects are kept: a large registry's on huge pages.
+  using Storage = std::vector<AppData, LargeBlockAllocator<AppData>>;
+
   /// Replaces the registry's contents with `objects`, in order; the storage
   /// keeps its capacity and grows as adding them one by one would grow it.
-  void replaceContents(std::vector<AppData> objects);
+  void replaceContents(Storage objects);
 
   /// True when objects were added, removed, renamed or edited since the
   /// start or the last successful save or load.
@@ -120,7 +124,7 @@ class Controler {
   int32_t capacity = 5;
   // The objects in slots 0 to count - 1; room for `capacity` of them is
   // reserved as the registry grows, except after a load.
-  std::vector<AppData> items;
+  Storage items;
   int32_t count = 0;
   // Counts the changes; savedRevision_ is the count at the last save or load.
   uint64_t revision_ = 0;

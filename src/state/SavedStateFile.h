@@ -37,9 +37,9 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
                              const RecordReading& how = {});
 
 /// The sink that makes the records `Object`s at the end of `objects`.
-template <typename Object>
-RecordSink recordSinkOf(std::vector<Object>* objects) {
-  using Objects = std::vector<Object>;
+template <typename Object, typename Allocator>
+RecordSink recordSinkOf(std::vector<Object, Allocator>* objects) {
+  using Objects = std::vector<Object, Allocator>;
   return {objects,
           [](void* context, size_t records) {
             Objects& all = *static_cast<Objects*>(context);
@@ -63,8 +63,8 @@ RecordSink recordSinkOf(std::vector<Object>* objects) {
 /// Reads every object of the saved-state file at `path`, all or nothing:
 /// where scanSavedStateFile fails, `objects` is left empty. `Object` is
 /// ObjectValues or a type made from them.
-template <typename Object>
-Status readSavedStateFile(const std::string& path, std::vector<Object>* objects,
+template <typename Object, typename Allocator>
+Status readSavedStateFile(const std::string& path, std::vector<Object, Allocator>* objects,
                           const RecordReading& how = {}) {
   objects->clear();
   const RecordSink sink = recordSinkOf(objects);

@@ -32,7 +32,7 @@ TEST(RoundTripPropertyTest, RandomRegistriesComeBackIdentical) {
       expected.push_back(object);
     }
     Controler registry;
-    registry.replaceContents(expected);
+    registry.replaceContents(Controler::Storage(expected.begin(), expected.end()));
     ASSERT_EQ(registry.saveState(), 1);
     Controler loaded;
     loaded.newData("to be replaced", "r");
