@@ -281,6 +281,10 @@ bool FileReplacement::commitFile() {
     error_ = errno;
     unlink(temporary_.c_str());
   }
+  // The new name is made to last before the old content goes: the folder's
+  // flush commits the file system's journal, and removing a large file
+  // fills it (a 122 MB file made the flush take 20-25 ms, against 0.2).
+  if (replaced && durable_) flushDirectory(folderOf(target_));
   if (oldContentLeft) {
     if (oldSize_ >= kBackgroundRemovalBytes) {
       removeInBackground(temporary_);
@@ -289,7 +293,6 @@ bool FileReplacement::commitFile() {
     }
   }
   close();
-  if (replaced && durable_) flushDirectory(folderOf(target_));
   return replaced;
 }
 
