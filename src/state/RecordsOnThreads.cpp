@@ -337,8 +337,12 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
   // is readied then than the file's size.
   const ReservedMemory memory = sink.reserve(sink.context, declared);
   const MemoryParts parts(memory, std::min(memory.bytes, size), pieces);
-  // Freed once the crew's threads have ended.
+  // Freed once the crew's threads have ended. Made here, before the crew
+  // starts: a buffer made on a helper maps memory while the others fault
+  // theirs in, and each waits for the other's hold on the process's map.
+  // Room for a block and the record that the block before cut.
   std::vector<ShareBuffer> buffers(threads);
+  for (ShareBuffer& buffer : buffers) buffer.reserve(2 * how.blockSize, 0);
   Crew crew(threads);
   crew.run(pieces, [&](size_t n, unsigned thread) {
     stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[thread], &stretches[n]);
