@@ -75,12 +75,14 @@ windows:
 
 # Builds the Windows suite and runs it under wine, then the line editor at a
 # console in tmux; one wine server is kept for the run and stopped after it.
-# Four tests at a time: with fifteen, wine once failed to start one.
+# Four tests at a time: with fifteen, wine once failed to start one. Even
+# so it once ended a test at its start, in 0.03 s and with no output: a test
+# that fails is run once more, and one that fails twice fails the suite.
 test-windows: windows
 	cmake --build $(BUILD)-windows -j $(JOBS)
 	scripts/wine-run --start-server $(BUILD)-windows/brevane.exe
 	status=0; \
-	  (cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j 4) || status=1; \
+	  (cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j 4 --repeat until-pass:2) || status=1; \
 	  python3 tests/program/windows_console_test.py $(BUILD)-windows/brevane.exe || \
 	    { [ $$? -eq 77 ] || status=1; }; \
 	  scripts/wine-run --stop-server $(BUILD)-windows/brevane.exe; exit $$status
