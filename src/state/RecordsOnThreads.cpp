@@ -250,16 +250,16 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockS
 // that one table maps would each wait for the other's hold on it.
 class MemoryParts {
  public:
-  /// One page table maps this much memory on the processors we run on.
-  static constexpr uintptr_t kTableSpan = uintptr_t{2} << 20;
+  /// One page table maps a huge page's worth of memory on the processors
+  /// we run on.
+  static constexpr uintptr_t kTableSpan = kHugePageBytes;
 
   MemoryParts(const ReservedMemory& memory, size_t bytes, size_t pieces)
-      : begin_(reinterpret_cast<uintptr_t>(memory.begin)), end_(begin_ + bytes) {
-    const uintptr_t firstTable = begin_ / kTableSpan, lastTable = (end_ - 1) / kTableSpan;
-    tables_ = bytes == 0 ? 0 : lastTable - firstTable + 1;
-    firstTable_ = firstTable;
-    pieces_ = pieces;
-  }
+      : begin_(reinterpret_cast<uintptr_t>(memory.begin)),
+        end_(begin_ + bytes),
+        firstTable_(begin_ / kTableSpan),
+        tables_(bytes == 0 ? 0 : (end_ - 1) / kTableSpan - firstTable_ + 1),
+        pieces_(pieces) {}
 
   /// Readies the part of piece `n`: the whole tables n * tables / pieces up
   /// to (n + 1) * tables / pieces, within the memory.
@@ -271,9 +271,9 @@ class MemoryParts {
 
  private:
   uintptr_t begin_, end_;
-  uintptr_t firstTable_ = 0;
-  size_t tables_ = 0;
-  size_t pieces_ = 1;
+  uintptr_t firstTable_;
+  size_t tables_;
+  size_t pieces_;
 };
 
 // The count of records that the header at the start of the file declares;
