@@ -474,8 +474,9 @@ int main(int argc, char** argv) {
   const auto [searchEmpty, showEmpty] = searchVersusShowMs(41);
   std::printf(
       "brevane search of the nothing-accepted object into a file, as a process: %.2f ms against "
-      "brevane show of it %.2f ms (medians of 41 pairs), ratio %.2f (target at most 1.15)\n",
-      searchEmpty, showEmpty, searchEmpty / showEmpty);
+      "brevane show of it %.2f ms (medians of 41 pairs), ratio %.2f (target at most 1.15); the "
+      "search's own work, the difference: %.2f ms\n",
+      searchEmpty, showEmpty, searchEmpty / showEmpty, searchEmpty - showEmpty);
   const double text = reporter.realMs["BM_BatchSearchText"];
   const double csv = reporter.realMs["BM_BatchSearchCsv"];
   const double copyCsv = reporter.realMs["BM_CopyCsvWithCp"];
