@@ -109,7 +109,12 @@ class RunRing {
 };
 
 unsigned threadsOf(const RecordFormatting& how) {
-  return how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  if (how.threads != 0) return how.threads;
+  // The thread that hands the runs on spends its time in the writes and
+  // leaves its processor to the crew. A crew of one formats no faster than
+  // this thread alone, so a processor that runs two threads gets a crew of two.
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors <= 1 ? 1 : std::clamp(processors, 3u, 8u);
 }
 
 // Whether `source` holds enough to format for the crew's start to pay: as
