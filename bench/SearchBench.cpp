@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "TestData.h"
-#include "io/BackgroundRemoval.h"
 #include "registry/AppData.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchKernel.h"
@@ -112,17 +111,12 @@ void searchInto(benchmark::State& state, AppData object, const std::string& file
                 bool overItsFile) {
   object.calculate(file, nullStream);
   for (auto _ : state) {
-    // Outside the timing: into a new file, the old one is removed first; over
-    // it, the removal of its old content that the last search left to the
-    // background is waited for, so that each search starts on the same quiet
-    // disk.
-    state.PauseTiming();
-    if (overItsFile) {
-      brevane::waitForBackgroundRemovals();
-    } else {
+    // Outside the timing: into a new file, the old one is removed first.
+    if (!overItsFile) {
+      state.PauseTiming();
       std::filesystem::remove(file);
+      state.ResumeTiming();
     }
-    state.ResumeTiming();
     benchmark::DoNotOptimize(object.calculate(file, nullStream));
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
@@ -297,19 +291,16 @@ double programSearchMs(const char* stdoutPath) {
 // The console's search of `object` into a new file and over its own previous
 // output, measured in alternation so that both meet the same state of the
 // machine; answers the median milliseconds of each, new first. Outside the
-// timing: into a new file the old one is removed first, over it the removal
-// that the last search left to the background is waited for.
+// timing: into a new file the old one is removed first.
 std::pair<double, double> overVersusNewMs(AppData object, const std::string& file, int pairs) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> intoNew, overOld;
   object.calculate(file, nullStream);
   for (int n = 0; n < pairs; ++n) {
     std::filesystem::remove(file);
-    brevane::waitForBackgroundRemovals();
     Clock::time_point start = Clock::now();
     object.calculate(file, nullStream);
     intoNew.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    brevane::waitForBackgroundRemovals();
     start = Clock::now();
     object.calculate(file, nullStream);
     overOld.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -25,8 +25,7 @@
 
 #include "BenchSupport.h"
 #include "TestData.h"
-#include "io/FileReader.h"
-#include "io/MemoryAdvice.h"
+#include "platform/FileReader.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
@@ -116,7 +115,7 @@ std::string writeSavedState(int objects, bool recordsDiffer) {
 
 // The least that "ld" must do, timed in a forked child that starts nothing:
 // read the file in blocks as the program does, and fill as much new memory
-// as the loaded objects take, asking for huge pages as the program does.
+// as the loaded objects take.
 double floorOfLoadMs(size_t objects) {
   std::fflush(nullptr);
   const auto start = std::chrono::steady_clock::now();
@@ -124,7 +123,6 @@ double floorOfLoadMs(size_t objects) {
   if (pid == 0) {
     const size_t bytes = objects * sizeof(AppData);
     std::unique_ptr<char[]> memory = std::make_unique_for_overwrite<char[]>(bytes);
-    brevane::preferHugePages(memory.get(), bytes);
     std::memset(memory.get(), 1, bytes);
     brevane::FileReader reader;
     if (!reader.openRegularFile(kState, brevane::kMaxSavedStateBytes).ok()) _exit(1);

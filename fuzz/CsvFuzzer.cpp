@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "search/CsvConversion.h"
 #include "search/PlainCsv.h"
 

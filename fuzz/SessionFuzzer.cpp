@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/Console.h"
 #include "console/MainMenu.h"
-#include "io/Console.h"
 #include "registry/Controler.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/ObjectValues.h"
-#include "io/FileReader.h"
+#include "platform/FileReader.h"
 #include "state/RecordsOnThreads.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"

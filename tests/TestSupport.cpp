@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "console/Console.h"
 #include "console/MainMenu.h"
-#include "io/Console.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::testing {

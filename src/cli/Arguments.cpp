@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "registry/Notes.h"
 #include "state/SavedStateFile.h"
 

@@ -6,7 +6,7 @@
 #include "cli/BatchCommands.h"
 #include "cli/EditCommands.h"
 #include "cli/SolveCommand.h"
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::cli {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::cli {

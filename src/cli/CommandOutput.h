@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "io/OutputFile.h"
+#include "platform/OutputFile.h"
 
 namespace brevane::cli {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "io/FolderLock.h"
-#include "io/Status.h"
-#include "io/System.h"
-#include "io/TextRules.h"
+#include "data/TextRules.h"
+#include "platform/FolderLock.h"
+#include "platform/Status.h"
+#include "platform/System.h"
 #include "registry/Controler.h"
 #include "registry/Notes.h"
 #include "registry/Session.h"

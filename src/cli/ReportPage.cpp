@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "search/BalanceWindows.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"

@@ -11,11 +11,11 @@
 
 #include "cli/CommandLine.h"
 #include "console/Completion.h"
+#include "console/Console.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
-#include "io/Console.h"
-#include "io/Status.h"
-#include "io/System.h"
+#include "platform/Status.h"
+#include "platform/System.h"
 #include "registry/Controler.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "io/FileIdentity.h"
-#include "io/TextRules.h"
+#include "data/TextRules.h"
+#include "platform/FileIdentity.h"
 #include "registry/Notes.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchReport.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "console/Console.h"
 #include "console/Flow.h"
-#include "io/Console.h"
 #include "registry/Controler.h"
 
 namespace brevane {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "io/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/Console.h"
+#include "console/Console.h"
 #include "registry/Controler.h"
 
 namespace brevane {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/FillAnswers.h"
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "registry/Notes.h"
 
 namespace brevane {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 
 namespace brevane {
 

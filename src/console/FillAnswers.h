@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "io/Console.h"
+#include "console/Console.h"
 
 namespace brevane {
 

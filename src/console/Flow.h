@@ -1,7 +1,7 @@
 // What a command handler tells the loop that called it.
 #pragma once
 
-#include "io/Console.h"
+#include "console/Console.h"
 
 namespace brevane {
 

@@ -1,8 +1,8 @@
 #include "console/HistoryFile.h"
 
-#include "io/FileReader.h"
-#include "io/OutputFile.h"
-#include "io/System.h"
+#include "platform/FileReader.h"
+#include "platform/OutputFile.h"
+#include "platform/System.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 
 namespace brevane {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/Console.h"
+#include "console/Console.h"
 
 namespace brevane {
 

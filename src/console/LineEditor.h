@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/Console.h"
+#include "console/Console.h"
 
 namespace brevane {
 

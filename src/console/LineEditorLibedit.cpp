@@ -18,7 +18,7 @@
 #include "console/HistoryFile.h"
 #include "console/LineEditing.h"
 #include "console/LineEditor.h"
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 
 namespace brevane {
 

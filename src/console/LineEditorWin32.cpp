@@ -12,7 +12,7 @@
 #include "console/HistoryFile.h"
 #include "console/LineEditing.h"
 #include "console/LineEditor.h"
-#include "io/Win32Text.h"
+#include "platform/Win32Text.h"
 
 namespace brevane {
 

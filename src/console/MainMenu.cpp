@@ -13,8 +13,8 @@
 #include "console/CreateDialogue.h"
 #include "console/StateCommands.h"
 #include "console/ViewMenu.h"
-#include "io/FileIdentity.h"
-#include "io/TextRules.h"
+#include "data/TextRules.h"
+#include "platform/FileIdentity.h"
 #include "registry/Notes.h"
 
 namespace brevane {

@@ -3,8 +3,8 @@
 // contract's words, and at a terminal in a note.
 #pragma once
 
+#include "console/Console.h"
 #include "console/Flow.h"
-#include "io/Console.h"
 #include "registry/Session.h"
 
 namespace brevane {

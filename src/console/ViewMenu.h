@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/Console.h"
 #include "console/Flow.h"
-#include "io/Console.h"
 #include "registry/Controler.h"
 
 namespace brevane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 
 namespace brevane {
 

@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/MemoryAdvice.h"
-#include "io/Status.h"
+#include "platform/Status.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
@@ -97,8 +96,8 @@ class Controler {
   /// (in /home/ann)", "line 3 holds no count of objects").
   const Status& fileStatus() const { return fileStatus_; }
 
-  /// Where the objects are kept: a large registry's on huge pages.
-  using Storage = std::vector<AppData, LargeBlockAllocator<AppData>>;
+  /// Where the objects are kept, in order.
+  using Storage = std::vector<AppData>;
 
   /// Replaces the registry's contents with `objects`, in order; the storage
   /// keeps its capacity and grows as adding them one by one would grow it.

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "search/BalanceWindows.h"
 
 namespace brevane {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "registry/AppData.h"
 #include "registry/Controler.h"
 

@@ -25,9 +25,9 @@
 #include <string>
 #include <utility>
 
-#include "io/FileIdentity.h"
-#include "io/FolderLock.h"
-#include "io/Status.h"
+#include "platform/FileIdentity.h"
+#include "platform/FolderLock.h"
+#include "platform/Status.h"
 #include "registry/Controler.h"
 #include "state/SavedStateFormat.h"
 

@@ -1,6 +1,6 @@
 #include "search/AcceptedLines.h"
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 
 namespace brevane::search {
 

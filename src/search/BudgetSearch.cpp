@@ -14,7 +14,7 @@
 #include <string>
 
 #include "data/ObjectValues.h"
-#include "io/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "search/AcceptedLines.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"

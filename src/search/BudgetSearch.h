@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "data/ObjectValues.h"
-#include "io/OutputFile.h"
-#include "io/Status.h"
+#include "platform/OutputFile.h"
+#include "platform/Status.h"
 #include "search/AcceptedLines.h"
 #include "search/SearchKernel.h"
 #include "search/SearchSummary.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "search/AcceptedLineFormat.h"
 
 namespace brevane::search {

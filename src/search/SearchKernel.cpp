@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "io/ProcessorFeatures.h"
+#include "search/ProcessorFeatures.h"
 #include "search/SearchArithmetic.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)

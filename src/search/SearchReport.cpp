@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "search/SearchArithmetic.h"
 
 namespace brevane::search {

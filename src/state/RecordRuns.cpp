@@ -1,14 +1,14 @@
 #include "state/RecordRuns.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "state/Crew.h"
 #include "state/SavedStateFormat.h"
-#include "state/Waiting.h"
 
 namespace brevane {
 
@@ -25,96 +25,74 @@ void formatRun(const RecordSource& source, size_t from, size_t to, std::string* 
   }
 }
 
-// Runs formatted by a crew of threads into a ring of slots, a few runs ahead
-// of the thread that hands them on in order.
+// Runs formatted by a crew into a ring of slots, a few runs ahead of the
+// text handed on, which goes out in order: whichever thread finishes the run
+// that is due hands it on, and every run after it that is ready.
 class RunRing {
  public:
-  RunRing(const RecordSource& source, size_t runRecords, unsigned threads)
+  RunRing(const RecordSource& source, const RecordTextSink& sink, size_t runRecords,
+          unsigned threads)
       : source_(source),
+        sink_(sink),
         runRecords_(runRecords),
         runs_((source.count + runRecords - 1) / runRecords),
-        slots_(3 * size_t{threads}) {
-    for (unsigned n = 0; n < threads; ++n) {
-      // A thread that cannot be started leaves its runs to the others, or
-      // to this one when none could be.
-      try {
-        crew_.emplace_back([this] { formatRuns(); });
-      } catch (const std::system_error&) {
-        break;
-      }
+        slots_(3 * size_t{threads}) {}
+
+  /// Formats run `run` and hands on what is due; a thread of the crew calls
+  /// it for each run, in the order the crew takes them.
+  void format(size_t run) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The slot is free once the run that last held it is handed on.
+    slotFree_.wait(lock, [this, run] { return stopped_ || run < handedOn_ + slots_.size(); });
+    if (stopped_) return;
+    Slot& slot = slots_[run % slots_.size()];
+    lock.unlock();
+    slot.text.clear();
+    const size_t from = run * runRecords_;
+    formatRun(source_, from, std::min(from + runRecords_, source_.count), &slot.text);
+    lock.lock();
+    slot.run = run;
+    if (handingOn_) return;
+    // One thread at a time hands on, without the lock, as the sink writes.
+    handingOn_ = true;
+    while (!stopped_ && handedOn_ < runs_) {
+      Slot& due = slots_[handedOn_ % slots_.size()];
+      if (due.run != handedOn_) break;
+      lock.unlock();
+      const bool goOn = sink_.append(sink_.context, due.text);
+      lock.lock();
+      stopped_ = !goOn;
+      ++handedOn_;
+      slotFree_.notify_all();
     }
+    handingOn_ = false;
   }
 
-  ~RunRing() {
-    stop();
-    for (std::thread& member : crew_) member.join();
-  }
-
-  RunRing(const RunRing&) = delete;
-  RunRing& operator=(const RunRing&) = delete;
-
-  /// True when a thread of the crew could be started.
-  bool manned() const { return !crew_.empty(); }
-
-  /// Hands every run to `sink` in order, until it answers false.
-  void handOn(const RecordTextSink& sink) {
-    for (size_t run = 0; run < runs_; ++run) {
-      Slot& slot = slots_[run % slots_.size()];
-      waiting_.until([&slot, run] { return slot.run == run; });
-      if (!sink.append(sink.context, slot.text)) return;
-      handedOn_ = run + 1;
-      waiting_.changed();
-    }
-  }
+  size_t runs() const { return runs_; }
 
  private:
   struct Slot {
     std::string text;
     // The run whose text the slot holds; none at first.
-    std::atomic<size_t> run{static_cast<size_t>(-1)};
+    size_t run = static_cast<size_t>(-1);
   };
 
-  // Frees every thread that waits for a slot, to end.
-  void stop() {
-    stopping_ = true;
-    waiting_.changed();
-  }
-
-  void formatRuns() {
-    for (;;) {
-      const size_t run = nextRun_.fetch_add(1, std::memory_order_relaxed);
-      if (run >= runs_) return;
-      // The slot is free once the run that last held it is handed on.
-      waiting_.until([this, run] { return stopping_ || run < handedOn_ + slots_.size(); });
-      if (stopping_) return;
-      Slot& slot = slots_[run % slots_.size()];
-      slot.text.clear();
-      const size_t from = run * runRecords_;
-      formatRun(source_, from, std::min(from + runRecords_, source_.count), &slot.text);
-      slot.run = run;
-      waiting_.changed();
-    }
-  }
-
   const RecordSource& source_;
+  const RecordTextSink& sink_;
   const size_t runRecords_;
   const size_t runs_;
   std::vector<Slot> slots_;
-  std::vector<std::thread> crew_;
-  std::atomic<size_t> nextRun_{0};
-  std::atomic<size_t> handedOn_{0};
-  std::atomic<bool> stopping_{false};
-  // A thread that waits for a slot waits for a few runs to be written.
-  Waiting waiting_{Waiting::kMillisecond};
+  std::mutex mutex_;
+  std::condition_variable slotFree_;
+  size_t handedOn_ = 0;
+  bool handingOn_ = false;
+  bool stopped_ = false;
 };
 
 unsigned threadsOf(const RecordFormatting& how) {
   if (how.threads != 0) return how.threads;
-  // The thread that hands the runs on spends its time in the writes and
-  // leaves its processor to the crew. A crew of one formats no faster than
-  // this thread alone, so a processor that runs two threads gets a crew of two.
   const unsigned processors = std::thread::hardware_concurrency();
-  return processors <= 1 ? 1 : std::clamp(processors, 3u, 8u);
+  return std::clamp(processors, 1u, 8u);
 }
 
 // Whether `source` holds enough to format for the crew's start to pay: as
@@ -155,8 +133,10 @@ void formatRecords(const RecordSource& source, const RecordTextSink& sink,
     // ones are ready soon.
     const size_t runRecords = std::clamp(source.count / (8 * size_t{threads}), size_t{1},
                                          std::max<size_t>(how.runRecords, 1));
-    RunRing ring(source, runRecords, threads - 1);
-    if (ring.manned()) return ring.handOn(sink);
+    RunRing ring(source, sink, runRecords, threads);
+    Crew crew(threads);
+    crew.run(ring.runs(), [&ring](size_t run, unsigned) { ring.format(run); });
+    return;
   }
   formatOneByOne(source, sink);
 }

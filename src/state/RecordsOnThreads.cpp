@@ -1,118 +1,22 @@
 #include "state/RecordsOnThreads.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <climits>
-#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "io/MemoryAdvice.h"
-#include "io/TextRules.h"
+#include "platform/System.h"
+#include "state/Crew.h"
+#include "state/LineScanning.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
-#include "state/Waiting.h"
 
 namespace brevane {
 
 namespace {
-
-// The threads of one reading, started once and put to each of its steps in
-// turn. A step is cut into more pieces than there are threads, and each
-// thread takes the next piece that none has taken: a thread that the system
-// starts or wakes late (on a virtual machine, by milliseconds) leaves its
-// pieces to the others, this one among them, instead of holding the step up.
-class Crew {
- public:
-  /// The most steps that one crew runs.
-  static constexpr size_t kMostSteps = 4;
-
-  /// A crew of `threads` threads, this one among them; the others start
-  /// with the first step.
-  explicit Crew(unsigned threads) : threads_(threads) {}
-
-  ~Crew() {
-    stopping_ = true;
-    stepWaiting_.changed();
-    for (std::thread& helper : helpers_) helper.join();
-  }
-
-  Crew(const Crew&) = delete;
-  Crew& operator=(const Crew&) = delete;
-
-  /// Runs work(piece, thread) for every piece below `pieces`, on the crew's
-  /// threads, and returns when all are done; `thread` numbers the thread
-  /// that runs it (this one is 0), for what a thread keeps between pieces.
-  void run(size_t pieces, const std::function<void(size_t, unsigned)>& work) {
-    Step& step = steps_[started_];
-    step.work = &work;
-    step.pieces = pieces;
-    ++started_;
-    stepWaiting_.changed();
-    // Starting a thread takes this one tens of microseconds on a virtual
-    // machine: the first step is there before the helpers start, so that
-    // each takes pieces as soon as it runs.
-    if (started_ == 1) startHelpers();
-    takePieces(step, 0);
-    doneWaiting_.until([&step] { return step.done == step.pieces; });
-  }
-
- private:
-  struct Step {
-    const std::function<void(size_t, unsigned)>* work = nullptr;
-    size_t pieces = 0;
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
-  };
-
-  void startHelpers() {
-    for (unsigned thread = 1; thread < threads_; ++thread) {
-      // A thread that cannot be started leaves its pieces to the others.
-      try {
-        helpers_.emplace_back([this, thread] { serve(thread); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
-
-  void takePieces(Step& step, unsigned thread) {
-    for (size_t piece; (piece = step.next++) < step.pieces;) {
-      (*step.work)(piece, thread);
-      if (++step.done == step.pieces) doneWaiting_.changed();
-    }
-  }
-
-  void serve(unsigned thread) {
-    for (size_t seen = 0;;) {
-      stepWaiting_.until([this, seen] { return stopping_ || started_ != seen; });
-      if (stopping_) return;
-      // A thread that slept through a step finds its pieces taken.
-      seen = started_;
-      takePieces(steps_[seen - 1], thread);
-    }
-  }
-
-  const unsigned threads_;
-  std::vector<std::thread> helpers_;
-  // A thread waiting for the next step soon sleeps: spinning, it would take
-  // from the others the processor time that a host running more virtual
-  // processors than it has shares out (a load of 10,000 objects took 22 ms
-  // so, against 17 ms), and the pieces of a step go to the threads that are
-  // awake. This one, waiting for the pieces in hand to be done, spins long,
-  // as it would otherwise be woken late at the end of every step.
-  Waiting stepWaiting_{Waiting::kTenthOfAMillisecond};
-  Waiting doneWaiting_{Waiting::kTenMilliseconds};
-  std::array<Step, kMostSteps> steps_;
-  std::atomic<size_t> started_{0};
-  std::atomic<bool> stopping_{false};
-};
 
 // A thread's buffer, kept from one step of the reading to the next.
 struct ShareBuffer {
@@ -170,8 +74,8 @@ class FileText {
   size_t held_ = 0;
 };
 
-// The stretches of the file to a thread, and the parts of the objects'
-// memory: pieces of a step that the crew's threads take one at a time.
+// The stretches of the file to a thread: pieces of a step that the crew's
+// threads take one at a time.
 constexpr size_t kPiecesPerThread = 4;
 
 // A stretch of the file, and the records that start in it.
@@ -245,37 +149,6 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockS
   return true;
 }
 
-// The first `bytes` of reserved memory, cut into parts for the pieces of a
-// step along the system's page tables: the threads readying two parts
-// that one table maps would each wait for the other's hold on it.
-class MemoryParts {
- public:
-  /// One page table maps a huge page's worth of memory on the processors
-  /// we run on.
-  static constexpr uintptr_t kTableSpan = kHugePageBytes;
-
-  MemoryParts(const ReservedMemory& memory, size_t bytes, size_t pieces)
-      : begin_(reinterpret_cast<uintptr_t>(memory.begin)),
-        end_(begin_ + bytes),
-        firstTable_(begin_ / kTableSpan),
-        tables_(bytes == 0 ? 0 : (end_ - 1) / kTableSpan - firstTable_ + 1),
-        pieces_(pieces) {}
-
-  /// Readies the part of piece `n`: the whole tables n * tables / pieces up
-  /// to (n + 1) * tables / pieces, within the memory.
-  void prepare(size_t n) const {
-    const uintptr_t from = std::max(begin_, (firstTable_ + tables_ * n / pieces_) * kTableSpan);
-    const uintptr_t to = std::min(end_, (firstTable_ + tables_ * (n + 1) / pieces_) * kTableSpan);
-    if (to > from) prepareMemory(reinterpret_cast<void*>(from), to - from);
-  }
-
- private:
-  uintptr_t begin_, end_;
-  uintptr_t firstTable_;
-  size_t tables_;
-  size_t pieces_;
-};
-
 // The count of records that the header at the start of the file declares;
 // false when the header is not a saved state's, or not all there. The
 // header takes a few dozen bytes: the first read is small, and each one
@@ -302,6 +175,11 @@ bool readHeader(const FileReader& reader, size_t* declared) {
 }
 
 }  // namespace
+
+void reserveRecords(const RecordSink& sink, size_t records, const RecordReading& how) {
+  const ReservedMemory memory = sink.reserve(sink.context, records);
+  if (how.hugePages) adviseHugePages(memory.begin, memory.bytes);
+}
 
 unsigned threadsForReading(size_t bytes, const RecordReading& how) {
   if (bytes < how.sharedFrom) return 1;
@@ -331,22 +209,14 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
   // refuse, before any memory is reserved for it.
   if (declared > (size - std::min(size, kSavedStateHeaderLines)) / kRecordLines) return false;
 
-  // Made on this thread alone, the objects would take their memory's first
-  // touch there: the crew readies it while it counts the line feeds. A file
-  // whose lines turn out too few has made it ready for nothing, so no more
-  // is readied then than the file's size.
-  const ReservedMemory memory = sink.reserve(sink.context, declared);
-  const MemoryParts parts(memory, std::min(memory.bytes, size), pieces);
-  // Freed once the crew's threads have ended. Made here, before the crew
-  // starts: a buffer made on a helper maps memory while the others fault
-  // theirs in, and each waits for the other's hold on the process's map.
-  // Room for a block and the record that the block before cut.
+  reserveRecords(sink, declared, how);
+  // Freed once the crew's threads have ended. Room for a block and the
+  // record that the block before cut.
   std::vector<ShareBuffer> buffers(threads);
   for (ShareBuffer& buffer : buffers) buffer.reserve(2 * how.blockSize, 0);
   Crew crew(threads);
   crew.run(pieces, [&](size_t n, unsigned thread) {
     stretches[n].read = countLineFeeds(reader, how.blockSize, &buffers[thread], &stretches[n]);
-    parts.prepare(n);
   });
   size_t lineFeeds = 0;
   for (Stretch& stretch : stretches) {

@@ -19,7 +19,7 @@
 #include <cstddef>
 
 #include "data/ObjectValues.h"
-#include "io/FileReader.h"
+#include "platform/FileReader.h"
 
 namespace brevane {
 
@@ -32,8 +32,8 @@ struct ReservedMemory {
 // Where a reading puts the records' values, in order.
 struct RecordSink {
   void* context;
-  /// Room for `records` records, before any is made; answers the memory
-  /// they will take, for the reader to ready.
+  /// Room for `records` records, before any is made; answers where they
+  /// will be, memory not yet touched.
   ReservedMemory (*reserve)(void* context, size_t records);
   /// Appends a record of these values.
   void (*append)(void* context, const ObjectValues& values);
@@ -57,7 +57,13 @@ struct RecordReading {
   size_t threadBytes = size_t{1} << 20;
   /// The most threads; 0 for as many as the processor runs at once, up to 8.
   unsigned threads = 0;
+  /// Whether the records' memory is asked for in huge pages.
+  bool hugePages = true;
 };
+
+/// Has `sink` reserve room for `records` records, in huge pages where `how`
+/// asks for them.
+void reserveRecords(const RecordSink& sink, size_t records, const RecordReading& how);
 
 /// The threads that readRecordsOnThreads would use for a file of `bytes`
 /// bytes; below 2 it is not worth using.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "io/FileReader.h"
+#include "platform/FileReader.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -26,18 +26,19 @@ Status openSavedState(const std::string& path, FileReader& reader) {
 // Keeps every record in a sink, as the scanner reads them.
 class RecordsToSink : public SavedStateScanner::Visitor {
  public:
-  explicit RecordsToSink(const RecordSink& sink) : sink_(sink) {}
-  void declared(size_t records) override { sink_.reserve(sink_.context, records); }
+  RecordsToSink(const RecordSink& sink, const RecordReading& how) : sink_(sink), how_(how) {}
+  void declared(size_t records) override { reserveRecords(sink_, records, how_); }
   bool wants(size_t, std::string_view) override { return true; }
   void take(const ObjectValues& values) override { sink_.append(sink_.context, values); }
 
  private:
   const RecordSink& sink_;
+  const RecordReading& how_;
 };
 
 // Reads the file `reader` opened with the scanner, into `sink`.
-Status scanRecords(FileReader& reader, const RecordSink& sink) {
-  RecordsToSink records(sink);
+Status scanRecords(FileReader& reader, const RecordSink& sink, const RecordReading& how) {
+  RecordsToSink records(sink, how);
   SavedStateScanner scanner(records, reader.openedSize());
   for (std::string_view block; !(block = reader.next()).empty();) scanner.feed(block);
   if (!reader.status().ok()) return reader.status();
@@ -60,14 +61,14 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
   {
     FileReader reader;
     if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
-    if (threadsForReading(reader.openedSize(), how) < 2) return scanRecords(reader, sink);
+    if (threadsForReading(reader.openedSize(), how) < 2) return scanRecords(reader, sink, how);
     if (readRecordsOnThreads(reader, sink, how)) return {};
     sink.clear(sink.context);
   }
   // Opened anew: the threads' reads leave a reader that is not read on.
   FileReader reader;
   if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
-  return scanRecords(reader, sink);
+  return scanRecords(reader, sink, how);
 }
 
 }  // namespace brevane

@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "io/FileReplacement.h"
-#include "io/MemoryAdvice.h"
-#include "io/OutputFile.h"
-#include "io/Status.h"
+#include "platform/FileReplacement.h"
+#include "platform/OutputFile.h"
+#include "platform/Status.h"
 #include "state/RecordRuns.h"
 #include "state/RecordsOnThreads.h"
 #include "state/SavedStateFormat.h"
@@ -44,7 +43,6 @@ RecordSink recordSinkOf(std::vector<Object, Allocator>* objects) {
           [](void* context, size_t records) {
             Objects& all = *static_cast<Objects*>(context);
             all.reserve(records);
-            preferHugePages(all.data(), all.capacity() * sizeof(Object));
             return ReservedMemory{all.data(), all.capacity() * sizeof(Object)};
           },
           [](void* context, const ObjectValues& values) {
@@ -98,7 +96,7 @@ Status unreadableSavedState(const Objects& objects) {
 /// leaves the old file as it was too.
 template <typename Objects>
 Status writeSavedStateFile(const std::string& path, const Objects& objects,
-                           const ReplaceOptions& options) {
+                           const ReplaceOptions& options, const RecordFormatting& how = {}) {
   if (Status readable = unreadableSavedState(objects); !readable.ok()) return readable;
   OutputFile file;
   if (Status opened = file.open(path, options); !opened.ok()) return opened;
@@ -119,9 +117,12 @@ Status writeSavedStateFile(const std::string& path, const Objects& objects,
         &objects, std::size(objects), [](const void* all, size_t index) -> const ObjectValues& {
           return valuesOf(std::ranges::begin(*static_cast<const Objects*>(all))[index]);
         }};
-    formatRecords(source, {&written, [](void* context, std::string_view text) {
-                             return static_cast<Written*>(context)->append(text);
-                           }});
+    formatRecords(source,
+                  {&written,
+                   [](void* context, std::string_view text) {
+                     return static_cast<Written*>(context)->append(text);
+                   }},
+                  how);
     written.append(kSavedStateTrailer);
   } else {
     writeSavedState(objects, [&written](std::string_view piece) { written.append(piece); });

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
 #include "state/SavedStateScanner.h"
 
 namespace brevane {

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "io/TextRules.h"
+#include "data/TextRules.h"
+#include "state/LineScanning.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

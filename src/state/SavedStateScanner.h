@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "data/ObjectValues.h"
-#include "io/MemoryAdvice.h"
-#include "io/Status.h"
+#include "platform/Status.h"
 
 namespace brevane {
 
@@ -127,10 +126,7 @@ template <typename Object>
 class KeepEveryRecord : public SavedStateScanner::Visitor {
  public:
   explicit KeepEveryRecord(std::vector<Object>* objects) : objects_(objects) {}
-  void declared(size_t records) override {
-    objects_->reserve(records);
-    preferHugePages(objects_->data(), objects_->capacity() * sizeof(Object));
-  }
+  void declared(size_t records) override { objects_->reserve(records); }
   bool wants(size_t, std::string_view) override { return true; }
   void take(const ObjectValues& values) override { objects_->emplace_back(values); }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/ObjectValues.h"
-#include "io/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "search/BudgetSearch.h"
 #include "state/SavedStateFile.h"
 

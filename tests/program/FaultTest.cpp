@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "io/FileReplacement.h"
+#include "platform/FileReplacement.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

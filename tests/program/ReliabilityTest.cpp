@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "io/FolderLock.h"
-#include "io/OutputFile.h"
+#include "platform/FolderLock.h"
+#include "platform/OutputFile.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "io/FolderLock.h"
+#include "platform/FolderLock.h"
 #include "registry/Session.h"
 
 namespace brevane {

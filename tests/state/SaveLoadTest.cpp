@@ -9,7 +9,7 @@
 
 #include "TestData.h"
 #include "TestSupport.h"
-#include "io/FileReplacement.h"
+#include "platform/FileReplacement.h"
 #include "registry/Controler.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"

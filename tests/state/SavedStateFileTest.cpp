@@ -5,7 +5,7 @@
 
 #include "TestData.h"
 #include "TestSupport.h"
-#include "io/FileReader.h"
+#include "platform/FileReader.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"

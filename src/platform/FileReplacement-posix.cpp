@@ -1,0 +1,319 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <optional>
+
+#include "platform/FileIdentity.h"
+#include "platform/FileReplacement.h"
+#include "platform/System.h"
+
+namespace brevane {
+
+namespace {
+
+// True when `fd` is still the file that `path` names.
+bool stillNamedBy(int fd, const std::string& path) {
+  struct stat held {
+  }, named{};
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// Removes the temporaries that writers of `target` left when they were
+// killed: those that no writer holds locked.
+void removeStaleTemporaries(const std::string& target) {
+  const std::string directory = folderOf(target);
+  const std::string prefix = temporaryPrefix(target);
+  DIR* entries = opendir(directory.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = readdir(entries)) {
+    if (!isTemporaryName(entry->d_name, prefix)) continue;
+    const std::string path = directory + "/" + entry->d_name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamedBy(fd, path)) {
+      unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  closedir(entries);
+}
+
+// The temporaries being written, for the signal handler: a few slots, since a
+// process writes one file at a time but may start another (a history saved at
+// exit) before it is done. Only async-signal-safe calls touch them there.
+struct GuardedTemporary {
+  char path[4096];
+  volatile std::sig_atomic_t live;
+};
+GuardedTemporary gTemporaries[4];
+int gGuardedCount = 0;
+// The signals sent from outside whose default ends the process: a writer's
+// pipe closed (SIGPIPE), a limit reached (SIGXCPU, SIGXFSZ), a timer, a user's
+// signal, and the real-time signals. Faults (SIGSEGV, SIGBUS, ...) are left
+// to the sanitizers and the core dump.
+constexpr int kFixedCleanupSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                        SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                                        SIGVTALRM, SIGPROF, SIGPOLL};
+bool isCleanupSignal(int signal) {
+  for (int fixed : kFixedCleanupSignals) {
+    if (fixed == signal) return true;
+  }
+  return signal >= SIGRTMIN && signal <= SIGRTMAX;
+}
+struct sigaction gPreviousActions[NSIG];
+bool gInstalled[NSIG] = {};
+
+extern "C" void removeTemporariesAndResignal(int signal) {
+  for (GuardedTemporary& temporary : gTemporaries) {
+    if (temporary.live) unlink(temporary.path);
+    temporary.live = 0;
+  }
+  sigaction(signal, &gPreviousActions[signal], nullptr);
+  raise(signal);
+}
+
+// While a temporary is guarded, every cleanup signal removes it before it
+// takes its course. Signals that are ignored stay so.
+int guardTemporary(const std::string& path) {
+  if (path.size() >= sizeof gTemporaries[0].path) return -1;
+  for (int slot = 0; slot < static_cast<int>(std::size(gTemporaries)); ++slot) {
+    GuardedTemporary& temporary = gTemporaries[slot];
+    if (temporary.live) continue;
+    std::memcpy(temporary.path, path.c_str(), path.size() + 1);
+    if (gGuardedCount++ == 0) {
+      struct sigaction cleanup {};
+      cleanup.sa_handler = removeTemporariesAndResignal;
+      sigfillset(&cleanup.sa_mask);
+      for (int signal = 1; signal < NSIG; ++signal) {
+        if (!isCleanupSignal(signal) ||
+            sigaction(signal, nullptr, &gPreviousActions[signal]) != 0) {
+          continue;
+        }
+        // One that is ignored stays so; a handler of the program's own runs
+        // after the clean-up, as the signal is raised again.
+        gInstalled[signal] = (gPreviousActions[signal].sa_flags & SA_SIGINFO) != 0 ||
+                             gPreviousActions[signal].sa_handler != SIG_IGN;
+        if (gInstalled[signal]) sigaction(signal, &cleanup, nullptr);
+      }
+    }
+    temporary.live = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void releaseTemporary(int slot) {
+  if (slot < 0) return;
+  gTemporaries[slot].live = 0;
+  if (--gGuardedCount == 0) {
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (gInstalled[signal]) sigaction(signal, &gPreviousActions[signal], nullptr);
+      gInstalled[signal] = false;
+    }
+  }
+}
+
+// Gives the temporary the old target's permission bits, and its owner and
+// group where this process may.
+void takeOverAttributes(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Not allowed to give the file away: the group alone, or it stays the writer's.
+    [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  [[maybe_unused]] const int modeTaken = fchmod(fd, old.st_mode & 07777);
+}
+
+void flushDirectory(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Best effort: the rename has happened; only its durability is less sure.
+  [[maybe_unused]] const int flushed = fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+  discard();
+}
+
+bool FileReplacement::openAsItIs(const std::string& path, const ReplaceOptions& options) {
+  // Written as it is, never replaced: writing into it loses nothing.
+  if (options.regularFileOnly) {
+    refusal_ = "not a regular file";
+    return false;
+  }
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) error_ = errno;
+  return fd_ >= 0;
+}
+
+bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& options) {
+  discard();
+  error_ = 0;
+  refusal_.clear();
+  failureReason_.clear();
+  durable_ = options.durable;
+  writebackFrom_ = 0;
+  // The platform would cut a name at a NUL byte and open another file.
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    error_ = ENOENT;
+    return false;
+  }
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    // A FIFO, a device, a socket, or a pipe that /dev/stdout stands for:
+    // opened by the name given, since the link of a pipe names no file.
+    return openAsItIs(path, options);
+  }
+  const std::optional<std::string> target = finalTargetOf(path);
+  if (!target) {
+    error_ = errno;
+    return false;
+  }
+  target_ = *target;
+  struct stat old {};
+  const bool existed = stat(target_.c_str(), &old) == 0;
+  // Writing into a device or a FIFO loses nothing: only a regular file is protected.
+  for (const std::string& protectedFile : options.protectedFiles) {
+    if (!existed || !S_ISREG(old.st_mode)) break;
+    const std::optional<FileIdentity> kept = identityOf(protectedFile);
+    if (kept && kept->device == old.st_dev && kept->inode == old.st_ino) {
+      refusal_ = options.protectedReason;
+      return false;
+    }
+  }
+  if (existed && S_ISDIR(old.st_mode)) {
+    error_ = EISDIR;
+    return false;
+  }
+  // As above, for a target that changed since.
+  if (existed && !S_ISREG(old.st_mode)) return openAsItIs(target_, options);
+  if (existed && options.refuseUnwritableTarget &&
+      faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    error_ = errno;
+    return false;
+  }
+  removeStaleTemporaries(target_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = temporaryName(target_, getpid(), nextTemporaryNumber());
+    guardSlot_ = guardTemporary(temporary_);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.newFileMode);
+    if (fd_ < 0) {
+      error_ = errno;
+      releaseTemporary(guardSlot_);
+      guardSlot_ = -1;
+      if (error_ == EEXIST) continue;
+      break;
+    }
+    // Another writer's clean-up may have taken the new file for a stale one.
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && stillNamedBy(fd_, temporary_)) {
+      if (existed) takeOverAttributes(fd_, old);
+      replacesExisting_ = existed;
+      ownsRegularFile_ = true;
+      return true;
+    }
+    releaseTemporary(guardSlot_);
+    guardSlot_ = -1;
+    ::close(fd_);
+    fd_ = -1;
+    error_ = EEXIST;
+  }
+  temporary_.clear();
+  // Only a folder that refuses this writer a new file is a reason to write
+  // in place: a full disk, a name too long or too many open files would
+  // leave the old content half overwritten for nothing.
+  if (existed && options.writeInPlaceWithoutTemporary && (error_ == EACCES || error_ == EPERM)) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ >= 0) {
+      ownsRegularFile_ = true;
+      return true;
+    }
+    error_ = errno;
+  }
+  return false;
+}
+
+bool FileReplacement::commitFile() {
+  if (fd_ < 0) {
+    if (error_ == 0) error_ = EBADF;
+    return false;
+  }
+  if (temporary_.empty()) {
+    // The target itself: what was written is where it belongs.
+    const bool closed = ::close(fd_) == 0;
+    if (!closed) error_ = errno;
+    fd_ = -1;
+    ownsRegularFile_ = false;
+    return closed;
+  }
+  // The rename happens while the lock is held, so that no clean-up can take
+  // the finished temporary for a stale one.
+  bool replaced = !durable_ || fsync(fd_) == 0;
+  bool oldContentLeft = false;
+  if (replaced && replacesExisting_) {
+    // Swapping the two names puts the new content in place as atomically as
+    // a rename, and leaves the old content under the temporary's name. A
+    // rename over the old file would make the file system write the new one
+    // out first (ext4 does, for files replaced that way), and drop the old
+    // one's pages in this call.
+    oldContentLeft =
+        renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+  }
+  if (replaced && !oldContentLeft) {
+    replaced = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  }
+  if (!replaced) {
+    error_ = errno;
+    unlink(temporary_.c_str());
+  }
+  // The new name is made to last before the old content goes: the folder's
+  // flush commits the file system's journal, which removing a large file
+  // would fill.
+  if (replaced && durable_) flushDirectory(folderOf(target_));
+  if (oldContentLeft) unlink(temporary_.c_str());
+  close();
+  return replaced;
+}
+
+void FileReplacement::written(off_t offset) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (!durable_ || fd_ < 0 || offset - writebackFrom_ < kWritebackBytes) return;
+  // Only a start: the writes go on while the disk takes these, and a
+  // failure here shows again in commit()'s fsync.
+  sync_file_range(fd_, writebackFrom_, offset - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+  writebackFrom_ = offset;
+#else
+  (void)offset;
+#endif
+}
+
+void FileReplacement::discard() {
+  if (fd_ < 0) return;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  close();
+}
+
+void FileReplacement::close() {
+  replacesExisting_ = false;
+  releaseTemporary(guardSlot_);
+  guardSlot_ = -1;
+  // A close after the rename or the unlink changes nothing that could fail.
+  ::close(fd_);
+  fd_ = -1;
+  ownsRegularFile_ = false;
+  temporary_.clear();
+}
+
+}  // namespace brevane

@@ -1,0 +1,210 @@
+#include "state/LineScanning.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+
+namespace brevane {
+
+namespace {
+
+bool isAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+
+// The eight bytes at `at` as one number, the first byte lowest.
+uint64_t eightBytes(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+// The value of the `digits` decimal digits at `at` (0 to 8 of them), without
+// a branch.
+uint64_t valueOfDigits(const char* at, int digits) {
+  // The digits moved to the top bytes: the bytes below them read as zeros.
+  // A shift by 64 is undefined: none of the eight bytes is then taken by
+  // shifting twice.
+  const int shift = 8 * (8 - digits);
+  uint64_t value = ((eightBytes(at) - 0x3030303030303030ULL) << (shift / 2)) << (shift - shift / 2);
+  value = value * 10 + (value >> 8);
+  value = (((value & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+           (((value >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+          32;
+  return value;
+}
+
+#if defined(__SSE2__)
+// How many decimal digits the sixteen bytes at `at` begin with.
+int leadingDigitsOfSixteen(const char* at) {
+  const __m128i bytes =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(9)), bytes);
+  return std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digit)));
+}
+#endif
+
+}  // namespace
+
+const char* readInteger(const char* begin, const char* end, int32_t* value) {
+  return readInteger(begin, end, end, value);
+}
+
+const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value) {
+  const char* at = begin;
+  while (at != end && isAsciiSpace(*at)) ++at;
+  *value = 0;
+  if (at == end) return at;
+  // The sign without a branch: half of the numbers of a saved state may be
+  // negative, in no order a branch could learn.
+  const bool negative = *at == '-';
+  at += negative || *at == '+';
+  if (at == end || *at < '0' || *at > '9') return at;
+  const uint64_t limit = negative ? uint64_t{2147483648} : uint64_t{2147483647};
+  uint64_t magnitude = 0;
+#if defined(__SSE2__)
+  // Up to fifteen digits in a line of straight code: the lengths of the
+  // numbers vary too much for loops over their digits to be predicted, and
+  // reading the numbers is most of loading a saved state. Leading zeros
+  // count for nothing; fifteen digits stay exact in 64 bits, and any number
+  // of more than ten significant digits is beyond the limit.
+  if (readable - at >= 16) {
+    const int digits =
+        std::min(leadingDigitsOfSixteen(at), static_cast<int>(std::min<ptrdiff_t>(end - at, 16)));
+    if (digits < 16) {
+      const int first = std::min(digits, 8);
+      const int second = digits - first;
+      magnitude = valueOfDigits(at, first) * kPowersOfTen[second] + valueOfDigits(at + 8, second);
+      at += digits;
+      *value = magnitude > limit ? (negative ? std::numeric_limits<int32_t>::min()
+                                             : std::numeric_limits<int32_t>::max())
+                                 : static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                                                 : static_cast<int64_t>(magnitude));
+      return at;
+    }
+  }
+#endif
+  (void)readable;
+  // One digit at a time, for a number at the end of what may be read or one
+  // of sixteen digits or more. Leading zeros count for nothing; past ten
+  // significant digits the value is beyond the range whatever follows, and
+  // only the end of the digits is still wanted.
+  while (at != end && *at == '0') ++at;
+  const char* significant = at;
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10 && at - significant < 11) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(*at - '0');
+    ++at;
+  }
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10) ++at;
+  if (at - significant > 10 || magnitude > limit) {
+    *value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  } else {
+    *value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                           : static_cast<int64_t>(magnitude));
+  }
+  return at;
+}
+
+int findStartsAfter(char byte, const char* from, const char* end, int most, const char** starts) {
+  int found = 0;
+  const char* at = from;
+#if defined(__SSE2__)
+  // Sixteen bytes compared at once; each one sought is a bit of the mask.
+  const __m128i sought = _mm_set1_epi8(byte);
+  while (found < most && end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, sought)));
+         mask != 0 && found < most; mask &= mask - 1) {
+      starts[found++] = at + std::countr_zero(mask) + 1;
+    }
+    if (found == most) return found;
+    at += 16;
+  }
+#endif
+  while (found < most) {
+    const void* next = std::memchr(at, byte, static_cast<size_t>(end - at));
+    if (next == nullptr) break;
+    at = static_cast<const char*>(next) + 1;
+    starts[found++] = at;
+  }
+  return found;
+}
+
+int findLineStarts(const char* from, const char* end, int most, const char** starts) {
+  return findStartsAfter('\n', from, end, most, starts);
+}
+namespace {
+
+// The end of skipping line feeds, one memchr each: `count` of them were
+// stepped over before `at`, the last ending at `after`.
+const char* skipTheRest(const char* at, const char* end, int most, int count, const char* after,
+                        int* found) {
+  while (count < most) {
+    const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (lineFeed == nullptr) break;
+    at = static_cast<const char*>(lineFeed) + 1;
+    after = at;
+    ++count;
+  }
+  *found = count;
+  return after;
+}
+
+}  // namespace
+
+const char* skipLineFeeds(const char* from, const char* end, int most, int* found) {
+  int count = 0;
+  const char* after = from;
+  const char* at = from;
+#if defined(__SSE2__)
+  // The line feeds of sixty-four bytes are counted by summing the bytes of
+  // the four comparisons (a line feed's is -1), with no popcount instruction
+  // that the baseline processor may lack; only the block that holds the
+  // last one wanted, or the last block with any, is looked at bit by bit.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const auto compare = [&lineFeed](const char* p) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed);
+  };
+  const auto maskOf = [&compare](const char* p) {
+    uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+      mask |=
+          static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(compare(p + 16 * part))))
+          << (16 * part);
+    }
+    return mask;
+  };
+  const char* lastWithAny = nullptr;
+  while (count < most && end - at >= 64) {
+    const __m128i sum = _mm_add_epi8(_mm_add_epi8(compare(at), compare(at + 16)),
+                                     _mm_add_epi8(compare(at + 32), compare(at + 48)));
+    const __m128i counts =
+        _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), sum), _mm_setzero_si128());
+    const int here = _mm_cvtsi128_si32(counts) + _mm_cvtsi128_si32(_mm_srli_si128(counts, 8));
+    if (count + here < most) {
+      count += here;
+      if (here != 0) lastWithAny = at;
+      at += 64;
+      continue;
+    }
+    uint64_t mask = maskOf(at);
+    for (int skip = most - count - 1; skip > 0; --skip) mask &= mask - 1;
+    *found = most;
+    return at + std::countr_zero(mask) + 1;
+  }
+  if (lastWithAny != nullptr) after = lastWithAny + 64 - std::countl_zero(maskOf(lastWithAny));
+#endif
+  return skipTheRest(at, end, most, count, after, found);
+}
+
+}  // namespace brevane

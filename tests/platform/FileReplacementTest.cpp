@@ -1,0 +1,236 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "TestSupport.h"
+#include "platform/FileReplacement.h"
+#include "platform/OutputFile.h"
+
+namespace brevane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::exists;
+using testing::readFile;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+// The names in the working directory, sorted, one a line.
+std::string listing() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode;
+}
+
+TEST(FileReplacementTest, TheOldContentStaysUntilTheNewOneIsCommitted) {
+  ScratchDirectory dir;
+  // A large old file has its cached pages dropped in the background while
+  // the new one is written: its content stays all the same.
+  for (const std::string& oldContent : {std::string("old"), std::string(size_t{20} << 20, 'o')}) {
+    const std::string what = std::to_string(oldContent.size()) + " old bytes";
+    writeFile("out.txt", oldContent);
+    {
+      FileReplacement file;
+      ASSERT_TRUE(file.open("out.txt").ok());
+      ASSERT_EQ(write(file.fd(), "new", 3), 3);
+      EXPECT_TRUE(readFile("out.txt") == oldContent) << what;
+      file.discard();
+    }
+    EXPECT_TRUE(readFile("out.txt") == oldContent) << what;
+    EXPECT_EQ(listing(), "out.txt\n");
+    {
+      // Dropped without a commit: discarded too.
+      FileReplacement file;
+      ASSERT_TRUE(file.open("out.txt").ok());
+      ASSERT_EQ(write(file.fd(), "new", 3), 3);
+    }
+    EXPECT_TRUE(readFile("out.txt") == oldContent) << what;
+    FileReplacement file;
+    ASSERT_TRUE(file.open("out.txt").ok());
+    ASSERT_EQ(write(file.fd(), "new", 3), 3);
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(readFile("out.txt"), "new");
+    EXPECT_EQ(listing(), "out.txt\n");
+  }
+}
+
+TEST(FileReplacementTest, LinksStayAndTheTargetKeepsItsPermissions) {
+  struct Case {
+    const char* what;
+    const char* path;     // what is written
+    const char* target;   // the file that then holds the text
+    mode_t existingMode;  // 0: the target does not exist yet
+    mode_t expectedMode;
+  };
+  const Case cases[] = {
+      {"a new file", "new.txt", "new.txt", 0, 0644},
+      {"a private file", "file.txt", "file.txt", 0600, 0600},
+      {"a read-only file", "file.txt", "file.txt", 0444, 0444},
+      {"a link", "link.txt", "data/file.txt", 0640, 0640},
+      {"a link to a link", "link-to-link.txt", "data/file.txt", 0600, 0600},
+      {"a dangling link", "dangling.txt", "data/missing.txt", 0, 0644},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    testing::ScopedUmask umask(022);
+    fs::create_directory("data");
+    fs::create_symlink("data/file.txt", "link.txt");
+    fs::create_symlink("link.txt", "link-to-link.txt");
+    fs::create_symlink("data/missing.txt", "dangling.txt");
+    if (c.existingMode != 0) {
+      writeFile(c.target, "old");
+      ASSERT_EQ(chmod(c.target, c.existingMode), 0);
+    }
+    ASSERT_TRUE(replaceFileWith(c.path, "new", {}).ok()) << c.what;
+    EXPECT_EQ(readFile(c.target), "new") << c.what;
+    EXPECT_EQ(modeOf(c.target) & 07777, c.expectedMode) << c.what;
+    EXPECT_TRUE(S_ISREG(modeOf(c.target))) << c.what;
+    for (const char* link : {"link.txt", "link-to-link.txt", "dangling.txt"}) {
+      EXPECT_TRUE(fs::is_symlink(link)) << c.what << ": " << link;
+    }
+  }
+}
+
+TEST(FileReplacementTest, TheOldContentGoesAwayAndAHardLinkKeepsIt) {
+  ScratchDirectory dir;
+  // A small old file is removed at once, a large one in the background.
+  for (size_t oldBytes : {size_t{10}, size_t{20} << 20}) {
+    writeFile("out.txt", std::string(oldBytes, 'o'));
+    ASSERT_EQ(link("out.txt", "hard-link.txt"), 0);
+    ASSERT_TRUE(replaceFileWith("out.txt", "new", {}).ok()) << oldBytes;
+    EXPECT_EQ(readFile("out.txt"), "new");
+    EXPECT_EQ(readFile("hard-link.txt"), std::string(oldBytes, 'o'));
+    fs::remove("hard-link.txt");
+    ASSERT_TRUE(replaceFileWith("out.txt", std::string(oldBytes, 'n'), {}).ok());
+    ASSERT_TRUE(replaceFileWith("out.txt", "newer", {}).ok());
+    EXPECT_EQ(listing(), "out.txt\n") << oldBytes;
+    EXPECT_EQ(readFile("out.txt"), "newer");
+  }
+}
+
+// The old content of a replaced file stands, until it is removed, under the
+// name the new content had as a temporary: no later temporary of the
+// process may take that name.
+TEST(FileReplacementTest, NoTwoTemporariesOfAProcessShareAName) {
+  ScratchDirectory dir;
+  const std::string large(size_t{20} << 20, 'o');
+  writeFile("out.txt", large);
+  std::set<std::string> seen;
+  for (int round = 0; round < 3; ++round) {
+    OutputFile file;
+    ASSERT_TRUE(file.open("out.txt").ok());
+    std::vector<std::string> temporaries;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".brevane-")) temporaries.push_back(name);
+    }
+    ASSERT_EQ(temporaries.size(), 1u) << round;
+    EXPECT_TRUE(seen.insert(temporaries.front()).second) << temporaries.front();
+    file.append(large);
+    ASSERT_TRUE(file.close().ok());
+  }
+}
+
+TEST(FileReplacementTest, ANewFileTakesTheModeAskedFor) {
+  ScratchDirectory dir;
+  testing::ScopedUmask umask(022);
+  ReplaceOptions options;
+  options.newFileMode = 0600;
+  ASSERT_TRUE(replaceFileWith("history", "x", options).ok());
+  EXPECT_EQ(modeOf("history") & 07777, 0600u);
+}
+
+// Makes a device node like /dev/null or /dev/full in the working directory;
+// false where this process may not (it is not root).
+bool makeDevice(const char* name, unsigned minor) {
+  return mknod(name, S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+TEST(FileReplacementTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefused) {
+  ScratchDirectory dir;
+  // A directory is refused, and stays as it was.
+  fs::create_directory("folder");
+  OutputFile folder;
+  EXPECT_EQ(folder.open("folder").error(), EISDIR);
+  EXPECT_TRUE(fs::is_directory("folder"));
+  // A FIFO is written to, not replaced.
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  std::string received;
+  std::thread reader([&received] { received = readFile("fifo"); });
+  EXPECT_TRUE(replaceFileWith("fifo", "through the fifo", {}).ok());
+  reader.join();
+  EXPECT_EQ(received, "through the fifo");
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  if (!makeDevice("null", 3) || !makeDevice("full", 7)) GTEST_SKIP() << "mknod needs root";
+  // A device: written, and a link to one stays a link to the device.
+  fs::create_symlink("null", "state.csv");
+  EXPECT_TRUE(replaceFileWith("state.csv", "gone", {}).ok());
+  EXPECT_TRUE(fs::is_character_file("null"));
+  EXPECT_TRUE(fs::is_symlink("state.csv"));
+  EXPECT_EQ(replaceFileWith("full", std::string(10000, 'x'), {}).error(), ENOSPC);
+  EXPECT_TRUE(fs::is_character_file("full"));
+  EXPECT_EQ(listing(), "fifo\nfolder\nfull\nnull\nstate.csv\n");
+}
+
+TEST(FileReplacementTest, OnlyTheWritersOwnDeadTemporariesAreRemoved) {
+  ScratchDirectory dir;
+  const std::string target = "state.csv";
+  writeFile(target, "old");
+  const std::string dead = temporaryName(target, 999999, 0);
+  const std::string live = temporaryName(target, 1, 3);
+  const std::string otherTarget = temporaryName("other.csv", 999999, 0);
+  ASSERT_EQ(dead.substr(0, 2), "./");
+  const std::string kept[] = {
+      live,
+      otherTarget,
+      "state.csv.tmp-backup",
+      "state.csv.tmp-1-0",
+      dead + ".backup",
+      dead.substr(0, dead.size() - 4) + "x.tmp",
+  };
+  writeFile(dead, "left by a killed writer");
+  for (const std::string& name : kept) writeFile(name, "kept");
+  // This process holds `live` as a running writer does.
+  int held = open(live.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_TRUE(replaceFileWith(target, "new", {}).ok());
+  close(held);
+  EXPECT_FALSE(exists(dead));
+  for (const std::string& name : kept) EXPECT_EQ(readFile(name), "kept") << name;
+  EXPECT_EQ(readFile(target), "new");
+}
+
+TEST(FileReplacementTest, EveryNameThePlatformAllowsCanBeReplaced) {
+  ScratchDirectory dir;
+  for (size_t length : {size_t{1}, size_t{246}, size_t{250}, size_t{255}}) {
+    const std::string name(length, 'n');
+    EXPECT_TRUE(replaceFileWith(name, "first", {}).ok()) << length;
+    EXPECT_TRUE(replaceFileWith(name, "second", {}).ok()) << length;
+    EXPECT_EQ(readFile(name), "second") << length;
+    EXPECT_LT(temporaryName(name, 4194304, 99).size() - 2, size_t{255}) << length;
+  }
+  EXPECT_EQ(replaceFileWith(std::string(256, 'n'), "x", {}).error(), ENAMETOOLONG);
+}
+
+}  // namespace
+}  // namespace brevane
