@@ -27,6 +27,7 @@
 #include "TestData.h"
 #include "platform/FileReader.h"
 #include "registry/AppData.h"
+#include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
 namespace {
@@ -186,6 +187,69 @@ void measureSavedState(int objects, bool recordsDiffer) {
   }
 }
 
+// The milliseconds of a load of the saved state in a forked child, from the
+// fork to the child's end: a fresh process's memory, as a command's is,
+// and its freeing at the end counted.
+double loadInChildMs(const brevane::RecordReading& how) {
+  std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<AppData> objects;
+    _exit(brevane::readSavedStateFile(kState, &objects, how).ok() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The milliseconds of a save of `objects` over the saved state, durable as
+// the program's.
+double saveMs(const std::vector<AppData>& objects, const brevane::RecordFormatting& how) {
+  brevane::ReplaceOptions options;
+  options.durable = true;
+  const auto start = std::chrono::steady_clock::now();
+  if (!brevane::writeSavedStateFile(kState, objects, options, how).ok()) std::exit(1);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Each device kept for speed, on and off in alternation on the saved state
+// whose records differ: the load's crew, the huge pages of the loaded
+// objects, and the save's crew.
+void measureDevices(int objects) {
+  writeSavedState(objects, true);
+  std::vector<AppData> loaded;
+  if (!brevane::readSavedStateFile(kState, &loaded).ok()) std::exit(1);
+  std::map<std::string, std::vector<double>> ms;
+  brevane::RecordReading oneThread;
+  oneThread.threads = 1;
+  brevane::RecordReading smallPages;
+  smallPages.hugePages = false;
+  brevane::RecordFormatting oneFormatter;
+  oneFormatter.threads = 1;
+  for (int round = 0; round < kRounds; ++round) {
+    ms["ld"].push_back(loadInChildMs({}));
+    ms["ld, one thread"].push_back(loadInChildMs(oneThread));
+    ms["ld, small pages"].push_back(loadInChildMs(smallPages));
+    ms["s"].push_back(saveMs(loaded, {}));
+    ms["s, one thread"].push_back(saveMs(loaded, oneFormatter));
+  }
+  std::printf(
+      "The devices kept for speed, %d objects whose records differ, on and off in "
+      "alternation, medians of %d rounds (kept where off is at least 1.10 times on):\n",
+      objects, kRounds);
+  const auto compare = [&ms](const char* what, const char* on, const char* off) {
+    std::printf("  %s: on %.1f ms, off %.1f ms, off/on %.2f\n", what, median(ms[on]),
+                median(ms[off]), median(ms[off]) / median(ms[on]));
+  };
+  compare("the load's crew", "ld", "ld, one thread");
+  compare("huge pages for the loaded objects", "ld", "ld, small pages");
+  compare("the save's crew", "s", "s, one thread");
+}
+
 // What the pipe alone allows: `cat FILE` into a forked process that only
 // reads, through a pipe of 1 MiB and in blocks of the program's size.
 double pipeFloorMs(const std::string& file) {
@@ -266,6 +330,8 @@ int main() {
   measureSavedState(10000, true);
   measureSavedState(200000, false);
   measureSavedState(10000, false);
+  measureDevices(200000);
+  measureDevices(10000);
   measureCsv();
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);

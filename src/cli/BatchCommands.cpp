@@ -13,12 +13,14 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
-#include "cli/ReportPage.h"
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
 #include "registry/Notes.h"
+#include "report/FamilyPage.h"
+#include "report/ReportPage.h"
+#include "report/ShowTable.h"
 #include "search/BudgetSearch.h"
 #include "search/CsvConversion.h"
 #include "search/SearchArithmetic.h"
@@ -29,11 +31,6 @@
 namespace brevane::cli {
 
 namespace {
-
-// The text of a table value, or "-" where its divisor is 0.
-std::string tableText(int32_t divisor, double (*value)(int32_t)) {
-  return divisor == 0 ? "-" : textOfDouble(value(divisor));
-}
 
 // A stream that drops everything: the batch search shows no progress.
 class NullBuffer : public std::streambuf {
@@ -113,27 +110,7 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
   const std::optional<AppData> object =
       loadFirstNamed(parsed->stateFile, parsed->words.front(), err);
   if (!object) return kFailed;
-  // The six columns, right-aligned to their widest text.
-  std::vector<std::array<std::string, 6>> rows = {{"R1", "R2", "L1", "L2", "m1", "m2"}};
-  for (int s = 0; s < AppData::kSlots; ++s) {
-    const int32_t r1 = object->getR1()[s], l2 = object->getL2()[s];
-    rows.push_back({std::to_string(r1), std::to_string(object->getR2()[s]),
-                    std::to_string(object->getL1()[s]), std::to_string(l2),
-                    tableText(r1, search::m1TableValue), tableText(l2, search::m2TableValue)});
-  }
-  std::array<size_t, 6> widths{};
-  for (const auto& row : rows) {
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  out << object->getName() << "\n"
-      << "downdrift: " << object->getDirection() << "\n"
-      << "volumes: " << volumesText(object->values().volumes) << "\n";
-  for (const auto& row : rows) {
-    for (size_t c = 0; c < row.size(); ++c) {
-      out << (c == 0 ? "" : "  ") << std::string(widths[c] - row[c].size(), ' ') << row[c];
-    }
-    out << "\n";
-  }
+  out << report::showTable(*object);
   std::string refusal;
   for (RangeId divisor : {RangeId::kR1, RangeId::kL2}) {
     const std::string zeros = zerosIn(*object, divisor);
@@ -175,12 +152,12 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   drawn.reserve(family->size());
   for (const AppData& object : *family) drawn.push_back(drawnSearch(object));
   const std::string when = localTimeText(std::time(nullptr));
-  std::vector<ReportInput> members;
+  std::vector<report::ReportInput> members;
   for (size_t n = 0; n < family->size(); ++n) {
     members.push_back(
         {(*family)[n], parsed.stateFile, when, drawn[n].summary, drawn[n].counts, drawn[n].funnel});
   }
-  output.file().append(familyPage(members));
+  output.file().append(report::familyPage(members));
   if (!output.close(err)) return kFailed;
   for (size_t n = 0; n < family->size(); ++n) {
     err << visibleText((*family)[n].getName()) << ": "
@@ -203,8 +180,9 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
     return kFailed;
   }
   const Drawn drawn = drawnSearch(*object);
-  output.file().append(reportPage({*object, parsed->stateFile, localTimeText(std::time(nullptr)),
-                                   drawn.summary, drawn.counts, drawn.funnel}));
+  output.file().append(
+      report::reportPage({*object, parsed->stateFile, localTimeText(std::time(nullptr)),
+                          drawn.summary, drawn.counts, drawn.funnel}));
   if (!output.close(err)) return kFailed;
   err << search::searchCountLine(drawn.summary, visibleText(output.where())) << "\n";
   return 0;

@@ -33,8 +33,8 @@
 // commit() flushes the temporary to disk when options.durable says so, puts it
 // in the target's place while it is still locked (swapping the two names when
 // there was an old file), flushes the folder so that the change survives a
-// crash (durable again), then removes the old content (a large one in the
-// background) and closes the file. A failure of the folder's flush is not
+// crash (durable again), then removes the old content and closes the file.
+// A failure of the folder's flush is not
 // reported: the new file is then already in place.
 //
 // From open() to commit() or discard(), every signal sent from outside whose

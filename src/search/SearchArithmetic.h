@@ -1,6 +1,8 @@
-// The arithmetic of one evaluation of the budget search: its constants and
-// steps, one evaluation at a time. The kernels (SearchKernel.h) compute the
-// same steps in vector lanes; the tests check single evaluations here.
+// The formula of the budget search, stated once: its constants, its steps
+// and its three conditions, one evaluation at a time. The kernels
+// (SearchKernelBody.inc) compute the same steps in vector lanes; the balance
+// windows, the funnel count, the page and the notes take the constants from
+// here; the tests check single evaluations here.
 //
 // Every step is defined for every input: a double that does not fit a signed
 // 32-bit integer truncates to INT32_MIN, the product r1 x p1 wraps in two's
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace brevane::search {
 
@@ -20,6 +23,20 @@ inline constexpr double kP2Offset = 98824.0;      // p2's dividend adds 98824
 inline constexpr double kOneBound = 1.05;         // p1 and p2 must lie in (0, 1.05)
 inline constexpr int32_t kDvchkLowest = -379265;  // dvchk must lie in [-379265, 20733]
 inline constexpr int32_t kDvchkHighest = 20733;
+inline constexpr int32_t kDvchkCentre = kDvchkLowest + (kDvchkHighest - kDvchkLowest) / 2;
+static_assert(kDvchkCentre == kM2Dividend, "dvchk's window is centred on the m2 dividend");
+
+/// The values of each range and table taken by the search, and the
+/// evaluations of one search: one value of each of six, 11^6.
+inline constexpr int kSearchSlots = 11;
+inline constexpr uint64_t kCombinations = 1771561;
+static_assert(kCombinations == uint64_t{kSearchSlots} * kSearchSlots * kSearchSlots * kSearchSlots *
+                                   kSearchSlots * kSearchSlots);
+
+/// dvchk's window as the texts write it: "-379265..20733".
+inline std::string dvchkWindowText() {
+  return std::to_string(kDvchkLowest) + ".." + std::to_string(kDvchkHighest);
+}
 
 /// Truncates toward zero; values outside the signed 32-bit range give INT32_MIN.
 inline int32_t truncToInt32(double value) {

@@ -18,7 +18,7 @@
 #include "registry/AppData.h"
 #include "search/SearchSummary.h"
 
-namespace brevane::cli {
+namespace brevane::report {
 
 /// What the page is made of.
 struct ReportInput {
@@ -33,15 +33,19 @@ struct ReportInput {
 /// The whole page.
 std::string reportPage(const ReportInput& input);
 
-/// The page of a family of alternatives, `members` in order (at least one),
-/// of one saved-state file at one time: a table comparing each with the
-/// first (what differs, accepted and distinct lines, where the test stops,
-/// how many balance windows), a chart of accepted lines, then each member's
-/// part as reportPage draws it, collapsed in a browser and open on paper.
-std::string familyPage(const std::vector<ReportInput>& members);
+/// The page's start, up to and with the opening of its body, titled `title`
+/// (HTML text).
+std::string pageStart(const std::string& title);
 
-/// `text` as HTML text: markup characters as entities, and every byte that
-/// is not part of valid UTF-8, and every control character, as "\xNN".
-std::string htmlText(const std::string& text);
+/// Everything the page says of one object after its heading: the direction
+/// and volumes, the inputs, the result and its charts, what would balance.
+std::string objectSections(const ReportInput& input);
 
-}  // namespace brevane::cli
+/// What the columns of a line and the search's constants are, for a reader
+/// of the page on paper; the section before the page's end.
+std::string columnsSection();
+
+/// The page's end.
+inline constexpr const char* kPageEnd = "</body>\n</html>\n";
+
+}  // namespace brevane::report

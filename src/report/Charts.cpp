@@ -1,0 +1,367 @@
+#include "report/Charts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "data/TextRules.h"
+#include "report/ColourScale.h"
+#include "report/HtmlText.h"
+#include "search/BalanceWindows.h"
+#include "search/SearchArithmetic.h"
+#include "search/SearchReport.h"
+
+namespace brevane::report {
+
+using search::SearchCounts;
+using search::withThousands;
+
+namespace {
+
+// A slot's text of a range's value, and of the two derived tables' values.
+template <RangeId range>
+std::string rangeText(const ObjectValues& values, int slot) {
+  return std::to_string(values.range(range)[static_cast<size_t>(slot)]);
+}
+std::string m1Text(const ObjectValues& values, int slot) {
+  return textOfDouble(search::m1TableValue(values.range(RangeId::kR1)[static_cast<size_t>(slot)]));
+}
+std::string m2Text(const ObjectValues& values, int slot) {
+  return textOfDouble(search::m2TableValue(values.range(RangeId::kL2)[static_cast<size_t>(slot)]));
+}
+
+// The six values of an accepted line, in the order of SearchCounts: the
+// name the page gives each, and its text in each slot.
+struct LineValue {
+  const char* name;
+  std::string (*text)(const ObjectValues& values, int slot);
+};
+constexpr std::array<LineValue, SearchCounts::kValues> kLineValues = {{
+    {"r1", rangeText<RangeId::kR1>},
+    {"r2", rangeText<RangeId::kR2>},
+    {"L1", rangeText<RangeId::kL1>},
+    {"L2", rangeText<RangeId::kL2>},
+    {"m1", m1Text},
+    {"m2", m2Text},
+}};
+
+}  // namespace
+
+const std::array<const char*, SearchCounts::kValues> kValueNames = [] {
+  std::array<const char*, SearchCounts::kValues> names{};
+  for (size_t n = 0; n < names.size(); ++n) names[n] = kLineValues[n].name;
+  return names;
+}();
+
+Axis axisOf(const AppData& object, int value) {
+  Axis axis;
+  for (int s = 0; s < AppData::kSlots; ++s) {
+    const std::string label = kLineValues[static_cast<size_t>(value)].text(object.values(), s);
+    const auto found = std::find(axis.labels.begin(), axis.labels.end(), label);
+    axis.groupOf[s] = static_cast<int>(found - axis.labels.begin());
+    if (found == axis.labels.end()) axis.labels.push_back(label);
+  }
+  return axis;
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+std::string lines(uint64_t count) {
+  return withThousands(count) + (count == 1 ? " line" : " lines");
+}
+
+// Round counts from 0 up to `most` for an axis: steps of 1, 2 or 5 times a
+// power of ten, four or five of them.
+std::vector<uint64_t> roundTicks(uint64_t most) {
+  uint64_t step = 1;
+  while (most / step > 5) {
+    const uint64_t first = step;
+    for (uint64_t factor : {2, 5, 10}) {
+      step = first * factor;
+      if (most / step <= 5) break;
+    }
+  }
+  std::vector<uint64_t> ticks;
+  for (uint64_t tick = 0; tick <= most; tick += step) ticks.push_back(tick);
+  return ticks;
+}
+
+// The bar chart of one value: accepted lines per distinct value.
+std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const char* name) {
+  std::vector<uint64_t> counts(axis.labels.size(), 0);
+  for (int s = 0; s < AppData::kSlots; ++s)
+    counts[static_cast<size_t>(axis.groupOf[s])] += bySlot[s];
+  const uint64_t most = std::max<uint64_t>(1, *std::max_element(counts.begin(), counts.end()));
+  constexpr double kWidth = 340, kHeight = 220, kLeft = 58, kRight = 8, kTop = 28, kBottom = 62;
+  const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
+  const double step = plotWidth / static_cast<double>(counts.size());
+  std::string svg =
+      "<svg class=\"chart\" viewBox=\"0 0 340 220\" width=\"340\" height=\"220\" "
+      "role=\"img\"><title>Accepted lines by value of " +
+      std::string(name) + "</title>";
+  svg += "<text class=\"heading\" x=\"170\" y=\"16\" text-anchor=\"middle\">" + std::string(name) +
+         "</text>";
+  // Axes, ticks at round counts, and the axis labels.
+  svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
+         number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
+  for (uint64_t tick : roundTicks(most)) {
+    const double y =
+        kTop + plotHeight - plotHeight * static_cast<double>(tick) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(kLeft - 3) + " " + number(y) + "H" +
+           number(kLeft) + "\"/><text x=\"" + number(kLeft - 5) + "\" y=\"" + number(y + 3) +
+           "\" text-anchor=\"end\">" + withThousands(tick) + "</text>";
+  }
+  svg += "<text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
+         ")\">accepted lines</text>";
+  svg += "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 4) +
+         "\" text-anchor=\"middle\">value of " + std::string(name) + "</text>";
+  for (size_t n = 0; n < counts.size(); ++n) {
+    const double height = plotHeight * static_cast<double>(counts[n]) / static_cast<double>(most);
+    const double x = kLeft + step * static_cast<double>(n) + step * 0.1;
+    const std::string label = htmlText(axis.labels[n]);
+    svg += "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(kTop + plotHeight - height) +
+           "\" width=\"" + number(step * 0.8) + "\" height=\"" + number(height) + "\"><title>" +
+           name + " = " + label + ": " + lines(counts[n]) + "</title></rect>";
+    const double middle = x + step * 0.4;
+    const double below = kTop + plotHeight + 10;
+    svg += "<text class=\"tick\" x=\"" + number(middle) + "\" y=\"" + number(below) +
+           "\" text-anchor=\"end\" transform=\"rotate(-45 " + number(middle) + " " + number(below) +
+           ")\">" + label + "</text>";
+  }
+  return svg + "</svg>\n";
+}
+
+// The triangle of heat maps: pair (u, v) at row v - 1, column u.
+std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
+                     const SearchCounts& counts) {
+  constexpr double kCell = 9, kPitch = 160, kLeft = 64, kTop = 10;
+  uint64_t most = 1;
+  for (const auto& pair : counts.byPair) {
+    for (const auto& row : pair) most = std::max(most, *std::max_element(row.begin(), row.end()));
+  }
+  std::string svg =
+      "<svg class=\"maps\" viewBox=\"0 0 860 830\" width=\"700\" height=\"676\" role=\"img\">"
+      "<title>Accepted lines by pair of values</title>";
+  for (int u = 0; u < SearchCounts::kValues; ++u) {
+    for (int v = u + 1; v < SearchCounts::kValues; ++v) {
+      const auto& cells = counts.byPair[static_cast<size_t>(SearchCounts::pairIndex(u, v))];
+      const Axis& across = axes[static_cast<size_t>(u)];
+      const Axis& down = axes[static_cast<size_t>(v)];
+      // The cells of distinct values: slots of equal values add up.
+      std::vector<std::vector<uint64_t>> merged(across.labels.size(),
+                                                std::vector<uint64_t>(down.labels.size(), 0));
+      for (int a = 0; a < AppData::kSlots; ++a) {
+        for (int b = 0; b < AppData::kSlots; ++b) {
+          merged[static_cast<size_t>(across.groupOf[a])][static_cast<size_t>(down.groupOf[b])] +=
+              cells[a][b];
+        }
+      }
+      const double x0 = kLeft + kPitch * u, y0 = kTop + kPitch * (v - 1);
+      // The grid as drawn: a small one keeps its labels beside it.
+      const double width = kCell * static_cast<double>(across.labels.size());
+      const double height = kCell * static_cast<double>(down.labels.size());
+      // The names with arrows the way their values grow: right, and down.
+      svg += "<g><text class=\"tick\" x=\"" + number(x0 + width / 2) + "\" y=\"" +
+             number(y0 + height + 44) + "\" text-anchor=\"middle\">" + kValueNames[u] +
+             " \xe2\x86\x92</text><text class=\"tick\" x=\"" + number(x0 - 46) + "\" y=\"" +
+             number(y0 + height / 2) + "\" text-anchor=\"middle\" transform=\"rotate(90 " +
+             number(x0 - 46) + " " + number(y0 + height / 2) + ")\">" + kValueNames[v] +
+             " \xe2\x86\x92</text>";
+      // Every value at its column and row, so that a map reads on paper.
+      for (size_t a = 0; a < across.labels.size(); ++a) {
+        const double x = x0 + kCell * static_cast<double>(a) + kCell / 2 + 2;
+        const double y = y0 + height + 3;
+        svg += "<text class=\"value\" x=\"" + number(x) + "\" y=\"" + number(y) +
+               "\" text-anchor=\"end\" transform=\"rotate(-90 " + number(x) + " " + number(y) +
+               ")\">" + htmlText(across.labels[a]) + "</text>";
+      }
+      for (size_t b = 0; b < down.labels.size(); ++b) {
+        svg += "<text class=\"value\" x=\"" + number(x0 - 3) + "\" y=\"" +
+               number(y0 + kCell * static_cast<double>(b) + kCell / 2 + 2) +
+               "\" text-anchor=\"end\">" + htmlText(down.labels[b]) + "</text>";
+      }
+      for (size_t a = 0; a < merged.size(); ++a) {
+        for (size_t b = 0; b < merged[a].size(); ++b) {
+          const uint64_t count = merged[a][b];
+          // An empty cell is drawn empty, not as the scale's lowest colour.
+          const std::string fill =
+              count == 0
+                  ? "class=\"empty\""
+                  : "fill=\"" +
+                        scaleColour(static_cast<double>(count) / static_cast<double>(most)) + "\"";
+          svg += "<rect x=\"" + number(x0 + kCell * static_cast<double>(a)) + "\" y=\"" +
+                 number(y0 + kCell * static_cast<double>(b)) + "\" width=\"9\" height=\"9\" " +
+                 fill + "><title>" + kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " +
+                 kValueNames[v] + " = " + htmlText(down.labels[b]) + ": " + lines(count) +
+                 "</title></rect>";
+          // A count of one or two digits fits in its cell: printed, for paper.
+          if (count > 0 && count < 100) {
+            const bool light = static_cast<double>(count) / static_cast<double>(most) > 0.6;
+            svg += "<text class=\"count" + std::string(light ? "" : " onDark") + "\" x=\"" +
+                   number(x0 + kCell * (static_cast<double>(a) + 0.5)) + "\" y=\"" +
+                   number(y0 + kCell * static_cast<double>(b) + 6.5) +
+                   "\" text-anchor=\"middle\">" + std::to_string(count) + "</text>";
+          }
+        }
+      }
+      svg += "</g>";
+    }
+  }
+  // The scale, beside the triangle.
+  svg += "<text x=\"560\" y=\"40\">lines in a cell</text>";
+  for (int n = 0; n <= 10; ++n) {
+    svg += "<rect x=\"" + number(560 + 18 * n) + "\" y=\"48\" width=\"18\" height=\"12\" fill=\"" +
+           scaleColour(n / 10.0) + "\"/>";
+  }
+  // Ticks at 1, the most, and round counts between, where the scale puts them.
+  std::vector<uint64_t> ticks = {1};
+  for (uint64_t tick : roundTicks(most)) {
+    if (tick > 1 && tick < most && tick * 10 > most) ticks.push_back(tick);
+  }
+  ticks.push_back(most);
+  for (size_t n = 0; n < ticks.size(); ++n) {
+    if (n + 1 == ticks.size() && ticks[n] == 1 && n > 0) break;
+    const double x = 560 + 198 * static_cast<double>(ticks[n]) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(x) + " 60V64\"/><text class=\"tick\" x=\"" +
+           number(x) + "\" y=\"74\" text-anchor=\"middle\">" + withThousands(ticks[n]) + "</text>";
+  }
+  svg +=
+      "<rect x=\"560\" y=\"84\" width=\"12\" height=\"12\" class=\"empty\"/>"
+      "<text x=\"578\" y=\"94\">none</text>";
+  return svg + "</svg>\n";
+}
+
+// The histogram of dvchk over its window, its ends and centre marked.
+std::string histogram(const SearchCounts& counts) {
+  constexpr double kWidth = 700, kHeight = 240, kLeft = 58, kRight = 12, kTop = 28, kBottom = 50;
+  const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
+  const uint64_t most =
+      std::max<uint64_t>(1, *std::max_element(counts.dvchkBins.begin(), counts.dvchkBins.end()));
+  const double binWidth = plotWidth / SearchCounts::kBins;
+  const double span = SearchCounts::kBins * static_cast<double>(SearchCounts::kBinWidth);
+  const auto xOf = [&](double dvchk) {
+    return kLeft + plotWidth * (dvchk - search::kDvchkLowest) / span;
+  };
+  std::string svg =
+      "<svg class=\"chart\" viewBox=\"0 0 700 240\" width=\"700\" height=\"240\" role=\"img\">"
+      "<title>Accepted lines by dvchk</title>"
+      "<text class=\"heading\" x=\"350\" y=\"16\" text-anchor=\"middle\">dvchk</text>";
+  svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
+         number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
+  svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(kTop + 4) +
+         "\" text-anchor=\"end\">" + withThousands(most) + "</text><text x=\"" + number(kLeft - 4) +
+         "\" y=\"" + number(kTop + plotHeight) +
+         "\" text-anchor=\"end\">0</text><text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
+         ")\">accepted lines</text>";
+  for (int n = 0; n < SearchCounts::kBins; ++n) {
+    const uint64_t count = counts.dvchkBins[static_cast<size_t>(n)];
+    const double height = plotHeight * static_cast<double>(count) / static_cast<double>(most);
+    const int32_t low = search::kDvchkLowest + n * SearchCounts::kBinWidth;
+    const int32_t high = std::min(low + SearchCounts::kBinWidth - 1, search::kDvchkHighest);
+    svg += "<rect class=\"bar\" x=\"" + number(kLeft + binWidth * n + 0.5) + "\" y=\"" +
+           number(kTop + plotHeight - height) + "\" width=\"" + number(binWidth - 1) +
+           "\" height=\"" + number(height) + "\"><title>dvchk " + std::to_string(low) + ".." +
+           std::to_string(high) + ": " + lines(count) + "</title></rect>";
+  }
+  const std::pair<int32_t, const char*> marks[] = {{search::kDvchkLowest, "start"},
+                                                   {search::kDvchkCentre, "middle"},
+                                                   {search::kDvchkHighest + 1, "end"}};
+  for (const auto& [at, anchor] : marks) {
+    const double x = xOf(at);
+    svg += "<path class=\"mark\" d=\"M" + number(x) + " " + number(kTop) + "V" +
+           number(kTop + plotHeight + 6) + "\"/><text class=\"tick\" x=\"" + number(x) + "\" y=\"" +
+           number(kTop + plotHeight + 18) + "\" text-anchor=\"" + anchor + "\">" +
+           std::to_string(at == search::kDvchkHighest + 1 ? search::kDvchkHighest : at) + "</text>";
+  }
+  svg += "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 6) +
+         "\" text-anchor=\"middle\">dvchk over its window: the dashed lines are its ends, " +
+         std::to_string(search::kDvchkLowest) + " and " + std::to_string(search::kDvchkHighest) +
+         ", and its centre, " + std::to_string(search::kDvchkCentre) + "</text>";
+  return svg + "</svg>\n";
+}
+
+// The funnel of the acceptance test: each condition's evaluations.
+std::string funnelChart(const search::SearchFunnel& funnel) {
+  const std::string accepted = "and dvchk within " + search::dvchkWindowText() + " (accepted)";
+  const std::pair<std::string, uint64_t> rows[] = {
+      {"all combinations", search::kCombinations},
+      {"p2 = 1", funnel.p2Passed},
+      {"and p1 = 1", funnel.p1Passed},
+      {accepted, funnel.dvchkPassed},
+  };
+  // A log scale: 22 and 5,445 against all combinations would be hairlines.
+  std::string svg =
+      "<svg class=\"chart\" viewBox=\"0 0 700 150\" width=\"700\" height=\"150\" role=\"img\">"
+      "<title>Where the acceptance test stops</title>"
+      "<text class=\"tick\" x=\"300\" y=\"146\">combinations, on a log scale</text>";
+  const double scale = std::log10(static_cast<double>(search::kCombinations) + 1);
+  double y = 8;
+  for (const auto& [label, count] : rows) {
+    const double width = 320.0 * std::log10(static_cast<double>(count) + 1) / scale;
+    svg += "<text x=\"290\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + label +
+           "</text><rect class=\"bar\" x=\"300\" y=\"" + number(y) + "\" width=\"" +
+           number(std::max(width, count > 0 ? 1.0 : 0.0)) + "\" height=\"20\"><title>" + label +
+           ": " + withThousands(count) + " combinations</title></rect><text x=\"" +
+           number(306 + width) + "\" y=\"" + number(y + 14) + "\">" + withThousands(count) +
+           "</text>";
+    y += 30;
+  }
+  return svg + "</svg>\n";
+}
+
+// One axis of the balance picture: the windows of `windows` (each
+// low..high, drawn as a faint bar, so that overlaps darken) and the object's
+// own values of that range (marked; those inside a window solid, the others
+// hollow), on one scale from the least to the greatest of them.
+std::string windowAxis(const char* label, const std::vector<std::pair<int32_t, int32_t>>& windows,
+                       const Range& own) {
+  constexpr double kLeft = 60, kWidth = 560, kTop = 22, kBar = 14;
+  int64_t least = own[0], greatest = own[0];
+  for (const auto& [low, high] : windows) {
+    least = std::min<int64_t>(least, low);
+    greatest = std::max<int64_t>(greatest, high);
+  }
+  for (int32_t value : own) {
+    least = std::min<int64_t>(least, value);
+    greatest = std::max<int64_t>(greatest, value);
+  }
+  const double span = greatest > least ? static_cast<double>(greatest - least) : 1.0;
+  const auto x = [&](int64_t value) {
+    return kLeft + kWidth * static_cast<double>(value - least) / span;
+  };
+  std::string svg = "<svg width=\"640\" height=\"70\" viewBox=\"0 0 640 70\" role=\"img\">\n";
+  svg += "<text x=\"4\" y=\"" + number(kTop + 11) + "\" class=\"heading\">" + label + "</text>\n";
+  for (const auto& [low, high] : windows) {
+    svg += "<rect x=\"" + number(x(low)) + "\" y=\"" + number(kTop) + "\" width=\"" +
+           number(std::max(1.0, x(high) - x(low))) + "\" height=\"" + number(kBar) +
+           "\" class=\"window\"><title>" + label + " " + search::windowText(low, high) +
+           "</title></rect>\n";
+  }
+  for (int32_t value : own) {
+    const bool inside = std::any_of(windows.begin(), windows.end(), [value](const auto& w) {
+      return value >= w.first && value <= w.second;
+    });
+    svg += "<circle cx=\"" + number(x(value)) + "\" cy=\"" + number(kTop + kBar + 8) +
+           "\" r=\"3\" class=\"" + (inside ? "inside" : "outside") + "\"><title>" + label + " " +
+           std::to_string(value) + (inside ? ": in a window" : ": in no window") +
+           "</title></circle>\n";
+  }
+  svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kTop + kBar + 16) + "\" x2=\"" +
+         number(kLeft + kWidth) + "\" y2=\"" + number(kTop + kBar + 16) + "\" class=\"axis\"/>\n";
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"" + number(kTop + kBar + 28) +
+         "\" class=\"tick\">" + std::to_string(least) + "</text>\n";
+  svg += "<text x=\"" + number(kLeft + kWidth) + "\" y=\"" + number(kTop + kBar + 28) +
+         "\" class=\"tick\" text-anchor=\"end\">" + std::to_string(greatest) + "</text>\n";
+  return svg + "</svg>\n";
+}
+
+}  // namespace brevane::report

@@ -1,0 +1,131 @@
+#include "report/FamilyPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "report/Charts.h"
+#include "report/HtmlText.h"
+#include "search/BalanceWindows.h"
+#include "search/SearchArithmetic.h"
+#include "search/SearchReport.h"
+
+namespace brevane::report {
+
+using search::withThousands;
+
+std::string rangeWords(const Range& range) {
+  const int64_t step = int64_t{range[1]} - range[0];
+  bool progression = step != 0;
+  for (size_t s = 2; s < kSlots; ++s) progression &= int64_t{range[s]} - range[s - 1] == step;
+  if (progression) {
+    return std::to_string(range[0]) + ".." + std::to_string(range[kSlots - 1]) + " by " +
+           std::to_string(step);
+  }
+  // A fill that stopped short: a progression, then the slots it left alike.
+  size_t filled = 2;
+  while (filled < kSlots && step != 0 && int64_t{range[filled]} - range[filled - 1] == step) {
+    ++filled;
+  }
+  if (step != 0 && std::all_of(range.begin() + static_cast<std::ptrdiff_t>(filled), range.end(),
+                               [&](int32_t value) { return value == range[filled]; })) {
+    return std::to_string(range[0]) + ".." + std::to_string(range[filled - 1]) + " by " +
+           std::to_string(step) + ", then " + std::to_string(range[filled]);
+  }
+  std::vector<int32_t> distinct;
+  for (int32_t value : range) {
+    if (std::find(distinct.begin(), distinct.end(), value) == distinct.end()) {
+      distinct.push_back(value);
+    }
+  }
+  if (distinct.size() == 1) return "all " + std::to_string(distinct[0]);
+  std::string words;
+  for (size_t n = 0; n < std::min<size_t>(distinct.size(), 4); ++n) {
+    words += (n == 0 ? "" : ", ") + std::to_string(distinct[n]);
+  }
+  return distinct.size() > 4 ? words + ", ..." : words;
+}
+
+std::string differences(const AppData& first, const AppData& other) {
+  std::string words;
+  const auto add = [&words](const std::string& what) {
+    words += (words.empty() ? "" : "; ") + what;
+  };
+  for (const RangeInfo& range : kRanges) {
+    if (first.values().range(range.id) != other.values().range(range.id)) {
+      add(std::string(range.label) + " " + rangeWords(other.values().range(range.id)));
+    }
+  }
+  if (first.values().volumes != other.values().volumes) add(volumesText(other.values().volumes));
+  if (first.getDirection() != other.getDirection()) add("downdrift " + other.getDirection());
+  return words.empty() ? "the same values" : words;
+}
+
+namespace {
+
+// Where the acceptance test stops for an object, in a word or two.
+std::string stopWords(const search::SearchFunnel& funnel, uint64_t accepted) {
+  if (accepted > 0) return "accepts";
+  if (funnel.p2Passed == 0) return "at p2 = 1";
+  if (funnel.p1Passed == 0) return "at p1 = 1";
+  return "at dvchk";
+}
+
+// Accepted lines per member, on a log scale (counts differ by millions).
+std::string familyChart(const std::vector<ReportInput>& members) {
+  const double rowHeight = 24, height = 30 + rowHeight * static_cast<double>(members.size());
+  const double scale = std::log10(static_cast<double>(search::kCombinations) + 1);
+  std::string svg = "<svg class=\"chart\" viewBox=\"0 0 700 " + number(height) +
+                    "\" width=\"700\" height=\"" + number(height) +
+                    "\" role=\"img\"><title>Accepted lines of each alternative</title>"
+                    "<text class=\"heading\" x=\"350\" y=\"14\" text-anchor=\"middle\">accepted "
+                    "lines (log scale)</text>";
+  double y = 24;
+  for (const ReportInput& member : members) {
+    const uint64_t accepted = member.summary.accepted;
+    const double width = 380 * std::log10(static_cast<double>(accepted) + 1) / scale;
+    const std::string name = htmlText(member.object.getName());
+    svg += "<text x=\"190\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + name +
+           "</text><rect class=\"bar\" x=\"200\" y=\"" + number(y) + "\" width=\"" + number(width) +
+           "\" height=\"18\"><title>" + name + ": " + lines(accepted) +
+           "</title></rect><text x=\"" + number(206 + width) + "\" y=\"" + number(y + 14) + "\">" +
+           withThousands(accepted) + "</text>";
+    y += rowHeight;
+  }
+  return svg + "</svg>\n";
+}
+
+}  // namespace
+
+std::string familyPage(const std::vector<ReportInput>& members) {
+  const ReportInput& first = members.front();
+  std::string page =
+      pageStart("Budget searches of " + std::to_string(members.size()) + " alternatives") + "<h1>" +
+      std::to_string(members.size()) +
+      " alternatives</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
+      htmlText(first.stateFile) + ", " + htmlText(first.when) + "</p>\n";
+  page += "<h2>Compared</h2>\n<table class=\"family\">\n<tr><th>name</th><th>differs from " +
+          htmlText(first.object.getName()) +
+          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th></tr>\n";
+  for (size_t n = 0; n < members.size(); ++n) {
+    const ReportInput& member = members[n];
+    const size_t windows = search::solveBalance(member.object.values()).windows.size();
+    page +=
+        "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
+        (n == 0 ? std::string("(the first)") : htmlText(differences(first.object, member.object))) +
+        "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
+        withThousands(member.summary.distinct) + "</td><td>" +
+        stopWords(member.funnel, member.summary.accepted) + "</td><td>" + withThousands(windows) +
+        "</td></tr>\n";
+  }
+  page += "</table>\n" + familyChart(members);
+  for (const ReportInput& member : members) {
+    // Collapsed in a browser, open on paper.
+    page += "<details class=\"member\"><summary>" + htmlText(member.object.getName()) +
+            "</summary>\n" + objectSections(member) + "</details>\n";
+  }
+  return page + columnsSection() + kPageEnd;
+}
+
+}  // namespace brevane::report

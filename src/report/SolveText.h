@@ -1,0 +1,20 @@
+// What `brevane solve` writes: the balance windows of an object
+// (search/BalanceWindows.h) as text for a person, or as CSV.
+#pragma once
+
+#include <string>
+
+#include "registry/AppData.h"
+#include "search/BalanceWindows.h"
+
+namespace brevane::report {
+
+/// The CSV form of `solution`: the header row and one row a window.
+std::string solveCsv(const search::BalanceSolution& solution);
+
+/// The text form of `solution` for `object`: how many choices can balance,
+/// the first 20 with their windows, and which of the object's own L1 and R2
+/// values lie in a window; or why none can.
+std::string solveText(const AppData& object, const search::BalanceSolution& solution);
+
+}  // namespace brevane::report
