@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,26 @@ TEST(FolderLockTest, TheLockGoesWithItsHolderThoughAChildKeepsACopy) {
   close(gate[1]);
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, 0), child);
+}
+
+// A saved state reached through a link is locked in the folder of the file
+// the link leads to, so that an edit through the link and one in that folder
+// exclude each other.
+TEST(FolderLockTest, ALinkedFileIsLockedInItsTargetsFolder) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkdir("here", 0755), 0);
+  ASSERT_EQ(mkdir("there", 0755), 0);
+  testing::writeFile("there/state.csv", "");
+  ASSERT_EQ(symlink("../there/state.csv", "here/state.csv"), 0);
+  FolderLock lock;
+  ASSERT_TRUE(lock.acquire("here/state.csv").ok());
+  for (const char* folder : {"there", "here"}) {
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    EXPECT_EQ(taken, std::string(folder) == "there") << folder;
+  }
 }
 
 }  // namespace

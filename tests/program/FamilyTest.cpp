@@ -76,6 +76,32 @@ TEST(FamilyTest, OneCsvHoldsEachAlternativesOwnSearch) {
   EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
+// The page of a family goes to report.html unless -o says otherwise; each
+// member's part, and its count line on standard error, is its own search's.
+TEST(FamilyTest, AFamilysPageDrawsEachMemberFromItsOwnSearch) {
+  ScratchDirectory dir;
+  writeFile(kSavedStateFileName,
+            formatSavedState(std::vector<AppData>{testing::demoObject(), testing::nothingAccepted(),
+                                                  testing::everythingAccepted()}));
+  const ProgramRun run = runProgram("report demo empty big", "");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "demo: 4 of 1,771,561 combinations accepted, written to report.html\n"
+            "empty: 0 of 1,771,561 combinations accepted, written to report.html\n"
+            "big: 1,771,561 of 1,771,561 combinations accepted (1 distinct), written to "
+            "report.html\n");
+  const std::string page = readFile("report.html");
+  const size_t empty = page.find("<summary>empty</summary>");
+  const size_t big = page.find("<summary>big</summary>");
+  ASSERT_TRUE(empty != std::string::npos && big != std::string::npos && empty < big);
+  const std::string emptyPart = page.substr(empty, big - empty);
+  EXPECT_NE(emptyPart.find("0 of 1,771,561 combinations accepted"), std::string::npos);
+  EXPECT_EQ(emptyPart.find("<h2>Values in accepted lines</h2>"), std::string::npos);
+  EXPECT_NE(page.substr(big).find("<title>r1 = 300000: 1,771,561 lines</title>"),
+            std::string::npos);
+}
+
 TEST(FamilyTest, WrongFamiliesSayWhy) {
   ScratchDirectory dir;
   makeFamily();

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "report/FamilyPage.h"
+
+namespace brevane::report {
+namespace {
+
+// A member of a family whose search the test states: accepted lines and
+// how far the funnel went.
+struct Member {
+  AppData object;
+  search::SearchSummary summary;
+  search::SearchCounts counts;
+  search::SearchFunnel funnel;
+};
+
+Member memberOf(AppData object, uint64_t p2, uint64_t p1, uint64_t accepted) {
+  Member member{std::move(object), {}, {}, {p2, p1, accepted}};
+  member.summary.accepted = accepted;
+  member.summary.distinct = accepted;
+  // Its bars: every accepted line in slot 0 of each value.
+  for (auto& slots : member.counts.bySlot) slots[0] = accepted;
+  return member;
+}
+
+std::string pageOf(const std::vector<Member>& members) {
+  std::vector<ReportInput> inputs;
+  for (const Member& m : members) {
+    inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel});
+  }
+  return familyPage(inputs);
+}
+
+AppData renamed(AppData object, const std::string& name) {
+  object.setName(name);
+  return object;
+}
+
+// The comparison table, row by row: what differs from the first, the
+// counts, where the test stops, the balance windows; every name escaped.
+TEST(FamilyPageTest, TheComparisonTableStatesEachMembersOwnFigures) {
+  AppData otherSide = renamed(testing::demoObject(), "other side");
+  otherSide.setDirection("r");
+  AppData otherVolumes = renamed(testing::demoObject(), "volumes");
+  otherVolumes.setData(kVolumes, 7, 8, 9);
+  // Its one choice satisfies the first condition, but its L1 window lies
+  // wholly below the 32-bit range: no window.
+  ObjectValues clippedValues = testing::demoObject().values();
+  clippedValues.name = "clipped";
+  clippedValues.range(RangeId::kR1).fill(300000);
+  clippedValues.range(RangeId::kL2).fill(std::numeric_limits<int32_t>::min());
+  const std::vector<Member> members = {
+      memberOf(testing::demoObject(), 22, 6, 4),
+      memberOf(renamed(testing::demoObject(), "<i>same</i>"), 0, 0, 0),
+      memberOf(otherSide, 5445, 0, 0),
+      memberOf(otherVolumes, 5445, 22, 0),
+      memberOf(testing::everythingAccepted(), 1771561, 1771561, 1771561),
+      memberOf(AppData(clippedValues), 0, 0, 0),
+  };
+  const std::string page = pageOf(members);
+  const std::string rows[] = {
+      "<tr><td>demo</td><td class=\"words\">(the first)</td><td>4</td><td>4</td><td>accepts</td>"
+      "<td>1</td></tr>",
+      "<tr><td>&lt;i&gt;same&lt;/i&gt;</td><td class=\"words\">the same values</td><td>0</td>"
+      "<td>0</td><td>at p2 = 1</td><td>1</td></tr>",
+      "<tr><td>other side</td><td class=\"words\">downdrift r</td><td>0</td><td>0</td>"
+      "<td>at p1 = 1</td><td>1</td></tr>",
+      "<tr><td>volumes</td><td class=\"words\">?Vleft 7, ?Vright 8, ?Vgross 9</td><td>0</td>"
+      "<td>0</td><td>at dvchk</td><td>1</td></tr>",
+      "<tr><td>big</td><td class=\"words\">R1 all 300000; R2 all 400000; L1 all 50000; L2 all "
+      "100000; ?Vleft 0, ?Vright 0, ?Vgross 0; downdrift r</td><td>1,771,561</td>"
+      "<td>1,771,561</td><td>accepts</td><td>1</td></tr>",
+      "<tr><td>clipped</td><td class=\"words\">R1 all 300000; L2 all -2147483648</td><td>0</td>"
+      "<td>0</td><td>at p2 = 1</td><td>0</td></tr>",
+  };
+  const std::string table = page.substr(0, page.find("</table>"));
+  for (const std::string& row : rows) EXPECT_NE(table.find(row), std::string::npos) << table;
+  EXPECT_EQ(page.find("<i>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>6 alternatives</h1>"), std::string::npos);
+}
+
+// Each member's part is drawn from its own search: its own count, its own
+// bars, and where its own test stopped.
+TEST(FamilyPageTest, EachMembersPartIsDrawnFromItsOwnSearch) {
+  const std::vector<Member> members = {memberOf(testing::demoObject(), 22, 6, 4),
+                                       memberOf(testing::nothingAccepted(), 0, 0, 0),
+                                       memberOf(testing::everythingAccepted(), 9, 9, 1771561)};
+  const std::string page = pageOf(members);
+  const size_t demo = page.find("<summary>demo</summary>");
+  const size_t empty = page.find("<summary>empty</summary>");
+  const size_t big = page.find("<summary>big</summary>");
+  ASSERT_TRUE(demo < empty && empty < big && big != std::string::npos);
+  const std::string demoPart = page.substr(demo, empty - demo);
+  const std::string emptyPart = page.substr(empty, big - empty);
+  const std::string bigPart = page.substr(big);
+  EXPECT_NE(demoPart.find("4 of 1,771,561 combinations accepted"), std::string::npos);
+  EXPECT_NE(demoPart.find("<title>r1 = 1: 4 lines</title>"), std::string::npos);
+  EXPECT_NE(emptyPart.find("0 of 1,771,561 combinations accepted"), std::string::npos);
+  EXPECT_NE(emptyPart.find("No combination gives p2 = 1."), std::string::npos);
+  EXPECT_EQ(emptyPart.find("<h2>Values in accepted lines</h2>"), std::string::npos);
+  EXPECT_NE(bigPart.find("<title>r1 = 300000: 1,771,561 lines</title>"), std::string::npos);
+  // The chart of accepted lines names each member's own count.
+  for (const char* bar : {"<title>demo: 4 lines</title>", "<title>empty: 0 lines</title>",
+                          "<title>big: 1,771,561 lines</title>"}) {
+    EXPECT_NE(page.find(bar), std::string::npos) << bar;
+  }
+}
+
+// What differs from the first, in a few words per range.
+TEST(FamilyPageTest, RangesInAFewWords) {
+  struct Case {
+    std::vector<int32_t> values;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "1..11 by 1"},
+      {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, "all 7"},
+      {{1, 3, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "1..5 by 2, then 5"},
+      {{1, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0}, "1..5 by 2, then 0"},
+      {{4, 1, 4, 9, 2, 2, 2, 2, 2, 2, 2}, "4, 1, 9, 2"},
+      {{4, 1, 4, 9, 2, 3, 2, 2, 2, 2, 2}, "4, 1, 9, 2, ..."},
+  };
+  for (const Case& c : cases) {
+    Range range{};
+    for (size_t s = 0; s < kSlots; ++s) range[s] = c.values[s];
+    EXPECT_EQ(rangeWords(range), c.words) << c.words;
+  }
+}
+
+}  // namespace
+}  // namespace brevane::report

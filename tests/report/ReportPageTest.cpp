@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestData.h"
+#include "report/ReportPage.h"
+#include "search/BudgetSearch.h"
+#include "search/SearchKernel.h"
+
+namespace brevane::report {
+namespace {
+
+// An object's search as the page draws it.
+struct Drawn {
+  search::SearchSummary summary;
+  search::SearchCounts counts;
+  search::SearchFunnel funnel;
+};
+
+Drawn drawnSearch(const AppData& object) {
+  Drawn drawn;
+  drawn.funnel = search::countFunnel(object.values(), uint64_t{0});
+  search::countSearch(object.values(), search::fastestKernel(), &drawn.summary, &drawn.counts);
+  drawn.funnel.dvchkPassed = drawn.summary.accepted;
+  return drawn;
+}
+
+std::string pageOf(const AppData& object) {
+  const Drawn drawn = drawnSearch(object);
+  return reportPage(
+      {object, "state.csv", "2027-01-01 10:00", drawn.summary, drawn.counts, drawn.funnel});
+}
+
+// The numbers the page states, for objects whose searches are known: the
+// count, the funnel, where the test stops, the bars' titles, the windows.
+TEST(ReportPageTest, StatesTheNumbersOfKnownSearches) {
+  AppData named = testing::demoObject();
+  named.setName("a <b> & \"c\"");
+  struct Case {
+    const char* what;
+    AppData object;
+    std::vector<std::string> stated;
+  };
+  const Case cases[] = {
+      {"the demo",
+       testing::demoObject(),
+       {"<title>Budget search of demo</title>", "<h1>demo</h1>",
+        "saved state state.csv, 2027-01-01 10:00",
+        "<p class=\"count\">4 of 1,771,561 combinations accepted (4 distinct)</p>",
+        "all combinations: 1,771,561 combinations",
+        "and dvchk within -379265..20733 (accepted): 4 combinations",
+        "<h2>Values in accepted lines</h2>", "<title>r1 = 11: 4 lines</title>",
+        "<title>r2 = 300000: 2 lines</title>", "<title>L2 = 4501: 4 lines</title>",
+        "<p>1 of its 14,641 choices of r1, L2, m1 and m2 can balance",
+        "<td>449,209..453,709</td><td>244,837..644,835</td>",
+        "<title>L1 450000: in a window</title>", "m2 = |-179266 div l|",
+        "p2 = (r1 &#215; (-m1) + L1 + 98824) / L2", "- (278091 div r1)",
+        "which must lie within -379265..20733 (its centre -179266)",
+        "\"L2 4501 with m2 59\" reads as 59 = |-179266 div 3001|"}},
+      {"nothing accepted",
+       testing::nothingAccepted(),
+       {"<p class=\"count\">0 of 1,771,561 combinations accepted (0 distinct)</p>",
+        "<p class=\"stop\">"}},
+      {"everything accepted",
+       testing::everythingAccepted(),
+       {"<p class=\"count\">1,771,561 of 1,771,561 combinations accepted (1 distinct)</p>"}},
+      {"a name of markup",
+       named,
+       {"<title>Budget search of a &lt;b&gt; &amp; &quot;c&quot;</title>",
+        "<h1>a &lt;b&gt; &amp; &quot;c&quot;</h1>"}},
+  };
+  for (const Case& c : cases) {
+    const std::string page = pageOf(c.object);
+    for (const std::string& stated : c.stated) {
+      EXPECT_NE(page.find(stated), std::string::npos) << c.what << ": " << stated;
+    }
+    EXPECT_EQ(page.find("<b>"), std::string::npos) << c.what;
+    EXPECT_TRUE(page.ends_with("</body>\n</html>\n")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace brevane::report
