@@ -13,8 +13,9 @@
 // integer written plainly (a minus sign, digits). R1 to L2 are any signed
 // 32-bit integers; P1 and P2 are 1 and DVCHK lies in -379265..20733, as the
 // acceptance test lets through; M1 and M2 are values of the two derived
-// tables, |-98824 div r1| and |-179266 div l2|, which printf's "%g" writes
-// as the whole numbers they are: 0 to 98824 and 0 to 179266. Every line ends
+// tables, |kM1Dividend div r1| and |kM2Dividend div l2|, which printf's "%g"
+// writes as the whole numbers they are: from 0 to the dividend's magnitude
+// (search/SearchArithmetic.h). Every line ends
 // in "\n".
 //
 // The CSV form of the same lines has the header row kCsvHeader and the nine
@@ -59,7 +60,7 @@ inline constexpr size_t kMaxIntegerBytes = 11;
 
 /// The longest line, its line feed included: four range values and a dvchk
 /// at their widest, p1 and p2 of one digit, and the widest table values,
-/// "98824" and "179266".
+/// the dividends' magnitudes.
 inline constexpr size_t kMaxLineBytes =
     kTextLabels.r1.size() + kTextLabels.r2.size() + kTextLabels.l1.size() + kTextLabels.l2.size() +
     kTextLabels.p1.size() + kTextLabels.p2.size() + kTextLabels.dvchk.size() +

@@ -45,7 +45,7 @@ BalanceSolution solveBalance(const ObjectValues& object) {
           const int64_t p1Zero = int64_t{m2} * div32(l2, r1) + div32(kP1Dividend, r1);
           if (m1 != p1Zero) continue;
           ++solution.satisfying;
-          // p2 = 1: l2 <= l1 + 98824 - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
+          // p2 = 1: l2 <= l1 + kP2Offset - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
           const int64_t shift = int64_t{r1} * m1 - static_cast<int64_t>(kP2Offset);
           const int64_t l2Wide = l2;
           const auto l1 = l2 > 0 ? clipped(l2Wide + shift, 2 * l2Wide - 1 + shift)
@@ -65,7 +65,7 @@ BalanceSolution solveBalance(const ObjectValues& object) {
 }
 
 std::string noBalanceReason(const BalanceSolution& solution) {
-  const std::string condition = kBalanceCondition;
+  const std::string condition = balanceConditionText();
   if (solution.satisfying == 0) {
     return "no r1, L2, m1 and m2 of this object satisfy " + condition + ": change R1 or L2";
   }

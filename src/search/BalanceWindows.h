@@ -5,8 +5,8 @@
 // With p2 = 1 and p1 = 1 (the only integers in (0, 1.05)), an evaluation is
 // accepted exactly when
 //
-//   m1 = m2 x (l2 div r1) + (278091 div r1)          a condition on r1, l2, m1, m2
-//   1 <= (l1 + 98824 - r1 x m1) / l2 < 2             l1 in a window of r1, l2, m1
+//   m1 = m2 x (l2 div r1) + (kP1Dividend div r1)     a condition on r1, l2, m1, m2
+//   1 <= (l1 + kP2Offset - r1 x m1) / l2 < 2         l1 in a window of r1, l2, m1
 //   -379265 <= m2 x l2 + r1 - r2 <= 20733            r2 in a window of r1, l2, m2
 //
 // every division as the search divides (32-bit, toward zero; the middle one
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "data/ObjectValues.h"
+#include "search/SearchArithmetic.h"
 
 namespace brevane::search {
 
@@ -58,7 +59,9 @@ inline bool balances(const BalanceWindow& window, int32_t l1, int32_t r2) {
 }
 
 /// The first condition in words, for the texts that say none holds.
-inline constexpr const char* kBalanceCondition = "m1 = m2 \u00d7 (L2 div r1) + (278091 div r1)";
+inline std::string balanceConditionText() {
+  return "m1 = m2 \u00d7 (L2 div r1) + (" + std::to_string(kP1Dividend) + " div r1)";
+}
 
 /// "449,209..453,709".
 std::string windowText(int32_t low, int32_t high);
