@@ -122,25 +122,6 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
 
 namespace {
 
-// What a report draws of one object: its search's summary, counts and funnel.
-struct Drawn {
-  search::SearchSummary summary;
-  search::SearchCounts counts;
-  search::SearchFunnel funnel;
-};
-
-Drawn drawnSearch(const AppData& object) {
-  Drawn drawn;
-  // The funnel's first two conditions first, in a short pass: where no
-  // evaluation passes them, the search accepts nothing and need not run.
-  drawn.funnel = search::countFunnel(object.values(), uint64_t{0});
-  if (drawn.funnel.p1Passed != 0) {
-    search::countSearch(object.values(), search::fastestKernel(), &drawn.summary, &drawn.counts);
-    drawn.funnel.dvchkPassed = drawn.summary.accepted;
-  }
-  return drawn;
-}
-
 // `brevane report NAME...` and `--all`: one page of the family.
 int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   int status = 0;
@@ -148,9 +129,9 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   if (!family) return status;
   CommandOutput output;
   if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
-  std::vector<Drawn> drawn;
+  std::vector<report::DrawnSearch> drawn;
   drawn.reserve(family->size());
-  for (const AppData& object : *family) drawn.push_back(drawnSearch(object));
+  for (const AppData& object : *family) drawn.push_back(report::drawnSearch(object));
   const std::string when = localTimeText(std::time(nullptr));
   std::vector<report::ReportInput> members;
   for (size_t n = 0; n < family->size(); ++n) {
@@ -179,7 +160,7 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
   if (!output.open(parsed->output.value_or("report.html"), parsed->stateFile, err)) {
     return kFailed;
   }
-  const Drawn drawn = drawnSearch(*object);
+  const report::DrawnSearch drawn = report::drawnSearch(*object);
   output.file().append(
       report::reportPage({*object, parsed->stateFile, localTimeText(std::time(nullptr)),
                           drawn.summary, drawn.counts, drawn.funnel}));

@@ -8,7 +8,9 @@
 #include "report/Charts.h"
 #include "report/HtmlText.h"
 #include "search/BalanceWindows.h"
+#include "search/BudgetSearch.h"
 #include "search/SearchArithmetic.h"
+#include "search/SearchKernel.h"
 #include "search/SearchReport.h"
 
 namespace brevane::report {
@@ -102,6 +104,18 @@ constexpr std::string_view kStyle =
     "</style>\n";
 
 }  // namespace
+
+DrawnSearch drawnSearch(const AppData& object) {
+  DrawnSearch drawn;
+  // The funnel's first two conditions first, in a short pass: where no
+  // evaluation passes them, the search accepts nothing and need not run.
+  drawn.funnel = search::countFunnel(object.values(), uint64_t{0});
+  if (drawn.funnel.p1Passed != 0) {
+    search::countSearch(object.values(), search::fastestKernel(), &drawn.summary, &drawn.counts);
+    drawn.funnel.dvchkPassed = drawn.summary.accepted;
+  }
+  return drawn;
+}
 
 std::string pageStart(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title +

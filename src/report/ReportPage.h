@@ -20,6 +20,18 @@
 
 namespace brevane::report {
 
+/// What a page draws of one object's search: its summary, its counts and
+/// its funnel.
+struct DrawnSearch {
+  search::SearchSummary summary;
+  search::SearchCounts counts;
+  search::SearchFunnel funnel;
+};
+
+/// Counts the search of `object` (which must have no 0 in R1 or L2) for its
+/// page, without an output file.
+DrawnSearch drawnSearch(const AppData& object);
+
 /// What the page is made of.
 struct ReportInput {
   const AppData& object;

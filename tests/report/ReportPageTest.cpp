@@ -4,29 +4,12 @@
 
 #include "TestData.h"
 #include "report/ReportPage.h"
-#include "search/BudgetSearch.h"
-#include "search/SearchKernel.h"
 
 namespace brevane::report {
 namespace {
 
-// An object's search as the page draws it.
-struct Drawn {
-  search::SearchSummary summary;
-  search::SearchCounts counts;
-  search::SearchFunnel funnel;
-};
-
-Drawn drawnSearch(const AppData& object) {
-  Drawn drawn;
-  drawn.funnel = search::countFunnel(object.values(), uint64_t{0});
-  search::countSearch(object.values(), search::fastestKernel(), &drawn.summary, &drawn.counts);
-  drawn.funnel.dvchkPassed = drawn.summary.accepted;
-  return drawn;
-}
-
 std::string pageOf(const AppData& object) {
-  const Drawn drawn = drawnSearch(object);
+  const DrawnSearch drawn = drawnSearch(object);
   return reportPage(
       {object, "state.csv", "2027-01-01 10:00", drawn.summary, drawn.counts, drawn.funnel});
 }

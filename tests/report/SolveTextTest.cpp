@@ -88,7 +88,10 @@ TEST(SolveTextTest, ListsTwentyWindowsThenSaysHowManyMore) {
     int listed = 0;
     for (size_t at = text.find(row); at != std::string::npos; at = text.find(row, at + 1)) ++listed;
     EXPECT_EQ(listed, c.listed) << c.windows;
-    EXPECT_EQ(text.find("... and"), c.more.empty() ? std::string::npos : text.find(c.more))
+    // The line of how many more, exactly once, or none.
+    const size_t more = text.find("... and");
+    EXPECT_EQ(more == std::string::npos ? "" : text.substr(more, text.find('\n', more) + 1 - more),
+              c.more)
         << c.windows << ":\n"
         << text;
     EXPECT_TRUE(text.starts_with(c.head)) << text;
