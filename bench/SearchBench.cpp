@@ -373,21 +373,32 @@ std::pair<double, double> processOverVersusNewMs(int pairs) {
 
 // `brevane search` of the nothing-accepted object into a file against
 // `brevane show` of it, as processes; medians of `pairs` in alternation.
-std::pair<double, double> searchVersusShowMs(int pairs) {
+// The three as processes in turn: `brevane search` of the nothing-accepted
+// object into a file, the same search into /dev/null (no file replaced), and
+// `brevane show` of it; medians in ms.
+struct SearchSteps {
+  double search;
+  double searchToNull;
+  double show;
+};
+SearchSteps searchVersusShowMs(int rounds) {
   {
     std::vector<AppData> objects = {nothingAccepted()};
     std::ofstream("empty-state.csv") << brevane::formatSavedState(objects);
   }
   char program[] = BREVANE_BINARY;
   std::vector<std::string> search = {"search", "empty", "-s", "empty-state.csv", "-o", "empty.txt"};
+  std::vector<std::string> toNull = {"search", "empty", "-s", "empty-state.csv", "-o", "/dev/null"};
   std::vector<std::string> show = {"show", "empty", "-s", "empty-state.csv"};
-  const std::vector<char*> searchArgv = argvOf(program, search), showArgv = argvOf(program, show);
-  std::vector<double> searchMs, showMs;
-  for (int n = 0; n < pairs; ++n) {
+  const std::vector<char*> searchArgv = argvOf(program, search), nullArgv = argvOf(program, toNull),
+                           showArgv = argvOf(program, show);
+  std::vector<double> searchMs, nullMs, showMs;
+  for (int n = 0; n < rounds; ++n) {
     searchMs.push_back(childMs(program, searchArgv));
+    nullMs.push_back(childMs(program, nullArgv));
     showMs.push_back(childMs(program, showArgv));
   }
-  return {medianOf(searchMs), medianOf(showMs)};
+  return {medianOf(searchMs), medianOf(nullMs), medianOf(showMs)};
 }
 
 // Peak resident memory, in MiB, of the program running the large search.
@@ -462,12 +473,13 @@ int main(int argc, char** argv) {
       "its own previous output %.1f ms against into a new file %.1f ms, ratio %.2f; the process "
       "frees the old content before it ends\n",
       processOver, processNew, processOver / processNew);
-  const auto [searchEmpty, showEmpty] = searchVersusShowMs(41);
+  const SearchSteps steps = searchVersusShowMs(101);
   std::printf(
       "brevane search of the nothing-accepted object into a file, as a process: %.2f ms against "
-      "brevane show of it %.2f ms (medians of 41 pairs), ratio %.2f (target at most 1.15); the "
-      "search's own work, the difference: %.2f ms\n",
-      searchEmpty, showEmpty, searchEmpty / showEmpty, searchEmpty - showEmpty);
+      "brevane show of it %.2f ms (medians of 101 rounds); search - show %.2f ms (target at most "
+      "0.30 ms): the search itself into /dev/null %.2f ms, the file replaced %.2f ms\n",
+      steps.search, steps.show, steps.search - steps.show, steps.searchToNull - steps.show,
+      steps.search - steps.searchToNull);
   const double text = reporter.realMs["BM_BatchSearchText"];
   const double csv = reporter.realMs["BM_BatchSearchCsv"];
   const double copyCsv = reporter.realMs["BM_CopyCsvWithCp"];

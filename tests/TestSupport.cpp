@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,35 @@ std::vector<std::string> temporariesIn(const std::string& directory) {
   }
   return found;
 }
+
+#ifndef _WIN32
+long long bytesBeingWrittenBy(pid_t pid) {
+  namespace fs = std::filesystem;
+  const std::string here = fs::current_path().string() + "/";
+  long long largest = -1;
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unread;
+    const std::string target = fs::read_symlink(fd.path(), unread).string();
+    if (unread || !target.starts_with(here)) continue;
+    const std::string name = target.substr(here.size());
+    // A file without a name shows as "#inode (deleted)".
+    const bool unnamed = name.starts_with("#") && name.ends_with(" (deleted)");
+    const bool temporary = name.starts_with(".brevane-") && name.ends_with(".tmp");
+    struct stat info {};
+    if ((unnamed || temporary) && stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      largest = std::max<long long>(largest, info.st_size);
+    }
+  }
+  return largest;
+}
+
+bool namedTemporariesOnly() {
+  const char* preloaded = std::getenv("LD_PRELOAD");
+  return preloaded != nullptr &&
+         std::string_view(preloaded).find("refuse_unnamed_files") != std::string_view::npos;
+}
+#endif
 
 std::string savedDemo() {
   return formatSavedState(std::vector<AppData>{demoObject()});

@@ -65,6 +65,14 @@ BinaryRun runBinary(const std::string& script, const std::string& limits = "");
 std::vector<std::string> temporariesIn(const std::string& directory);
 /// The saved-state file of the demo object alone.
 std::string savedDemo();
+#ifndef _WIN32
+/// The size of the largest new file that process `pid` is writing in the
+/// working folder, named as a temporary or not yet named; -1 when none.
+long long bytesBeingWrittenBy(pid_t pid);
+/// True when this run of the tests refuses files without a name, so that
+/// every writer uses a named temporary beside its target.
+bool namedTemporariesOnly();
+#endif
 
 /// What a run of the built program wrote to both its streams.
 struct ProgramRun {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "data/TextRules.h"
-#include "state/SavedStateFormat.h"
+#include "registry/OutputOptions.h"
 
 namespace brevane::cli {
 
@@ -16,11 +16,8 @@ bool CommandOutput::open(const std::string& path, const std::string& stateFile, 
     return true;
   }
   where_ = path;
-  ReplaceOptions options;
-  // The working folder's saved state, and the one the command was given.
-  options.protectedFiles = {kSavedStateFileName, stateFile};
-  options.protectedReason = "it is the saved-state file";
-  return succeeded(file_->open(path, options), err);
+  // The working folder's saved state, the one the command was given, and any other.
+  return succeeded(file_->open(path, outputFileOptions({stateFile})), err);
 }
 
 bool CommandOutput::close(std::ostream& err) {
@@ -29,8 +26,8 @@ bool CommandOutput::close(std::ostream& err) {
 
 bool CommandOutput::succeeded(const Status& status, std::ostream& err) {
   if (!status.ok()) {
-    err << "brevane: could not write output file " << visibleText(where_) << ": " << status.reason()
-        << "\n";
+    err << "brevane: could not write output file " << visibleText(where_) << ": "
+        << visibleText(status.reason()) << "\n";
   }
   return status.ok();
 }

@@ -23,8 +23,8 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
   if (!console.takesNotes()) return;
   const std::string path = search::outputPathFor(fileName);
   if (result == -1) console.note(zeroNotes(registry.copyOf(slot)));
-  if (result == kOutputFileFailed && outcome.status.error() != 0) {
-    console.note("note: " + visibleText(path) + ": " + outcome.status.reason());
+  if (result == kOutputFileFailed && (outcome.status.error() != 0 || outcome.status.isRefusal())) {
+    console.note("note: " + visibleText(path) + ": " + visibleText(outcome.status.reason()));
   }
   if (result != 1) return;
   const search::SearchSummary& summary = outcome.summary;

@@ -3,7 +3,7 @@
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
 #include "platform/System.h"
-#include "state/SavedStateFormat.h"
+#include "registry/OutputOptions.h"
 
 namespace brevane {
 
@@ -131,13 +131,11 @@ bool saveHistory(const std::string& path, const std::vector<HistoryEntry>& entri
        slash = path.find_first_of(kFolderSeparators, slash + 1)) {
     makePrivateFolder(path.substr(0, slash));
   }
-  ReplaceOptions options;
+  // A link to a saved state would lose it.
+  ReplaceOptions options = outputFileOptions();
   options.newFileMode = 0600;
-  // A FIFO or a device would block the end of the program; a link to the
-  // saved state would lose it.
+  // A FIFO or a device would block the end of the program.
   options.regularFileOnly = true;
-  options.protectedFiles = {kSavedStateFileName};
-  options.protectedReason = "it is the saved-state file";
   return replaceFileWith(path, formatHistory(entries), options).ok();
 }
 

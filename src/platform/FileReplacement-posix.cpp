@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,14 +125,49 @@ void releaseTemporary(int slot) {
   }
 }
 
-// Gives the temporary the old target's permission bits, and its owner and
-// group where this process may.
+// Gives the new file the old target's permission bits, and its owner and
+// group where this process may. A file made with the old one's permission
+// bits, which the umask left as they were, needs no change of mode.
 void takeOverAttributes(int fd, const struct stat& old) {
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Not allowed to give the file away: the group alone, or it stays the writer's.
-    [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not allowed to give the file away: the group alone, or it stays the writer's.
+      [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
   }
-  [[maybe_unused]] const int modeTaken = fchmod(fd, old.st_mode & 07777);
+  const mode_t wanted = old.st_mode & 07777;
+  struct stat made {};
+  // A change of owner clears the set-id bits, which fchmod gives back.
+  if (fstat(fd, &made) != 0 || (made.st_mode & 07777) != wanted) {
+    [[maybe_unused]] const int modeTaken = fchmod(fd, wanted);
+  }
+}
+
+// While it lives, the calling thread holds back every cleanup signal; those
+// that came meanwhile take their course once it ends. The commit runs on the
+// thread that started the write, after its helpers are done.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    sigset_t cleanup;
+    sigemptyset(&cleanup);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (isCleanupSignal(signal)) sigaddset(&cleanup, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &cleanup, &previous_);
+  }
+  ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// True when `error`, from opening an unnamed file, says that the file system
+// (or a kernel that predates them) has none: a named temporary does instead.
+bool unnamedFileRefused(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 void flushDirectory(const std::string& directory) {
@@ -200,16 +236,52 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   }
   // As above, for a target that changed since.
   if (existed && !S_ISREG(old.st_mode)) return openAsItIs(target_, options);
-  if (existed && options.refuseUnwritableTarget &&
-      faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (existed && !firstLineAllows(target_, options)) return false;
+  // The rename would replace a file whose own permission refuses this
+  // writer; root keeps root's rights.
+  if (existed && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     error_ = errno;
     return false;
   }
+  // Made with the old file's permission bits, it mostly needs no fchmod.
+  const mode_t mode = existed ? old.st_mode & 0777 : options.newFileMode;
+  const bool opened =
+      openUnnamedFile(mode) || (unnamedFileRefused(error_) && openNamedTemporary(mode));
+  if (!opened) {
+    if (existed && (error_ == EACCES || error_ == EPERM)) refuseForTheFolder(path);
+    return false;
+  }
+  if (existed) takeOverAttributes(fd_, old);
+  replacesExisting_ = existed;
+  ownsRegularFile_ = true;
+  return true;
+}
+
+bool FileReplacement::openUnnamedFile(mode_t mode) {
+#ifdef O_TMPFILE
+  fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd_ < 0) {
+    error_ = errno;
+    return false;
+  }
+  // Locked like a named temporary: once linked at the commit, no clean-up
+  // of another writer may take it for a stale one.
+  flock(fd_, LOCK_EX | LOCK_NB);
+  unnamed_ = true;
+  return true;
+#else
+  (void)mode;
+  error_ = EOPNOTSUPP;
+  return false;
+#endif
+}
+
+bool FileReplacement::openNamedTemporary(mode_t mode) {
   removeStaleTemporaries(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary_ = temporaryName(target_, getpid(), nextTemporaryNumber());
     guardSlot_ = guardTemporary(temporary_);
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.newFileMode);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ < 0) {
       error_ = errno;
       releaseTemporary(guardSlot_);
@@ -218,12 +290,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
       break;
     }
     // Another writer's clean-up may have taken the new file for a stale one.
-    if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && stillNamedBy(fd_, temporary_)) {
-      if (existed) takeOverAttributes(fd_, old);
-      replacesExisting_ = existed;
-      ownsRegularFile_ = true;
-      return true;
-    }
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && stillNamedBy(fd_, temporary_)) return true;
     releaseTemporary(guardSlot_);
     guardSlot_ = -1;
     ::close(fd_);
@@ -231,17 +298,26 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     error_ = EEXIST;
   }
   temporary_.clear();
-  // Only a folder that refuses this writer a new file is a reason to write
-  // in place: a full disk, a name too long or too many open files would
-  // leave the old content half overwritten for nothing.
-  if (existed && options.writeInPlaceWithoutTemporary && (error_ == EACCES || error_ == EPERM)) {
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd_ >= 0) {
-      ownsRegularFile_ = true;
+  return false;
+}
+
+bool FileReplacement::nameUnnamedFile() {
+  char byDescriptor[64];
+  std::snprintf(byDescriptor, sizeof byDescriptor, "/proc/self/fd/%d", fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = temporaryName(target_, getpid(), nextTemporaryNumber());
+    if (linkat(AT_FDCWD, byDescriptor, AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return true;
     }
     error_ = errno;
+    if (error_ == EEXIST) continue;
+    // Without /proc, the call that needs the right to reach any file.
+    if (error_ == ENOENT && linkat(fd_, "", AT_FDCWD, temporary_.c_str(), AT_EMPTY_PATH) == 0) {
+      return true;
+    }
+    break;
   }
+  temporary_.clear();
   return false;
 }
 
@@ -250,7 +326,7 @@ bool FileReplacement::commitFile() {
     if (error_ == 0) error_ = EBADF;
     return false;
   }
-  if (temporary_.empty()) {
+  if (temporary_.empty() && !unnamed_) {
     // The target itself: what was written is where it belongs.
     const bool closed = ::close(fd_) == 0;
     if (!closed) error_ = errno;
@@ -261,6 +337,14 @@ bool FileReplacement::commitFile() {
   // The rename happens while the lock is held, so that no clean-up can take
   // the finished temporary for a stale one.
   bool replaced = !durable_ || fsync(fd_) == 0;
+  if (!replaced) error_ = errno;
+  // An unnamed file gets its name only now: a signal that ended the
+  // process between the link and the rename would leave that name behind.
+  std::optional<SignalsHeldBack> heldBack;
+  if (replaced && unnamed_) {
+    heldBack.emplace();
+    replaced = nameUnnamedFile();
+  }
   bool oldContentLeft = false;
   if (replaced && replacesExisting_) {
     // Swapping the two names puts the new content in place as atomically as
@@ -273,11 +357,9 @@ bool FileReplacement::commitFile() {
   }
   if (replaced && !oldContentLeft) {
     replaced = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!replaced) error_ = errno;
   }
-  if (!replaced) {
-    error_ = errno;
-    unlink(temporary_.c_str());
-  }
+  if (!replaced && !temporary_.empty()) unlink(temporary_.c_str());
   // The new name is made to last before the old content goes: the folder's
   // flush commits the file system's journal, which removing a large file
   // would fill.
@@ -307,6 +389,7 @@ void FileReplacement::discard() {
 
 void FileReplacement::close() {
   replacesExisting_ = false;
+  unnamed_ = false;
   releaseTemporary(guardSlot_);
   guardSlot_ = -1;
   // A close after the rename or the unlink changes nothing that could fail.

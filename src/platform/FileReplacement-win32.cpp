@@ -198,6 +198,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     return false;
   }
   if (old->exists && !old->onDisk) return openAsItIs(target_, options);
+  if (old->exists && !firstLineAllows(target_, options)) return false;
   // Windows will not replace a read-only file (wine would): refused here
   // alike, whatever the writer, before anything is written.
   if (old->exists && old->readOnly) {
@@ -237,18 +238,8 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     return true;
   }
   temporary_.clear();
-  // Only a folder that refuses this writer a new file is a reason to write
-  // in place, as on POSIX.
-  if (old->exists && options.writeInPlaceWithoutTemporary && error_ == EACCES) {
-    HANDLE file = CreateFileW(wideTarget.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      fd_ = descriptorOf(file);
-      ownsRegularFile_ = fd_ >= 0;
-      if (fd_ >= 0) return true;
-    }
-    error_ = setErrnoFromLastError();
-  }
+  // Never written in place: the old content stays whole.
+  if (old->exists && error_ == EACCES) refuseForTheFolder(path);
   return false;
 }
 

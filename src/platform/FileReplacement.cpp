@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +59,30 @@ std::string temporaryName(const std::string& target, int64_t pid, int64_t number
 int64_t nextTemporaryNumber() {
   static std::atomic<int64_t> next{0};
   return next++;
+}
+
+bool FileReplacement::firstLineAllows(const std::string& target, const ReplaceOptions& options) {
+  const std::string& line = options.protectedFirstLine;
+  if (line.empty()) return true;
+  const int fd = openForReading(target, true);
+  // A file this writer cannot read is judged by the other rules alone.
+  if (fd < 0) return true;
+  std::string start(line.size() + 1, '\0');
+  size_t held = 0;
+  while (held < start.size()) {
+    const long long got = readFileAt(fd, held, start.data() + held, start.size() - held);
+    if (got <= 0) break;
+    held += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  const bool protectedLine = held == start.size() && start.compare(0, line.size(), line) == 0 &&
+                             (start.back() == '\n' || start.back() == '\r');
+  if (protectedLine) refusal_ = options.protectedFirstLineReason;
+  return !protectedLine;
+}
+
+void FileReplacement::refuseForTheFolder(const std::string& path) {
+  failureReason_ = "cannot replace " + path + " safely: the folder is not writable";
 }
 
 Status FileReplacement::open(const std::string& path, const ReplaceOptions& options) {

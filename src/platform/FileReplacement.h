@@ -14,34 +14,49 @@
 //  1. The target is resolved: when "state.csv" is a symbolic link (or a chain
 //     of them), the file replaced is the link's final target, and the links
 //     stay as they are. A dangling link's target is created.
-//  2. A target that is one of the regular files options.protectedFiles is
-//     refused. An existing target that is not a regular file is never
-//     replaced: a directory is refused (EISDIR); anything else (a FIFO, a
-//     device, the pipe that /dev/stdout stands for) is opened by the name
-//     given and written directly, as a plain Unix tool writes it, and
-//     commit() only closes it (or refused, with options.regularFileOnly).
-//  3. Temporary files that earlier writers of the same target left beside it
-//     (killed with SIGKILL, power lost) are removed: only files whose name is
-//     exactly temporaryName() of this target for some process and number,
-//     and that no live writer holds locked.
-//  4. The new content goes to a temporary beside the target, created
-//     exclusively and locked. Its name is short whatever the target's, so
-//     that every target name the platform allows can be replaced. It takes
-//     the old file's permission bits, and its owner and group where this
-//     process may set them; a new file takes options.newFileMode less the umask.
+//  2. A target that is one of the regular files options.protectedFiles names,
+//     or whose first line is options.protectedFirstLine, is refused. An
+//     existing target that is not a regular file is never replaced: a
+//     directory is refused (EISDIR); anything else (a FIFO, a device, the
+//     pipe that /dev/stdout stands for) is opened by the name given and
+//     written directly, as a plain Unix tool writes it, and commit() only
+//     closes it (or refused, with options.regularFileOnly).
+//  3. An existing target that this process could not open for writing is
+//     refused with the system's reason, as the open would refuse it: the
+//     rename of a temporary would ignore the file's own permission.
+//  4. The new content goes to a file of its own in the target's folder, which
+//     takes the old file's permission bits, and its owner and group where this
+//     process may set them; a new file takes options.newFileMode less the
+//     umask. Where the folder refuses this writer a file, an existing target
+//     is refused in words ("cannot replace NAME safely: the folder is not
+//     writable"): it is never truncated and written in place.
 //
-// commit() flushes the temporary to disk when options.durable says so, puts it
-// in the target's place while it is still locked (swapping the two names when
+// On Linux that file has no name until commit() (O_TMPFILE): a writer killed
+// at any moment before leaves nothing behind. commit() links it to a
+// temporary name and puts that in the target's place, with the terminating
+// signals held back for those calls. Where the file system refuses an unnamed
+// file (vfat, some FUSE file systems), and on other POSIX systems, a named
+// temporary is used instead:
+//
+//  - Temporary files that earlier writers of the same target left beside it
+//    (killed with SIGKILL, power lost) are removed first: only files whose
+//    name is exactly temporaryName() of this target for some process and
+//    number, and that no live writer holds locked.
+//  - The temporary is created exclusively and locked. Its name is short
+//    whatever the target's, so that every target name the platform allows
+//    can be replaced.
+//  - From open() to commit() or discard(), every signal sent from outside
+//    whose default ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE,
+//    SIGQUIT, the timers', the users', the limits' and the real-time
+//    signals), unless ignored, first removes the temporary and then takes its
+//    usual course; the target is untouched.
+//
+// commit() flushes the file to disk when options.durable says so, puts it in
+// the target's place while it is still locked (swapping the two names when
 // there was an old file), flushes the folder so that the change survives a
 // crash (durable again), then removes the old content and closes the file.
-// A failure of the folder's flush is not
-// reported: the new file is then already in place.
-//
-// From open() to commit() or discard(), every signal sent from outside whose
-// default ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, the
-// timers', the users', the limits' and the real-time signals), unless
-// ignored, first removes the temporary and then takes its usual course; the
-// target is untouched.
+// A failure of the folder's flush is not reported: the new file is then
+// already in place.
 //
 // The rename gives the target a new inode: a hard link to the old file keeps
 // the old content.
@@ -69,13 +84,6 @@ struct ReplaceOptions {
   mode_t newFileMode = 0666;
   /// Flush the file and its folder to disk before and after the rename.
   bool durable = false;
-  /// An existing target that this process may not write is refused (EACCES)
-  /// instead of replaced, as opening it for writing would refuse it.
-  bool refuseUnwritableTarget = false;
-  /// When the folder refuses a temporary beside a writable target (EACCES or
-  /// EPERM: a folder of someone else's), the target is truncated and written
-  /// in place instead. Any other failure to make one leaves the target as it was.
-  bool writeInPlaceWithoutTemporary = false;
   /// An existing target that is not a regular file (a FIFO, a device) is
   /// refused instead of written to: for a file that must never block.
   bool regularFileOnly = false;
@@ -85,6 +93,11 @@ struct ReplaceOptions {
   /// in `protectedReason`'s words.
   std::vector<std::string> protectedFiles;
   std::string protectedReason;
+  /// A line that no target replaced may begin with (the saved state's
+  /// header, wherever such a file lies and whatever its name): such a target
+  /// is refused in `protectedFirstLineReason`'s words. Empty: none.
+  std::string protectedFirstLine;
+  std::string protectedFirstLineReason;
 };
 
 // FileReplacement is one file being written anew: what open() made (a locked
@@ -103,9 +116,8 @@ class FileReplacement {
   Status open(const std::string& path, const ReplaceOptions& options = {});
   /// The descriptor to write to, from a successful open() to commit() or discard().
   int fd() const { return fd_; }
-  /// True when the bytes go to a regular file of this writer's own (a
-  /// temporary, or the target truncated in place), whose space may be
-  /// reserved and given back.
+  /// True when the bytes go to a regular file of this writer's own, whose
+  /// space may be reserved and given back.
   bool ownsRegularFile() const { return ownsRegularFile_; }
   /// Tells that the bytes before `offset` are written: a durable file starts
   /// taking each few megabytes of them to disk at once, so that commit()
@@ -114,15 +126,27 @@ class FileReplacement {
   /// Puts the written file in place; a failure, with the temporary removed,
   /// when it could not be.
   Status commit();
-  /// Removes the temporary, leaving the target as it was. A target written in
-  /// place or directly keeps what reached it.
+  /// Removes the new file, leaving the target as it was. A target written
+  /// directly keeps what reached it.
   void discard();
 
  private:
   bool openFile(const std::string& path, const ReplaceOptions& options);
+  // Refuses an existing target whose first line is the protected one: true
+  // when it may be replaced.
+  bool firstLineAllows(const std::string& target, const ReplaceOptions& options);
+  // The refusal of an existing target whose folder gives this writer no file.
+  void refuseForTheFolder(const std::string& path);
+  // Opens a file without a name in the target's folder; false, with error_
+  // set, where there is none (see unnamedFileRefused) or it failed.
+  bool openUnnamedFile(mode_t mode);
+  // Opens a named, locked and guarded temporary beside the target.
+  bool openNamedTemporary(mode_t mode);
   // Opens `path`, which is not a regular file, to write into it directly.
   bool openAsItIs(const std::string& path, const ReplaceOptions& options);
   bool commitFile();
+  // Gives the unnamed file a temporary name in the target's folder (POSIX).
+  bool nameUnnamedFile();
   // The last failure: a protected target's refusal, or the errno's words.
   Status failure() const;
   void close();
@@ -136,10 +160,11 @@ class FileReplacement {
   bool ownsRegularFile_ = false;
   bool durable_ = false;
   off_t writebackFrom_ = 0;  // where the bytes not yet sent to disk begin
+  bool unnamed_ = false;     // the new file has no name yet (POSIX)
   int guardSlot_ = -1;       // the signal guard's slot of the temporary, or -1
   std::string refusal_;
   std::string failureReason_;  // words clearer than the errno's, where there are
-  std::string temporary_;      // empty when writing the target itself
+  std::string temporary_;      // empty when writing the target itself or an unnamed file
   std::string target_;
 };
 
@@ -147,9 +172,7 @@ class FileReplacement {
 /// as its `number`-th: ".brevane-" 16 hex digits of the target's name's
 /// hash "-" pid "-" number ".tmp", in the target's folder.
 std::string temporaryName(const std::string& target, int64_t pid, int64_t number);
-/// The number of this process's next temporary. No two share one: the old
-/// content of a replaced file is removed in the background by the name the
-/// new content had as a temporary, which a later temporary must not take.
+/// The number of this process's next temporary. No two share one.
 int64_t nextTemporaryNumber();
 /// The part of temporaryName() that is the same for every writer of `target`.
 std::string temporaryPrefix(const std::string& target);

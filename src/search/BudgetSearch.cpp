@@ -289,12 +289,10 @@ bool hasSearchDivisors(const ObjectValues& object) {
 }
 
 SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fileName,
-                              std::ostream& progress, Kernel kernel) {
+                              std::ostream& progress, Kernel kernel,
+                              const ReplaceOptions& options) {
   if (!kernelRuns(kernel)) return unavailable(kernel);
   OutputFile file;
-  ReplaceOptions options;
-  options.refuseUnwritableTarget = true;
-  options.writeInPlaceWithoutTemporary = true;
   if (Status opened = file.open(outputPathFor(fileName), options); !opened.ok()) {
     return {false, opened, {}, {}};
   }

@@ -54,12 +54,12 @@ SearchFunnel countFunnel(const ObjectValues& object,
 
 /// Writes the output heading and every accepted line of `object`'s search to
 /// `fileName` ("app.csv" when empty), and the progress display to
-/// `progress`, the console's way: the file is replaced whole or not at all,
-/// except that an existing file that may not be written is refused, and one
-/// in a folder where no temporary can be made is written in place. A kernel
-/// that this processor cannot run is refused: nothing is searched or written.
+/// `progress`, the console's way: the file is replaced whole, with
+/// `options`, or not at all. A kernel that this processor cannot run is
+/// refused: nothing is searched or written.
 SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fileName,
-                              std::ostream& progress, Kernel kernel);
+                              std::ostream& progress, Kernel kernel,
+                              const ReplaceOptions& options = {});
 
 /// Writes the search's lines in `form` to `file`, which is open and which it
 /// leaves open: the output heading naming `fileName` (kText), or the CSV

@@ -20,7 +20,7 @@ char* formatNumberLine(int32_t value, char* out) {
 }  // namespace
 
 std::string savedStateHeader(size_t count) {
-  return "Brevane Saved State System File  - do not alter!\n\n" + std::to_string(count) + "\n";
+  return std::string(kSavedStateFirstLine) + "\n\n" + std::to_string(count) + "\n";
 }
 
 char* formatRecordBody(const ObjectValues& object, char* out) {

@@ -44,6 +44,10 @@ namespace brevane {
 
 /// The fixed name of the saved-state file, relative to the working directory.
 inline constexpr const char* kSavedStateFileName = "BrevaneSystemSavedState.csv";
+/// The saved state's first line, without its line end: the mark that no
+/// output of the program may replace.
+inline constexpr std::string_view kSavedStateFirstLine =
+    "Brevane Saved State System File  - do not alter!";
 /// The largest saved-state file that is read: 256 MiB.
 inline constexpr size_t kMaxSavedStateBytes = size_t{256} << 20;
 /// The most records that a saved-state file may declare or hold.

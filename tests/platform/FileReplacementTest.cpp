@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -132,6 +133,7 @@ TEST(FileReplacementTest, TheOldContentGoesAwayAndAHardLinkKeepsIt) {
 // name the new content had as a temporary: no later temporary of the
 // process may take that name.
 TEST(FileReplacementTest, NoTwoTemporariesOfAProcessShareAName) {
+  if (!testing::namedTemporariesOnly()) GTEST_SKIP() << "a file without a name has none to share";
   ScratchDirectory dir;
   const std::string large(size_t{20} << 20, 'o');
   writeFile("out.txt", large);
@@ -149,6 +151,35 @@ TEST(FileReplacementTest, NoTwoTemporariesOfAProcessShareAName) {
     file.append(large);
     ASSERT_TRUE(file.close().ok());
   }
+}
+
+// Where the file system has files without a name (ext4, tmpfs), the new
+// content has none until the commit, so that a writer killed before leaves
+// nothing; elsewhere a named temporary stands beside the target meanwhile.
+// Either way the target keeps its old content, mode and owner until then.
+TEST(FileReplacementTest, TheNewContentIsNamedOnlyAtItsCommit) {
+  ScratchDirectory dir;
+  std::vector<std::string> folders = {"."};
+  // A tmpfs of its own, where this process may mount one.
+  fs::create_directory("memory");
+  const bool mounted = mount("brevane-test", "memory", "tmpfs", 0, "size=1m") == 0;
+  if (mounted) folders.push_back("memory");
+  for (const std::string& folder : folders) {
+    const std::string target = folder + "/out.txt";
+    writeFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    FileReplacement file;
+    ASSERT_TRUE(file.open(target).ok()) << folder;
+    ASSERT_EQ(write(file.fd(), "new", 3), 3);
+    const size_t named = testing::temporariesIn(folder).size();
+    EXPECT_EQ(named, testing::namedTemporariesOnly() ? 1u : 0u) << folder;
+    EXPECT_EQ(readFile(target), "old") << folder;
+    ASSERT_TRUE(file.commit().ok()) << folder;
+    EXPECT_EQ(readFile(target), "new") << folder;
+    EXPECT_EQ(modeOf(target) & 07777, 0640u) << folder;
+    EXPECT_TRUE(testing::temporariesIn(folder).empty()) << folder;
+  }
+  if (mounted) umount("memory");
 }
 
 TEST(FileReplacementTest, ANewFileTakesTheModeAskedFor) {
@@ -193,6 +224,8 @@ TEST(FileReplacementTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefused) {
 }
 
 TEST(FileReplacementTest, OnlyTheWritersOwnDeadTemporariesAreRemoved) {
+  // A writer whose files have no name until the commit leaves none to remove.
+  if (!testing::namedTemporariesOnly()) GTEST_SKIP() << "only named temporaries are looked for";
   ScratchDirectory dir;
   const std::string target = "state.csv";
   writeFile(target, "old");

@@ -121,7 +121,7 @@ TEST(FaultTest, ASignalDuringASaveLeavesNoTemporary) {
     bool struck = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!struck && std::chrono::steady_clock::now() < deadline) {
-      if (!temporariesIn(".").empty()) {
+      if (testing::bytesBeingWrittenBy(pid) >= 0) {
         kill(pid, signal);
         struck = true;
       }
@@ -136,6 +136,7 @@ TEST(FaultTest, ASignalDuringASaveLeavesNoTemporary) {
 }
 
 TEST(FaultTest, ASaveRemovesStaleTemporariesAndKeepsLiveOnes) {
+  if (!testing::namedTemporariesOnly()) GTEST_SKIP() << "only named temporaries are looked for";
   ScratchDirectory dir;
   const std::string stale = temporaryName(kFile, 999999, 0);
   const std::string live = temporaryName(kFile, 1, 0);

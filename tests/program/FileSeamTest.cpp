@@ -69,20 +69,15 @@ pid_t startProgram(const std::vector<std::string>& args, const std::string& inpu
   return pid;
 }
 
-// Sends `signal` to `pid` once a temporary of at least `bytes` bytes shows;
+// Sends `signal` to `pid` once the new file it writes holds `bytes` bytes;
 // answers the wait status, or -1 when none showed before the program ended.
 int strikeWhileWriting(pid_t pid, int signal, off_t bytes = 1) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool struck = false;
   while (!struck && std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& name : temporaries()) {
-      std::error_code error;
-      const auto size = fs::file_size(name, error);
-      if (!error && size >= static_cast<std::uintmax_t>(bytes)) {
-        kill(pid, signal);
-        struck = true;
-        break;
-      }
+    if (testing::bytesBeingWrittenBy(pid) >= bytes) {
+      kill(pid, signal);
+      struck = true;
     }
     int status = 0;
     if (!struck && waitpid(pid, &status, WNOHANG) == pid) return -1;
@@ -114,7 +109,8 @@ TEST(FileSeamTest, ASignalHalfWayThroughAnOutputLeavesTheOldOneAndNoTemporary) {
       ASSERT_NE(status, -1) << c.what << ": no write was seen in progress";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << c.what << " " << signal;
       EXPECT_EQ(readFile("out.txt"), "old output") << c.what << " " << signal;
-      if (signal != SIGKILL) {
+      // A kill leaves a named temporary; a file without a name goes with its writer.
+      if (signal != SIGKILL || !testing::namedTemporariesOnly()) {
         EXPECT_EQ(temporaries().size(), 0u) << c.what << " " << signal;
       }
       // What a kill leaves behind, the next write to the same file removes.
@@ -266,19 +262,26 @@ TEST(FileSeamTest, TheLongestNamesWorkEverywhere) {
   }
 }
 
-// Runs the built program as a user who owns nothing here: as "nobody" when
-// this process is root (who may write anything), else as this user.
-ProgramRun runAsSomeoneElse(const std::string& script) {
+// Runs the built program in "work" as a user who owns nothing here: as
+// "nobody" when this process is root (who may write anything), else as this
+// user. `arguments` are shell words; its two streams are taken together.
+ProgramRun runAsSomeoneElse(const std::string& arguments, const std::string& script) {
   const std::string prefix =
       getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   writeFile("script.in", script);
   const std::string command = "cd '" + fs::current_path().string() + "/work' && " + prefix + "'" +
-                              BREVANE_BINARY + "' < ../script.in > ../script.out 2>&1";
+                              BREVANE_BINARY + "' " + arguments +
+                              " < ../script.in > ../script.out 2>&1";
   const int shell = std::system(command.c_str());
   return {WIFEXITED(shell) ? WEXITSTATUS(shell) : -1, readFile("script.out"), ""};
 }
 
-TEST(FileSeamTest, TheConsolesSearchOpensWhatItCouldOpenAndNothingElse) {
+// Every writer, the console's search and save and each command line's, in a
+// folder its user may write or may not, over a file its user may write or
+// may not: a file is written only where its user could open it for writing
+// and a new file can be made beside it; it is never written in place, and
+// what is refused keeps its content and mode.
+TEST(FileSeamTest, EveryWriterWritesOnlyWhereItsUserMayAndNeverInPlace) {
   ScratchDirectory dir;
   fs::create_directory("work");
   if (getuid() == 0) {
@@ -290,43 +293,78 @@ TEST(FileSeamTest, TheConsolesSearchOpensWhatItCouldOpenAndNothingElse) {
     }
   }
   const std::string demo = testing::kDemoAnswers;
-  struct Case {
+  const std::string state = formatSavedState(std::vector<AppData>{testing::demoObject()});
+  struct Writer {
+    const char* what;
+    const char* target;
+    std::string arguments;
+    std::string script;
+    bool console;  // refusals show as the console's message, with status 0
+  };
+  const Writer writers[] = {
+      {"the console's search", "out.txt", "", demo + "cl\ndemo\nout.txt\n\nq\n", true},
+      {"the console's save", kSavedStateFileName, "", demo + "s\nq\n", true},
+      {"search -o", "out.txt", "search demo -s ../state.csv -o out.txt", "", false},
+      {"search --csv -o", "out.txt", "search demo --csv -s ../state.csv -o out.txt", "", false},
+      {"the family CSV", "out.txt", "search --all --csv -s ../state.csv -o out.txt", "", false},
+      {"report -o", "out.txt", "report demo -s ../state.csv -o out.txt", "", false},
+      {"solve -o", "out.txt", "solve demo -s ../state.csv -o out.txt", "", false},
+      {"csv -o", "out.txt", "csv ../lines.txt -o out.txt", "", false},
+      {"new", kSavedStateFileName, "new other", "", false},
+  };
+  struct Place {
     const char* what;
     mode_t folderMode;
-    const char* existing;  // the output's old content, or nullptr: none
+    const char* existing;  // the file's old content, or nullptr: none
     mode_t fileMode;
     bool written;
+    const char* reason;  // what the command line says when it is refused
   };
-  const Case cases[] = {
-      {"a read-only output", 0777, "old", 0444, false},
-      {"a writable output in a closed folder", 0555, "old", 0666, true},
-      {"a new output in a closed folder", 0555, nullptr, 0, false},
-      {"a writable output in an open folder", 0777, "old", 0666, true},
+  const Place places[] = {
+      {"a read-only file", 0777, "old", 0444, false, "Permission denied"},
+      {"a writable file in a closed folder", 0555, "old", 0666, false,
+       "safely: the folder is not writable"},
+      {"a new file in a closed folder", 0555, nullptr, 0, false, "Permission denied"},
+      {"a writable file in an open folder", 0777, "old", 0666, true, ""},
   };
-  for (const Case& c : cases) {
-    ASSERT_EQ(chmod("work", 0777), 0);
-    fs::remove("work/out.txt");
-    if (c.existing != nullptr) {
-      writeFile("work/out.txt", c.existing);
-      ASSERT_EQ(chmod("work/out.txt", c.fileMode), 0);
+  writeFile("state.csv", state);
+  writeFile(kSavedStateFileName, state);
+  ASSERT_EQ(runProgram("search demo -o lines.txt", "").exitStatus, 0);
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(chmod("state.csv", 0644), 0);
+  ASSERT_EQ(chmod("lines.txt", 0644), 0);
+  for (const Writer& w : writers) {
+    for (const Place& p : places) {
+      const std::string what = std::string(w.what) + ", " + p.what;
+      const std::string target = std::string("work/") + w.target;
+      ASSERT_EQ(chmod("work", 0777), 0);
+      for (const auto& entry : fs::directory_iterator("work")) fs::remove(entry.path());
+      // An edit loads the saved state before it replaces it.
+      const bool edit = std::string(w.what) == "new";
+      const std::string old = p.existing == nullptr ? "" : edit ? state : p.existing;
+      if (p.existing != nullptr) {
+        writeFile(target, old);
+        ASSERT_EQ(chmod(target.c_str(), p.fileMode), 0);
+      }
+      ASSERT_EQ(chmod("work", p.folderMode), 0);
+      const ProgramRun run = runAsSomeoneElse(w.arguments, w.script);
+      ASSERT_EQ(chmod("work", 0777), 0);
+      if (p.written) {
+        EXPECT_EQ(run.exitStatus, 0) << what << "\n" << run.out;
+        EXPECT_NE(readFile(target), old) << what;
+        continue;
+      }
+      EXPECT_EQ(run.exitStatus, w.console ? 0 : 1) << what << "\n" << run.out;
+      EXPECT_EQ(readFile(target), p.existing == nullptr ? "<missing>" : old) << what;
+      if (p.existing != nullptr) {
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, p.fileMode) << what;
+      }
+      if (!w.console)
+        EXPECT_NE(run.out.find(p.reason), std::string::npos) << what << "\n" << run.out;
+      EXPECT_TRUE(testing::temporariesIn("work").empty()) << what;
     }
-    ASSERT_EQ(chmod("work", c.folderMode), 0);
-    ProgramRun run = runAsSomeoneElse(demo + "cl\ndemo\nout.txt\n\nq\n");
-    EXPECT_EQ(run.exitStatus, 0) << c.what;
-    const bool refused =
-        run.out.find("could not write output file out.txt\n\n") != std::string::npos;
-    EXPECT_EQ(refused, !c.written) << c.what;
-    if (c.written) {
-      EXPECT_EQ(readFile("work/out.txt"),
-                testing::searchHeading("out.txt", "demo") + testing::kDemoLines)
-          << c.what;
-    } else {
-      EXPECT_EQ(readFile("work/out.txt"), c.existing ? c.existing : "<missing>") << c.what;
-    }
-    ASSERT_EQ(chmod("work", 0777), 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator("work"), fs::directory_iterator()),
-              c.existing || c.written ? 1 : 0)
-        << c.what;
   }
 }
 

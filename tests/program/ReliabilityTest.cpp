@@ -81,21 +81,50 @@ TEST(ReliabilityTest, NoWriterReplacesASavedState) {
       {"search demo -s alt.csv -o ./alt.csv", "./alt.csv"},
       {"report demo -s alt.csv -o link.csv", "link.csv"},
       {"search demo --csv -s alt.csv -o link.csv", "link.csv"},
+      // Another folder's saved state, by its own name or any other.
+      {"search demo -o proj/BrevaneSystemSavedState.csv", "proj/BrevaneSystemSavedState.csv"},
+      {"search demo --csv -o proj/kept.csv", "proj/kept.csv"},
+      {"search --all --csv -o proj/kept.csv", "proj/kept.csv"},
+      {"report demo -o proj/BrevaneSystemSavedState.csv", "proj/BrevaneSystemSavedState.csv"},
+      {"solve demo -o proj/kept.csv", "proj/kept.csv"},
+      {"csv /dev/null -o proj/windows.csv", "proj/windows.csv"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
     writeFile(kFile, savedDemo());
     writeFile("alt.csv", savedDemo() + "\n");
     fs::create_symlink("alt.csv", "link.csv");
+    fs::create_directory("proj");
+    std::string windows = savedDemo();
+    windows.insert(windows.find('\n'), "\r");
+    const std::pair<std::string, std::string> others[] = {
+        {"proj/BrevaneSystemSavedState.csv", savedDemo()},
+        {"proj/kept.csv", savedDemo()},
+        {"proj/windows.csv", windows}};
+    for (const auto& [name, content] : others) writeFile(name, content);
     const ProgramRun run = runProgram(c.arguments, "");
     EXPECT_EQ(run.exitStatus, 1) << c.arguments;
-    EXPECT_EQ(run.err, std::string("brevane: could not write output file ") + c.refused +
-                           ": it is the saved-state file\n")
+    const bool here = !std::string(c.refused).starts_with("proj/");
+    EXPECT_EQ(run.err,
+              std::string("brevane: could not write output file ") + c.refused +
+                  (here ? ": it is the saved-state file\n" : ": it is a saved-state file\n"))
         << c.arguments;
     EXPECT_EQ(readFile(kFile), savedDemo()) << c.arguments;
     EXPECT_EQ(readFile("alt.csv"), savedDemo() + "\n") << c.arguments;
+    for (const auto& [name, content] : others) EXPECT_EQ(readFile(name), content) << c.arguments;
     EXPECT_TRUE(temporariesIn(".").empty()) << c.arguments;
   }
+  // The console's search, at its own prompt.
+  ScratchDirectory dir;
+  fs::create_directory("proj");
+  writeFile("proj/kept.csv", savedDemo());
+  const testing::BinaryRun run =
+      testing::runBinary(testing::kDemoAnswers + "cl\ndemo\nproj/kept.csv\n\nq\n");
+  EXPECT_NE(run.output.find("could not write output file proj/kept.csv\n"), std::string::npos);
+  EXPECT_EQ(readFile("proj/kept.csv"), savedDemo());
+  // A file whose first line only begins like the header is an output like any other.
+  writeFile("proj/notes.csv", "Brevane Saved State System File  - do not alter! (a copy)\n");
+  EXPECT_EQ(runProgram("search demo -s proj/kept.csv -o proj/notes.csv", "").exitStatus, 0);
 }
 
 // Thirty edits at once through a link whose target does not exist yet: each
@@ -160,10 +189,10 @@ TEST(ReliabilityTest, EverySignalThatEndsAWriteRemovesItsTemporary) {
       _exit(127);
     }
     // Wait for the temporary to be there, then signal.
-    for (int tries = 0; tries < 1000 && temporariesIn(".").empty(); ++tries) {
+    for (int tries = 0; tries < 1000 && testing::bytesBeingWrittenBy(child) < 0; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const bool writing = !temporariesIn(".").empty();
+    const bool writing = testing::bytesBeingWrittenBy(child) >= 0;
     kill(child, signal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -273,12 +302,16 @@ TEST(ReliabilityTest, ATemporaryNameTooLongKeepsTheOldOutput) {
   const std::string target = folder + "/" + std::string(15, 'o');
   ASSERT_EQ(target.size(), 4088u);
   writeFile(target, "old content\n");
-  ReplaceOptions options;
-  options.writeInPlaceWithoutTemporary = true;
+  // An unnamed file is refused its name at the commit, a named temporary at once.
   OutputFile file;
-  const Status opened = file.open(target, options);
-  EXPECT_EQ(opened.error(), ENAMETOOLONG);
+  Status written = file.open(target);
+  if (written.ok()) {
+    file.append("new content\n");
+    written = file.close();
+  }
+  EXPECT_EQ(written.error(), ENAMETOOLONG);
   EXPECT_EQ(readFile(target), "old content\n");
+  EXPECT_TRUE(temporariesIn(folder).empty());
 }
 
 // A small file system mounted for one test, and unmounted after it.
