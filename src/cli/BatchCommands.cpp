@@ -127,6 +127,11 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   int status = 0;
   const std::optional<std::vector<AppData>> family = searchableFamily(parsed, err, &status);
   if (!family) return status;
+  // A page compares its members with the first: with none there is no page.
+  if (family->empty()) {
+    err << "brevane: " << visibleText(parsed.stateFile) << " holds no objects: nothing to report\n";
+    return kFailed;
+  }
   CommandOutput output;
   if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
   std::vector<report::DrawnSearch> drawn;

@@ -18,6 +18,17 @@
 #include "platform/System.h"
 #include "registry/Controler.h"
 
+namespace {
+
+// Standard output could not take what was written (a full disk, /dev/full,
+// a closed descriptor): one message, and the status of a failure.
+int writeError() {
+  std::cerr << "brevane: write error: " << brevane::errorText(errno != 0 ? errno : EIO) << "\n";
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Bytes pass as they are; past a file-size limit a write fails with EFBIG
   // and the program says so, instead of being killed halfway through.
@@ -26,12 +37,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> given = brevane::programArguments(argc, argv);
   const std::vector<std::string_view> args(given.begin(), given.end());
   if (std::optional<int> status = brevane::cli::runCommandLine(args, std::cout, std::cerr)) {
-    if (!std::cout) {
-      // Standard output could not take what the command wrote.
-      std::cerr << "brevane: write error: " << brevane::errorText(errno != 0 ? errno : EIO) << "\n";
-      return 1;
-    }
-    return *status;
+    return std::cout ? *status : writeError();
   }
   brevane::Console console(std::cin, std::cout);
   brevane::Controler registry;
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
   // The editor puts the terminal back and keeps the history.
   editor.reset();
   std::cout.flush();
+  if (!std::cout) std::exit(writeError());
   // The registry's objects end with the process: freeing 200,000 of them one
   // by one would take milliseconds that the end of the process does at once.
   std::exit(status);

@@ -128,5 +128,32 @@ TEST(FamilyTest, WrongFamiliesSayWhy) {
   }
 }
 
+// A saved state with no objects is a family of none: its CSV is the header
+// alone, and a page, which compares its members with the first, is refused.
+TEST(FamilyTest, AnEmptySavedStateIsAFamilyOfNone) {
+  ScratchDirectory dir;
+  writeFile(kSavedStateFileName, formatSavedState(std::vector<AppData>{}));
+  writeFile("report.html", "old page");
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"report --all", 1, "",
+       "brevane: BrevaneSystemSavedState.csv holds no objects: nothing to report\n"},
+      {"search --all --csv", 0, "name,r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n", ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+    EXPECT_EQ(readFile("report.html"), "old page") << c.arguments;
+    EXPECT_TRUE(testing::temporariesIn(".").empty()) << c.arguments;
+  }
+}
+
 }  // namespace
 }  // namespace brevane

@@ -348,5 +348,27 @@ TEST(ReliabilityTest, AFileSystemWithoutInodesKeepsTheOldOutput) {
   EXPECT_EQ(readFile("small/out.txt"), "old content\n");
 }
 
+// The console whose standard output cannot take its text fails, as a
+// command does: one message on standard error and status 1.
+TEST(ReliabilityTest, AConsoleThatCannotWriteItsOutputFails) {
+  struct Case {
+    const char* output;  // the shell's redirection of standard output
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"> /dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string command = std::string("printf 'ls\\nq\\n' | '" BREVANE_BINARY "' ") +
+                                c.output + " 2> err.txt; echo $? > status.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile("status.txt"), "1\n") << c.output;
+    EXPECT_EQ(readFile("err.txt"), std::string("brevane: write error: ") + c.reason + "\n")
+        << c.output;
+  }
+}
+
 }  // namespace
 }  // namespace brevane
