@@ -46,6 +46,9 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
         return std::nullopt;
       }
       (arg == "-s" ? parsed.stateFile : parsed.output.emplace()) = args[++n];
+      // An empty output name is no name: every command then writes where it
+      // writes without -o (search, as the console does, to app.csv).
+      if (arg == "-o" && parsed.output->empty()) parsed.output.reset();
     } else if (attached && !(allowed.find('e') != std::string_view::npos &&
                              (arg == "--direction" || rangeForOption(arg) || arg == "--volumes"))) {
       // Only an option that takes a value takes one after "=".
@@ -173,9 +176,9 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
     // A file changed since gives no suggestion, not a second message.
     FirstMeant meant(name);
     const bool looked = scanSavedStateFile(file, meant).ok();
-    err << "brevane: no object named " << visibleText(name) << " in " << visibleText(file)
+    err << "brevane: no object named " << nameText(name) << " in " << visibleText(file)
         << (!looked || meant.meant().empty() ? ""
-                                             : "; did you mean " + visibleText(meant.meant()) + "?")
+                                             : "; did you mean " + nameText(meant.meant()) + "?")
         << "\n";
     return std::nullopt;
   }
@@ -193,7 +196,7 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
   std::optional<AppData> object = loadFirstNamed(parsed.stateFile, name, err);
   if (!object) return std::nullopt;
   if (!object->canCalculate()) {
-    err << "brevane: cannot " << verb << " " << visibleText(name)
+    err << "brevane: cannot " << verb << " " << nameText(name)
         << ": R1 and L2 must hold no 0 (division by zero)\n";
     return std::nullopt;
   }
@@ -210,7 +213,7 @@ std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, st
   for (size_t n = 0; n < parsed.words.size(); ++n) {
     if (std::find(parsed.words.begin(), parsed.words.begin() + static_cast<std::ptrdiff_t>(n),
                   parsed.words[n]) != parsed.words.begin() + static_cast<std::ptrdiff_t>(n)) {
-      usageError(err, "the name " + visibleText(parsed.words[n]) + " is given twice");
+      usageError(err, "the name " + nameText(parsed.words[n]) + " is given twice");
       return std::nullopt;
     }
   }
@@ -229,7 +232,7 @@ std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, st
   }
   for (const AppData& object : family) {
     if (!object.canCalculate()) {
-      err << "brevane: cannot search " << visibleText(object.getName())
+      err << "brevane: cannot search " << nameText(object.getName())
           << ": R1 and L2 must hold no 0 (division by zero)\n";
       return std::nullopt;
     }

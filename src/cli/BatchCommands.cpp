@@ -72,7 +72,7 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
   }
   if (!output.close(err)) return kFailed;
   for (size_t n = 0; n < family->size(); ++n) {
-    err << visibleText((*family)[n].getName()) << ": "
+    err << nameText((*family)[n].getName()) << ": "
         << search::searchCountLine(summaries[n], visibleText(output.where())) << "\n";
   }
   return 0;
@@ -146,7 +146,7 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   output.file().append(report::familyPage(members));
   if (!output.close(err)) return kFailed;
   for (size_t n = 0; n < family->size(); ++n) {
-    err << visibleText((*family)[n].getName()) << ": "
+    err << nameText((*family)[n].getName()) << ": "
         << search::searchCountLine(drawn[n].summary, visibleText(output.where())) << "\n";
   }
   return 0;

@@ -150,28 +150,28 @@ std::string addObject(Controler& registry, int, const Request& request, std::ost
   const int slot = registry.lastSlot();
   apply(request.edits, registry, slot, false, err);
   noteZeros(request.edits, registry.copyOf(slot), true, err);
-  return "added " + visibleText(request.name);
+  return "added " + nameText(request.name);
 }
 
 std::string changeObject(Controler& registry, int slot, const Request& request, std::ostream& err) {
   apply(request.edits, registry, slot, true, err);
   noteZeros(request.edits, registry.copyOf(slot), false, err);
-  return "changed " + visibleText(request.name);
+  return "changed " + nameText(request.name);
 }
 
 std::string copyObject(Controler& registry, int slot, const Request& request, std::ostream&) {
   registry.copyDataAt(slot, request.newName);
-  return "copied " + visibleText(request.name) + " to " + visibleText(request.newName);
+  return "copied " + nameText(request.name) + " to " + nameText(request.newName);
 }
 
 std::string renameObject(Controler& registry, int slot, const Request& request, std::ostream&) {
   registry.editNameAt(slot, request.newName);
-  return "renamed " + visibleText(request.name) + " to " + visibleText(request.newName);
+  return "renamed " + nameText(request.name) + " to " + nameText(request.newName);
 }
 
 std::string removeObject(Controler& registry, int slot, const Request& request, std::ostream&) {
   registry.deleteDataAt(slot);
-  return "removed " + visibleText(request.name);
+  return "removed " + nameText(request.name);
 }
 
 constexpr EditCommand kEditCommands[] = {
@@ -262,13 +262,13 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   if (!creates && slot < 0) {
     std::vector<std::string> names;
     for (int n = 0; n < registry.getCount(); ++n) names.push_back(registry.copyOf(n).getName());
-    err << "brevane: no object named " << visibleText(request->name) << " in " << shownFile
+    err << "brevane: no object named " << nameText(request->name) << " in " << shownFile
         << didYouMean(request->name, names) << "\n";
     return kFailed;
   }
   const std::string& added = creates ? request->name : request->newName;
   if (command->addsAName && registry.slotOf(added) >= 0) {
-    err << "brevane: an object named " << visibleText(added) << " exists in " << shownFile << "\n";
+    err << "brevane: an object named " << nameText(added) << " exists in " << shownFile << "\n";
     return kFailed;
   }
 

@@ -88,6 +88,10 @@ bool isCleanInteger(std::string_view text) {
   return significant == (value > 0 ? "2147483647" : "2147483648");
 }
 
+std::string nameText(std::string_view name) {
+  return name.empty() ? "''" : visibleText(name);
+}
+
 std::string visibleText(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   std::string out;

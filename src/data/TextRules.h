@@ -36,6 +36,9 @@ std::string localTimeText(std::time_t when);
 /// (`\n`, `\r`, `\t`, `\x1b`, and `\\` for a backslash), so that a name can
 /// never send the terminal a command.
 std::string visibleText(std::string_view text);
+/// An object's name in a message: visibleText, and '' for the empty name,
+/// which would otherwise read as nothing ("renamed a to  (1 object").
+std::string nameText(std::string_view name);
 
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);

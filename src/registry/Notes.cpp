@@ -100,10 +100,10 @@ bool mayBeMeant(const std::string& typed, const std::string& stored) {
 
 std::string missingNameNote(const Controler& registry, const std::string& name) {
   if (registry.slotOf(name) >= 0) return "";
-  std::string note = "note: no object is named " + visibleText(name);
+  std::string note = "note: no object is named " + nameText(name);
   for (int slot = 0; slot < registry.getCount(); ++slot) {
     const std::string stored = registry.copyOf(slot).getName();
-    if (mayBeMeant(name, stored)) return note + "; did you mean " + visibleText(stored) + "?";
+    if (mayBeMeant(name, stored)) return note + "; did you mean " + nameText(stored) + "?";
   }
   return note;
 }
@@ -118,7 +118,7 @@ std::string balanceNotes(const AppData& object) {
              " balance with L1 in " + search::windowText(w.l1Low, w.l1High) + " and r2 in " +
              search::windowText(w.r2Low, w.r2High) + "\n";
   }
-  return notes + "note: brevane solve " + visibleText(object.getName()) + " lists all";
+  return notes + "note: brevane solve " + nameText(object.getName()) + " lists all";
 }
 
 std::string objectNote(const AppData& object) {

@@ -68,7 +68,7 @@ std::string objectNote(const AppData& object);
 template <typename Names>
 std::string didYouMean(const std::string& typed, const Names& stored) {
   for (const auto& name : stored) {
-    if (mayBeMeant(typed, name)) return "; did you mean " + visibleText(name) + "?";
+    if (mayBeMeant(typed, name)) return "; did you mean " + nameText(name) + "?";
   }
   return "";
 }

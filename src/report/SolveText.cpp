@@ -22,20 +22,46 @@ std::string listed(const std::vector<int32_t>& values) {
   return text;
 }
 
-// "L1: 450000 and 451000 of 11 values lie in a window": the distinct values
-// of `range` that some window of `inWindow` holds, in slot order.
-template <typename InWindow>
-std::string valuesInAWindow(const char* label, const Range& range, InWindow inWindow) {
-  std::vector<int32_t> inside;
+// "L1: 450000 and 451000 of 11 values lie in one choice's windows with one
+// of its R2 values": the distinct values of `range`, in slot order, for which
+// `hasPartner` finds a partner in the other range.
+template <typename HasPartner>
+std::string valuesWithAPartner(const char* label, const char* other, const Range& range,
+                               HasPartner hasPartner) {
+  std::vector<int32_t> paired;
   for (int32_t value : range) {
-    if (inWindow(value) && std::find(inside.begin(), inside.end(), value) == inside.end()) {
-      inside.push_back(value);
+    if (hasPartner(value) && std::find(paired.begin(), paired.end(), value) == paired.end()) {
+      paired.push_back(value);
     }
   }
-  const std::string of = " of " + std::to_string(kSlots) + " values ";
-  if (inside.empty()) return std::string(label) + ": none" + of + "lie in a window\n";
-  return std::string(label) + ": " + listed(inside) + of + (inside.size() == 1 ? "lies" : "lie") +
-         " in a window\n";
+  return std::string(label) + ": " + listed(paired) + " of " + std::to_string(kSlots) + " values " +
+         (paired.size() == 1 ? "lies" : "lie") + " in one choice's windows with one of its " +
+         other + " values\n";
+}
+
+// The object's own L1 and r2 values that one choice's two windows hold
+// together: those are the combinations the search accepts.
+std::string ownValuesThatBalance(const AppData& object,
+                                 const std::vector<search::BalanceWindow>& windows) {
+  const Range& l1s = object.getL1();
+  const Range& r2s = object.getR2();
+  const auto together = [&windows](int32_t l1, int32_t r2) {
+    return std::any_of(windows.begin(), windows.end(), [l1, r2](const search::BalanceWindow& w) {
+      return search::balances(w, l1, r2);
+    });
+  };
+  const auto withSomeR2 = [&](int32_t l1) {
+    return std::any_of(r2s.begin(), r2s.end(), [&](int32_t r2) { return together(l1, r2); });
+  };
+  const auto withSomeL1 = [&](int32_t r2) {
+    return std::any_of(l1s.begin(), l1s.end(), [&](int32_t l1) { return together(l1, r2); });
+  };
+  if (std::none_of(l1s.begin(), l1s.end(), withSomeR2)) {
+    return "L1, R2: none of their values lie in one choice's windows together, so the search "
+           "accepts nothing\n";
+  }
+  return valuesWithAPartner("L1", "R2", l1s, withSomeR2) +
+         valuesWithAPartner("R2", "L1", r2s, withSomeL1);
 }
 
 }  // namespace
@@ -68,17 +94,7 @@ std::string solveText(const AppData& object, const search::BalanceSolution& solu
     text += "... and " + search::withThousands(windows.size() - kListedChoices) +
             " more (--csv lists all)\n";
   }
-  text += valuesInAWindow("L1", object.getL1(), [&windows](int32_t l1) {
-    return std::any_of(windows.begin(), windows.end(), [l1](const search::BalanceWindow& w) {
-      return l1 >= w.l1Low && l1 <= w.l1High;
-    });
-  });
-  text += valuesInAWindow("R2", object.getR2(), [&windows](int32_t r2) {
-    return std::any_of(windows.begin(), windows.end(), [r2](const search::BalanceWindow& w) {
-      return r2 >= w.r2Low && r2 <= w.r2High;
-    });
-  });
-  return text;
+  return text + ownValuesThatBalance(object, windows);
 }
 
 }  // namespace brevane::report

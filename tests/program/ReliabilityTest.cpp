@@ -348,6 +348,34 @@ TEST(ReliabilityTest, AFileSystemWithoutInodesKeepsTheOldOutput) {
   EXPECT_EQ(readFile("small/out.txt"), "old content\n");
 }
 
+// An empty name reads as '' in a message, never as nothing, and an empty
+// output name is no output name, for every command alike.
+TEST(ReliabilityTest, EmptyNamesAreShownAndAnEmptyOutputIsTheDefault) {
+  struct Case {
+    const char* arguments;
+    const char* err;    // the start of standard error
+    const char* out;    // the start of standard output
+    const char* wrote;  // the file written, or ""
+  };
+  const Case cases[] = {
+      {"rename demo ''", "brevane: renamed demo to '' (1 object in", "", ""},
+      {"rm ''", "brevane: no object named '' in BrevaneSystemSavedState.csv", "", ""},
+      {"solve demo -o ''", "", "demo: 1 of its 14,641 choices", ""},
+      {"csv /dev/null -o ''", "", "r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n", ""},
+      {"search demo -o ''", "4 of 1,771,561 combinations accepted", "", "app.csv"},
+      {"report demo -o ''", "4 of 1,771,561 combinations accepted", "", "report.html"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, savedDemo());
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_TRUE(run.err.starts_with(c.err)) << c.arguments << ": " << run.err;
+    EXPECT_TRUE(run.out.starts_with(c.out)) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.err.find("  ("), std::string::npos) << c.arguments << ": " << run.err;
+    if (*c.wrote != '\0') EXPECT_TRUE(exists(c.wrote)) << c.arguments;
+  }
+}
+
 // The console whose standard output cannot take its text fails, as a
 // command does: one message on standard error and status 1.
 TEST(ReliabilityTest, AConsoleThatCannotWriteItsOutputFails) {

@@ -32,38 +32,48 @@ AppData objectWith(std::vector<int32_t> l1, std::vector<int32_t> r2, int32_t res
   return AppData(values);
 }
 
-// The lines that say which of the object's own values lie in a window: a
-// window's edges belong to it, a value held by several slots is named once.
-TEST(SolveTextTest, SaysWhichOwnValuesLieInAWindow) {
+// The lines that say which of the object's own L1 and R2 values lie in one
+// choice's two windows together: a window's edges belong to it, a value held
+// by several slots is named once, and an L1 in one choice's window with an r2
+// only in another's balances with nothing.
+TEST(SolveTextTest, SaysWhichOwnValuesLieInOneChoicesWindowsTogether) {
+  const std::string none =
+      "L1, R2: none of their values lie in one choice's windows together, so the search accepts "
+      "nothing\n";
   struct Case {
     const char* what;
     std::vector<int32_t> l1, r2;
+    size_t windows;  // 1: L1 10..20 with r2 100..200; 2: also L1 30..40 with r2 300..400
     std::string said;
   };
   const Case cases[] = {
       {"at both edges",
        {10, 20},
        {100, 200},
-       "L1: 10 and 20 of 11 values lie in a window\n"
-       "R2: 100 and 200 of 11 values lie in a window\n"},
-      {"just outside",
-       {9, 21},
-       {99, 201},
-       "L1: none of 11 values lie in a window\n"
-       "R2: none of 11 values lie in a window\n"},
+       1,
+       "L1: 10 and 20 of 11 values lie in one choice's windows with one of its R2 values\n"
+       "R2: 100 and 200 of 11 values lie in one choice's windows with one of its L1 values\n"},
+      {"just outside", {9, 21}, {99, 201}, 1, none},
       {"repeated",
        {15, 15, 15},
        {150, 150, 120},
-       "L1: 15 of 11 values lies in a window\n"
-       "R2: 150 and 120 of 11 values lie in a window\n"},
-      {"three",
-       {11, 12, 13},
-       {},
-       "L1: 11, 12 and 13 of 11 values lie in a window\n"
-       "R2: none of 11 values lie in a window\n"},
+       1,
+       "L1: 15 of 11 values lies in one choice's windows with one of its R2 values\n"
+       "R2: 150 and 120 of 11 values lie in one choice's windows with one of its L1 values\n"},
+      {"L1 inside, no r2 inside", {11, 12, 13}, {}, 1, none},
+      {"each in another choice's window", {15}, {350}, 2, none},
+      {"each pair in its own choice's windows",
+       {35, 15},
+       {150, 350, 250},
+       2,
+       "L1: 35 and 15 of 11 values lie in one choice's windows with one of its R2 values\n"
+       "R2: 150 and 350 of 11 values lie in one choice's windows with one of its L1 values\n"},
   };
   for (const Case& c : cases) {
-    const std::string text = solveText(objectWith(c.l1, c.r2, 0), windowsOf(1));
+    search::BalanceSolution solution = windowsOf(1);
+    if (c.windows == 2) solution.windows.push_back({1, 2, 3, 5, 30, 40, 300, 400});
+    // The slots not given hold a value that lies in no window.
+    const std::string text = solveText(objectWith(c.l1, c.r2, 1000), solution);
     EXPECT_TRUE(text.ends_with(c.said)) << c.what << ":\n" << text;
   }
 }
@@ -105,8 +115,10 @@ TEST(SolveTextTest, TheDemosWindowAsTextAndCsv) {
   EXPECT_EQ(solveText(demo, solution),
             "demo: 1 of its 14,641 choices of r1, L2, m1 and m2 can balance\n"
             "r1 11, L2 4501, m1 49412, m2 59: L1 449,209..453,709, r2 244,837..644,835\n"
-            "L1: 450000 and 451000 of 11 values lie in a window\n"
-            "R2: 300000 and 400000 of 11 values lie in a window\n");
+            "L1: 450000 and 451000 of 11 values lie in one choice's windows with one of its R2 "
+            "values\n"
+            "R2: 300000 and 400000 of 11 values lie in one choice's windows with one of its L1 "
+            "values\n");
   EXPECT_EQ(solveCsv(solution),
             "r1,L2,m1,m2,L1_low,L1_high,r2_low,r2_high\n"
             "11,4501,49412,59,449209,453709,244837,644835\n");
