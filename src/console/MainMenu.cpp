@@ -1,6 +1,7 @@
 #include "console/MainMenu.h"
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <iterator>
@@ -27,12 +28,13 @@ struct Warned {
   std::string_view command;
 };
 
-// A guard answers true when it warned instead of letting its command run.
-using Guard = bool (*)(Console&, const Session&, std::string_view command, Warned&);
+// A guard answers true when it warned (or was cancelled) instead of letting
+// its command run.
+using Guard = bool (*)(Console&, Session&, std::string_view command, Warned&);
 
 // At a terminal, "q" and "ld" with unsaved changes only warn, once: the same
 // command given as the very next one goes ahead.
-bool warnBeforeLosingChanges(Console& console, const Session& session, std::string_view command,
+bool warnBeforeLosingChanges(Console& console, Session& session, std::string_view command,
                              Warned& warned) {
   const Controler& registry = session.registry();
   if (!console.interactive() || !registry.hasUnsavedChanges() || warned.command == command) {
@@ -51,12 +53,22 @@ bool warnBeforeLosingChanges(Console& console, const Session& session, std::stri
 }
 
 // At a terminal, "s" over a saved state that this run neither loaded nor
-// saved as it now is only warns, once, as "q" and "ld" do.
-bool warnBeforeReplacingTheSavedState(Console& console, const Session& session,
-                                      std::string_view command, Warned& warned) {
-  if (!console.interactive() || warned.command == command || session.knowsTheFile()) return false;
+// saved as it now is only warns, once, as "q" and "ld" do. The file is
+// looked at under the lock, which the save then keeps: an edit of another
+// program that held the lock meanwhile is seen too, not undone.
+bool warnBeforeReplacingTheSavedState(Console& console, Session& session, std::string_view command,
+                                      Warned& warned) {
+  if (!console.interactive() || warned.command == command) return false;
+  // A failure to lock is the save's to report.
+  if (const Status held = session.hold(); !held.ok()) {
+    if (held.error() != ECANCELED) return false;
+    console.note("(cancelled)");
+    return true;
+  }
+  if (session.knowsTheFile()) return false;
   const std::optional<size_t> saved = session.savedObjectCount();
   if (!saved || *saved == 0) return false;
+  session.release();
   warned.command = command;
   console.note(session.stateFile() + " holds " + objectCount(*saved) +
                " that are not loaded here; saving replaces them with the " +
@@ -113,7 +125,7 @@ void writeBannerAndMenu(std::ostream& out) {
   for (const Command& command : kCommands) out << command.menuLine;
 }
 
-bool guarded(const Command& command, Console& console, const Session& session, Warned& warned) {
+bool guarded(const Command& command, Console& console, Session& session, Warned& warned) {
   return command.guard != nullptr && command.guard(console, session, command.text, warned);
 }
 
@@ -133,13 +145,17 @@ void noteSavedStateHere(Console& console, const Session& session) {
 
 int runMainMenu(Console& console, Controler& registry) {
   Session session(registry);
-  // "s" and "ld" wait for a command line's edit; at a terminal, not without a word.
+  // "s" and "ld" wait for a command line's edit; at a terminal, not without a
+  // word, and Ctrl-C ends the wait.
+  LockWaitNotice notice;
   if (console.takesNotes()) {
-    session.sayWhileWaiting(
-        {std::chrono::milliseconds(1000), [&console](const std::string& folder) {
-           console.note("note: waiting for " + visibleText(folder) + ", locked by another brevane");
-         }});
+    notice.after = std::chrono::milliseconds(1000);
+    notice.say = [&console](const std::string& folder) {
+      console.note("note: waiting for " + visibleText(folder) + ", locked by another brevane");
+    };
   }
+  notice.cancellable = console.interactive();
+  session.sayWhileWaiting(std::move(notice));
   return runMainMenu(console, session);
 }
 

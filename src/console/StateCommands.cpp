@@ -1,5 +1,6 @@
 #include "console/StateCommands.h"
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -9,7 +10,11 @@ namespace brevane {
 
 Flow runSaveCommand(Console& console, Session& session) {
   const std::string& file = session.stateFile();
-  if (const Status saved = session.save(); !saved.ok()) {
+  const Status saved = session.save();
+  // The lock its guard may have taken goes with the save.
+  session.release();
+  if (saved.error() == ECANCELED) return Flow::kCancelled;
+  if (!saved.ok()) {
     console.out() << "could not save state to " << file << "\n\n";
     console.note("note: " + file + ": " + saved.reason());
     return Flow::kContinue;
@@ -21,7 +26,9 @@ Flow runSaveCommand(Console& console, Session& session) {
 
 Flow runLoadCommand(Console& console, Session& session) {
   const std::string& file = session.stateFile();
-  if (const Status loaded = session.load(); loaded.ok()) {
+  const Status loaded = session.load();
+  if (loaded.error() == ECANCELED) return Flow::kCancelled;
+  if (loaded.ok()) {
     // "envioronment" is the message's own spelling: keep it.
     console.out() << "previous envioronment state has been loaded.\n\n";
     console.note("note: loaded " + objectCount(static_cast<size_t>(session.registry().getCount())) +

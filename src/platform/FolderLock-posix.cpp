@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,12 +23,44 @@ std::string folderName(const std::string& folder) {
   return resolved ? std::string(resolved.get()) : folder;
 }
 
-// Takes the lock on `fd`, waiting for it; false, with errno set, on failure.
-bool lockWaiting(int fd) {
-  while (flock(fd, LOCK_EX) != 0) {
+volatile std::sig_atomic_t gInterrupted = 0;
+
+extern "C" void noteInterrupt(int) {
+  gInterrupted = 1;
+}
+
+// While it lives, SIGINT interrupts a blocking call and is remembered in
+// gInterrupted instead of taking its course.
+class InterruptCatcher {
+ public:
+  InterruptCatcher() {
+    gInterrupted = 0;
+    struct sigaction catcher {};
+    catcher.sa_handler = noteInterrupt;
+    sigemptyset(&catcher.sa_mask);
+    // No SA_RESTART: the wait returns EINTR.
+    sigaction(SIGINT, &catcher, &previous_);
+  }
+  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
+  InterruptCatcher(const InterruptCatcher&) = delete;
+  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// Takes the lock on `fd`, waiting for it; false, with errno set, on failure,
+// and ECANCELED when `cancellable` and Ctrl-C came first (an InterruptCatcher
+// lives meanwhile).
+bool lockWaiting(int fd, bool cancellable) {
+  for (;;) {
+    if (cancellable && gInterrupted) {
+      errno = ECANCELED;
+      return false;
+    }
+    if (flock(fd, LOCK_EX) == 0) return true;
     if (errno != EINTR) return false;
   }
-  return true;
 }
 
 }  // namespace
@@ -48,16 +81,18 @@ Status FolderLock::acquire(const std::string& file, const LockWaitNotice& notice
   if (fd_ < 0) return Status::failed(errno);
   bool locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
   if (!locked && errno == EWOULDBLOCK) {
+    std::optional<InterruptCatcher> catcher;
+    if (notice.cancellable) catcher.emplace();
     // Held by another: a short wait passes without a word.
     if (notice.say) {
       const auto until = std::chrono::steady_clock::now() + notice.after;
-      while (!locked && std::chrono::steady_clock::now() < until) {
+      while (!locked && !gInterrupted && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
       }
-      if (!locked) notice.say(folderName(folder));
+      if (!locked && !gInterrupted) notice.say(folderName(folder));
     }
-    locked = locked || lockWaiting(fd_);
+    locked = locked || lockWaiting(fd_, notice.cancellable);
   }
   if (!locked) {
     const int error = errno;

@@ -27,6 +27,10 @@ namespace brevane {
 struct LockWaitNotice {
   std::chrono::milliseconds after{0};
   std::function<void(const std::string& folder)> say;
+  /// Ctrl-C (SIGINT, even where it is ignored) ends the wait, with
+  /// ECANCELED: for a person at a terminal, whom a stopped holder would
+  /// otherwise keep waiting until it is killed (POSIX).
+  bool cancellable = false;
 };
 
 // FolderLock holds the lock on the folder of one file for its lifetime. On

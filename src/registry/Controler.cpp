@@ -141,6 +141,8 @@ int Controler::saveStateTo(const std::string& path) {
   // Every object is in this one file: it goes to disk before it replaces the old one.
   ReplaceOptions options;
   options.durable = true;
+  // A FIFO or a device would block the save or swallow every object.
+  options.regularFileOnly = true;
   const Status status = writeSavedStateFile(path, stored, options);
   fileStatus_ = status;
   if (!status.ok()) return -1;

@@ -5,6 +5,7 @@ unsaved work, Tab completion, the history kept between runs, and the notes.
 
 Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
 """
+import fcntl
 import os
 import stat
 import tempfile
@@ -342,6 +343,64 @@ def notes_and_guards(program, workdir):
     check("ends", term.wait() == 0)
 
 
+def lock_waits(program, workdir):
+    """A save or a load that waits for another brevane's lock: the file as
+    the holder left it is what the guard looks at, and Ctrl-C ends the wait."""
+    state = os.path.join(workdir, "BrevaneSystemSavedState.csv")
+    other = (b"Brevane Saved State System File  - do not alter!\n\n1\nfromCLI\n"
+             + b" R1    ;  R2    ;  L1    ;  L2    \n" + b"1 ; 0 ; 0 ; 1\n" * 11
+             + b"0\n0\n0\nr\n11\n 200000\n\n4")
+    term = Terminal(program, workdir)
+    term.expect(MAIN_PROMPT)
+    create(term, b"demo", DEMO)
+    folder = os.open(workdir, os.O_RDONLY)
+    fcntl.flock(folder, fcntl.LOCK_EX)
+    term.send(b"s\r")
+    term.expect(b", locked by another brevane\r\n")
+    # The holder adds an object and lets go: the save must not undo it.
+    with open(state, "wb") as saved:
+        saved.write(other)
+    fcntl.flock(folder, fcntl.LOCK_UN)
+    term.expect(b"BrevaneSystemSavedState.csv holds 1 object that are not loaded here")
+    term.expect(MAIN_PROMPT)
+    with open(state, "rb") as saved:
+        check("the holder's edit stays", saved.read() == other)
+    # Waits that Ctrl-C ends, nothing written or loaded.
+    for command in [b"s", b"ld"]:
+        fcntl.flock(folder, fcntl.LOCK_EX)
+        term.send(command + b"\r")
+        if command == b"ld":
+            term.expect(b"Type ld again to load anyway.")
+            term.expect(MAIN_PROMPT)
+            term.send(command + b"\r")
+        term.expect(b", locked by another brevane\r\n")
+        term.send(CTRL_C)
+        term.expect(b"(cancelled)")
+        term.expect(MAIN_PROMPT)
+        fcntl.flock(folder, fcntl.LOCK_UN)
+        with open(state, "rb") as saved:
+            check(f"{command!r} cancelled: the file as it was", saved.read() == other)
+        check(f"{command!r} cancelled: the objects as they were", listed(term) == b"ls\n\ndemo\n")
+    os.close(folder)
+    # A saved state that is a FIFO is refused, not waited on.
+    os.remove(state)
+    os.mkfifo(state)
+    for command, refusal in [(b"s", b"could not save state to BrevaneSystemSavedState.csv"),
+                             (b"ld", b"Error loading previous state.")]:
+        term.send(command + b"\r")
+        if command == b"ld":
+            term.expect(b"Type ld again to load anyway.")
+            term.expect(MAIN_PROMPT)
+            term.send(command + b"\r")
+        term.expect(refusal)
+        term.expect(b"note: BrevaneSystemSavedState.csv: not a regular file\r\n")
+        term.expect(MAIN_PROMPT)
+    term.send(b"q\r")
+    term.expect(b"q again to quit without saving.")
+    term.send(b"q\r")
+    check("ends", term.wait() == 0)
+
+
 def suspending_and_listing(program, workdir):
     """Ctrl-Z stops the program as a shell's job and fg resumes the line as
     typed; Tab lists names with control characters escaped and never puts one
@@ -414,6 +473,8 @@ def main():
         notes_and_guards(program, workdir)
     with tempfile.TemporaryDirectory() as workdir:
         suspending_and_listing(program, workdir)
+    with tempfile.TemporaryDirectory() as workdir:
+        lock_waits(program, workdir)
     print("terminal: all cases passed")
 
 
