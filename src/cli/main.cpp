@@ -1,10 +1,13 @@
 // brevane: explore the volume budget of a stretch of shoreline, at the console
 // or from the command line.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,11 +17,22 @@
 #include "console/Console.h"
 #include "console/LineEditor.h"
 #include "console/MainMenu.h"
+#include "platform/FileReplacement.h"
 #include "platform/Status.h"
 #include "platform/System.h"
 #include "registry/Controler.h"
 
 namespace {
+
+// Memory ran out: the program cannot go on, and must leave no file half
+// made. What was being written goes (the old files stay whole), one message
+// says why, and the status is a failure's.
+[[noreturn]] void endOutOfMemory() {
+  brevane::removeLiveTemporaries();
+  static constexpr char kMessage[] = "brevane: out of memory\n";
+  [[maybe_unused]] const auto written = write(2, kMessage, sizeof kMessage - 1);
+  _exit(1);
+}
 
 // Standard output could not take what was written (a full disk, /dev/full,
 // a closed descriptor): one message, and the status of a failure.
@@ -33,6 +47,7 @@ int main(int argc, char** argv) {
   // Bytes pass as they are; past a file-size limit a write fails with EFBIG
   // and the program says so, instead of being killed halfway through.
   brevane::prepareStandardStreams();
+  std::set_new_handler(endOutOfMemory);
   // Options and commands answer and end; without arguments the console runs.
   const std::vector<std::string> given = brevane::programArguments(argc, argv);
   const std::vector<std::string_view> args(given.begin(), given.end());

@@ -75,11 +75,15 @@ bool isCleanupSignal(int signal) {
 struct sigaction gPreviousActions[NSIG];
 bool gInstalled[NSIG] = {};
 
-extern "C" void removeTemporariesAndResignal(int signal) {
+void unlinkGuardedTemporaries() {
   for (GuardedTemporary& temporary : gTemporaries) {
     if (temporary.live) unlink(temporary.path);
     temporary.live = 0;
   }
+}
+
+extern "C" void removeTemporariesAndResignal(int signal) {
+  unlinkGuardedTemporaries();
   sigaction(signal, &gPreviousActions[signal], nullptr);
   raise(signal);
 }
@@ -179,6 +183,10 @@ void flushDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+void removeLiveTemporaries() {
+  unlinkGuardedTemporaries();
+}
 
 FileReplacement::~FileReplacement() {
   discard();

@@ -143,6 +143,10 @@ bool renameByHandle(HANDLE handle, const std::wstring& target) {
 
 }  // namespace
 
+void removeLiveTemporaries() {
+  // A temporary is marked for deletion until its rename: it goes with the process.
+}
+
 FileReplacement::~FileReplacement() {
   discard();
 }

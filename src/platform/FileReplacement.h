@@ -168,6 +168,11 @@ class FileReplacement {
   std::string target_;
 };
 
+/// Removes the named temporaries that this process is writing, for a
+/// process that must end at once (out of memory): async-signal-safe, and
+/// nothing to do where new files have no name or go with their writer.
+void removeLiveTemporaries();
+
 /// The name of the temporary of `target` (a path) that process `pid` made
 /// as its `number`-th: ".brevane-" 16 hex digits of the target's name's
 /// hash "-" pid "-" number ".tmp", in the target's folder.

@@ -376,6 +376,76 @@ TEST(ReliabilityTest, EmptyNamesAreShownAndAnEmptyOutputIsTheDefault) {
   }
 }
 
+// Under limits of the address space that make each command run out at some
+// point from its start to its end: every run either ends as it should or
+// says "brevane: out of memory" with status 1, the old files whole and no
+// temporary left; none is killed by an uncaught exception.
+TEST(ReliabilityTest, RunningOutOfMemoryLeavesEveryFileWhole) {
+#ifdef BREVANE_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit here";
+#else
+  struct Case {
+    const char* arguments;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"report --all -o page.html", ""},
+      {"search --all --csv -o rows.csv", ""},
+      {"search site7 -o lines.txt", ""},
+      {"new extra", ""},
+      {"", "ld\ns\nq\n"},
+  };
+  ScratchDirectory dir;
+  // Objects whose page and rows take some memory.
+  std::vector<AppData> objects;
+  for (int n = 0; n < 40; ++n) {
+    AppData object = demoObject();
+    object.setName("site" + std::to_string(n));
+    objects.push_back(object);
+  }
+  const std::string state = formatSavedState(objects);
+  const std::pair<std::string, std::string> files[] = {{"page.html", "old page"},
+                                                       {"rows.csv", "old rows"},
+                                                       {"lines.txt", "old lines"},
+                                                       {kFile, state}};
+  int starts = 1024;
+  for (int fails = starts, ends = 4 << 20; ends - fails > 64;) {
+    const int middle = fails + (ends - fails) / 2;
+    (runProgram("--version", "", "ulimit -v " + std::to_string(middle)).exitStatus == 0 ? ends
+                                                                                        : fails) =
+        middle;
+    starts = ends;
+  }
+  for (const Case& c : cases) {
+    const std::string command = std::string(c.arguments) + c.script;
+    int failures = 0;
+    // True when the run in `kib` KiB ran to its end; checks a run that did not.
+    const auto endsIn = [&](int kib) {
+      for (const auto& [file, old] : files) writeFile(file, old);
+      const ProgramRun run = runProgram(c.arguments, c.script, "ulimit -v " + std::to_string(kib));
+      if (run.exitStatus == 0) return true;
+      const std::string what = command + " in " + std::to_string(kib) + " KiB";
+      EXPECT_EQ(run.exitStatus, 1) << what << ": " << run.err;
+      EXPECT_TRUE(run.err.ends_with("brevane: out of memory\n")) << what << ": " << run.err;
+      ++failures;
+      for (const auto& [file, old] : files) EXPECT_EQ(readFile(file), old) << what << ": " << file;
+      EXPECT_TRUE(temporariesIn(".").empty()) << what;
+      return false;
+    };
+    // The least limit in which it ends, to 64 KiB, from the least in which
+    // the program starts; then the limits just below it.
+    int fails = starts, ends = 4 << 20;
+    ASSERT_TRUE(endsIn(ends)) << command;
+    while (ends - fails > 64) {
+      const int middle = fails + (ends - fails) / 2;
+      (endsIn(middle) ? ends : fails) = middle;
+    }
+    for (int below = 1; below <= 8; ++below) endsIn(ends - 64 * below);
+    EXPECT_GT(failures, 0) << command << ": memory never ran out in the program";
+  }
+#endif
+}
+
 // The console whose standard output cannot take its text fails, as a
 // command does: one message on standard error and status 1.
 TEST(ReliabilityTest, AConsoleThatCannotWriteItsOutputFails) {
