@@ -1,6 +1,8 @@
 #include "TestData.h"
 
+#include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace brevane::testing {
 
@@ -164,6 +166,47 @@ std::vector<AppData> randomSearchableObjects(int count, uint32_t seed) {
     objects.push_back(object);
   }
   return objects;
+}
+
+std::pair<Range, Range> randomDivisors(std::mt19937& random, int kind) {
+  Range r1, l2;
+  for (size_t s = 0; s < kSlots; ++s) {
+    switch (kind) {
+      case 0:
+        r1[s] = static_cast<int32_t>(1 + random() % 12);
+        l2[s] = static_cast<int32_t>(1 + 500 * (random() % 11) + random() % 3);
+        break;
+      case 1:
+        r1[s] = static_cast<int32_t>(278092 + random() % 2000000000);
+        l2[s] = static_cast<int32_t>(random() % 2
+                                         ? 179267 + random() % 2000000000
+                                         : -179267 - static_cast<int64_t>(random() % 2000000000));
+        break;
+      case 2:
+        r1[s] = randomValue(random);
+        l2[s] = randomValue(random);
+        break;
+      default:
+        r1[s] = s % 3 == 0 ? 11 : -7;
+        l2[s] = s % 2 == 0 ? 4501 : -3;
+    }
+    if (r1[s] == 0) r1[s] = 1;
+    if (l2[s] == 0) l2[s] = -1;
+  }
+  return {r1, l2};
+}
+
+Range edgesAndRandom(std::mt19937& random, const std::vector<int64_t>& edges) {
+  Range range;
+  for (size_t s = 0; s < kSlots; ++s) {
+    if (!edges.empty() && random() % 4 != 0) {
+      const int64_t value = edges[random() % edges.size()] + static_cast<int64_t>(random() % 3) - 1;
+      range[s] = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    } else {
+      range[s] = randomValue(random);
+    }
+  }
+  return range;
 }
 
 }  // namespace brevane::testing

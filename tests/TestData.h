@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "registry/AppData.h"
@@ -34,6 +35,13 @@ extern const std::string kEverythingAcceptedAnswers;
 std::string randomName(std::mt19937& random);
 /// A random value, often at or next to the ends of the 32-bit range.
 int32_t randomValue(std::mt19937& random);
+/// R1 and L2 of four kinds (`kind` 0 to 3): near the demo's (where the
+/// first condition of the balance holds now and then), large (where it
+/// always holds), either sign and the 32-bit ends (where it seldom does), and
+/// few values repeated. Never 0.
+std::pair<Range, Range> randomDivisors(std::mt19937& random, int kind);
+/// A range of values at `edges` (windows' ends) and next to them, and random values.
+Range edgesAndRandom(std::mt19937& random, const std::vector<int64_t>& edges);
 /// `count` objects whose records differ, in runs that share their values
 /// (the alternatives of one site), named by their number and randomName().
 std::vector<ObjectValues> objectsInRuns(int count, uint32_t seed);

@@ -14,6 +14,29 @@ int usageError(std::ostream& err, const std::string& message) {
   return kUsageError;
 }
 
+namespace {
+
+// Where the value of the option `arg` goes, when `allowed` takes it.
+std::optional<std::string>* valueOption(Arguments& parsed, std::string_view arg,
+                                        std::string_view allowed) {
+  const struct {
+    const char* option;
+    char letter;
+    std::optional<std::string> Arguments::*field;
+  } options[] = {{"--range", 'r', &Arguments::range},
+                 {"--steps", 'k', &Arguments::steps},
+                 {"--by", 'b', &Arguments::by},
+                 {"--into", 'i', &Arguments::into}};
+  for (const auto& option : options) {
+    if (arg == option.option && allowed.find(option.letter) != std::string_view::npos) {
+      return &(parsed.*option.field);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
                                size_t maxWords, std::ostream& err) {
   Arguments parsed;
@@ -49,8 +72,10 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       // An empty output name is no name: every command then writes where it
       // writes without -o (search, as the console does, to app.csv).
       if (arg == "-o" && parsed.output->empty()) parsed.output.reset();
-    } else if (attached && !(allowed.find('e') != std::string_view::npos &&
-                             (arg == "--direction" || rangeForOption(arg) || arg == "--volumes"))) {
+    } else if (attached &&
+               !(allowed.find('e') != std::string_view::npos &&
+                 (arg == "--direction" || rangeForOption(arg) || arg == "--volumes")) &&
+               valueOption(parsed, arg, allowed) == nullptr) {
       // Only an option that takes a value takes one after "=".
       usageError(err, "unknown option '" + visibleText(args[n]) + "'");
       return std::nullopt;
@@ -60,6 +85,12 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       parsed.all = true;
     } else if (arg == "--name-column" && allowed.find('n') != std::string_view::npos) {
       parsed.nameColumn = true;
+    } else if (std::optional<std::string>* value = valueOption(parsed, arg, allowed)) {
+      if (!attached && n + 1 == args.size()) {
+        usageError(err, "option '" + std::string(arg) + "' needs a value");
+        return std::nullopt;
+      }
+      value->emplace(attached ? *attached : args[++n]);
     } else if (allowed.find('e') != std::string_view::npos &&
                (arg == "--direction" || rangeForOption(arg) || arg == "--volumes")) {
       if (!attached && n + 1 == args.size()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/BatchCommands.h"
+#include "cli/ChangeCommands.h"
 #include "cli/EditCommands.h"
 #include "cli/SolveCommand.h"
 #include "data/TextRules.h"
@@ -23,6 +24,10 @@ std::string usageText() {
          "       brevane search NAME... | --all  --csv [-s FILE] [-o OUT]\n"
          "       brevane report NAME... | --all  [-s FILE] [-o OUT]\n"
          "       brevane solve NAME [-s FILE] [--csv] [-o OUT]\n"
+         "       brevane sweep NAME [--range r1|r2|l1|l2] [--steps K] [--by N] [--csv]\n"
+         "                     [-s FILE] [-o OUT]\n"
+         "       brevane nearest NAME [--range r1|r2|l1|l2] [--into NEW] [--csv]\n"
+         "                       [-s FILE] [-o OUT]\n"
          "       brevane csv [IN] [-o OUT]\n"
          "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
          "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS]\n"
@@ -65,6 +70,12 @@ std::string usageText() {
          "  solve NAME     which L1 and r2 values would make the search of the first\n"
          "                 object named NAME accept, for each of its choices of r1, L2,\n"
          "                 m1 and m2, whatever its L1 and R2 hold now (--csv for all)\n"
+         "  sweep NAME     the lines the search accepts with one range moved by k\n"
+         "                 times its step (--by N for another), k from -K to K\n"
+         "                 (--steps K, 10 unless given), the others as they are\n"
+         "  nearest NAME   how far each range must move for the search to accept a\n"
+         "                 line, or may move and still accept one; --into NEW (with\n"
+         "                 --range) saves a copy with that range moved\n"
          "  csv [IN]       a search output file (standard input without IN, or for\n"
          "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
          "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
@@ -102,6 +113,8 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (command == "csv") return runCsvCommandLine(args.subspan(1), err);
   if (command == "report") return runReportCommandLine(args.subspan(1), err);
   if (command == "solve") return runSolveCommandLine(args.subspan(1), err);
+  if (command == "sweep") return runSweepCommandLine(args.subspan(1), err);
+  if (command == "nearest") return runNearestCommandLine(args.subspan(1), err);
   if (isEditCommand(command)) return runEditCommandLine(command, args.subspan(1), err);
   for (std::string_view arg : args) {
     if (arg != "--help" && arg != "-h" && arg != "--version") {

@@ -87,6 +87,13 @@ int Controler::copyDataAt(int slot, std::string newName) {
   return 1;
 }
 
+void Controler::addData(const ObjectValues& values) {
+  if (count >= capacity - 1) doubleSpace();
+  revisionBeforeAdd_ = revision_++;
+  items.emplace_back(values);
+  ++count;
+}
+
 void Controler::cancelAdd() {
   if (count == 0) return;
   --count;

@@ -69,6 +69,8 @@ class Controler {
   /// Appends a copy of the object in `slot` named `newName`; -1 when no
   /// object is stored there.
   int copyDataAt(int slot, std::string newName);
+  /// Appends an object of `values`, with no search's results yet.
+  void addData(const ObjectValues& values);
   /// Removes the object in `slot`, closing the gap; -1 when no object is stored there.
   int deleteDataAt(int slot);
 

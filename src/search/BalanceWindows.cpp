@@ -24,38 +24,76 @@ std::optional<std::pair<int32_t, int32_t>> clipped(int64_t low, int64_t high) {
   return std::pair{static_cast<int32_t>(low), static_cast<int32_t>(high)};
 }
 
+// The m1 and m2 of each slot, as the search's tables hold them.
+std::pair<std::array<int32_t, kSlots>, std::array<int32_t, kSlots>> derivedTables(
+    const ObjectValues& object) {
+  std::array<int32_t, kSlots> m1s{}, m2s{};
+  for (size_t s = 0; s < kSlots; ++s) {
+    m1s[s] = static_cast<int32_t>(m1TableValue(object.range(RangeId::kR1)[s]));
+    m2s[s] = static_cast<int32_t>(m2TableValue(object.range(RangeId::kL2)[s]));
+  }
+  return {m1s, m2s};
+}
+
+// The two windows of one choice when it satisfies the first condition
+// (`*satisfies` set), and both hold a 32-bit value.
+std::optional<BalanceWindow> windowsOf(int32_t r1, int32_t l2, int32_t m1, int32_t m2,
+                                       bool* satisfies) {
+  // p1 = 1: every term an integer, exact in 64 bits.
+  const int64_t p1Zero = int64_t{m2} * div32(l2, r1) + div32(kP1Dividend, r1);
+  *satisfies = m1 == p1Zero;
+  if (!*satisfies) return std::nullopt;
+  // p2 = 1: l2 <= l1 + kP2Offset - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
+  const int64_t shift = int64_t{r1} * m1 - static_cast<int64_t>(kP2Offset);
+  const int64_t l2Wide = l2;
+  const auto l1 = l2 > 0 ? clipped(l2Wide + shift, 2 * l2Wide - 1 + shift)
+                         : clipped(2 * l2Wide + 1 + shift, l2Wide + shift);
+  // dvchk within [-379265, 20733], r1 x p1 being r1.
+  const int64_t centre = int64_t{m2} * l2 + r1;
+  const auto r2 = clipped(centre - kDvchkHighest, centre - kDvchkLowest);
+  if (!l1 || !r2) return std::nullopt;
+  return BalanceWindow{r1, l2, m1, m2, l1->first, l1->second, r2->first, r2->second};
+}
+
 }  // namespace
+
+bool acceptsSomeLine(const ObjectValues& object) {
+  const auto [m1s, m2s] = derivedTables(object);
+  const Range& l1s = object.range(RangeId::kL1);
+  const Range& r2s = object.range(RangeId::kR2);
+  for (int32_t r1 : object.range(RangeId::kR1)) {
+    for (int32_t l2 : object.range(RangeId::kL2)) {
+      for (int32_t m1 : m1s) {
+        for (int32_t m2 : m2s) {
+          bool satisfies = false;
+          const std::optional<BalanceWindow> w = windowsOf(r1, l2, m1, m2, &satisfies);
+          if (w &&
+              std::any_of(l1s.begin(), l1s.end(),
+                          [&w](int32_t l1) { return l1 >= w->l1Low && l1 <= w->l1High; }) &&
+              std::any_of(r2s.begin(), r2s.end(),
+                          [&w](int32_t r2) { return r2 >= w->r2Low && r2 <= w->r2High; })) {
+            return true;
+          }
+        }
+      }
+    }
+  }
+  return false;
+}
 
 BalanceSolution solveBalance(const ObjectValues& object) {
   BalanceSolution solution;
-  const Range& r1s = object.range(RangeId::kR1);
-  const Range& l2s = object.range(RangeId::kL2);
-  std::array<int32_t, kSlots> m1s{}, m2s{};
-  for (size_t s = 0; s < kSlots; ++s) {
-    m1s[s] = static_cast<int32_t>(m1TableValue(r1s[s]));
-    m2s[s] = static_cast<int32_t>(m2TableValue(l2s[s]));
-  }
+  const auto [m1s, m2s] = derivedTables(object);
   std::set<std::array<int32_t, 4>> seen;
-  for (int32_t r1 : r1s) {
-    for (int32_t l2 : l2s) {
+  for (int32_t r1 : object.range(RangeId::kR1)) {
+    for (int32_t l2 : object.range(RangeId::kL2)) {
       for (int32_t m1 : m1s) {
         for (int32_t m2 : m2s) {
           if (!seen.insert({r1, l2, m1, m2}).second) continue;
-          // p1 = 1: every term an integer, exact in 64 bits.
-          const int64_t p1Zero = int64_t{m2} * div32(l2, r1) + div32(kP1Dividend, r1);
-          if (m1 != p1Zero) continue;
-          ++solution.satisfying;
-          // p2 = 1: l2 <= l1 + kP2Offset - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
-          const int64_t shift = int64_t{r1} * m1 - static_cast<int64_t>(kP2Offset);
-          const int64_t l2Wide = l2;
-          const auto l1 = l2 > 0 ? clipped(l2Wide + shift, 2 * l2Wide - 1 + shift)
-                                 : clipped(2 * l2Wide + 1 + shift, l2Wide + shift);
-          // dvchk within [-379265, 20733], r1 x p1 being r1.
-          const int64_t centre = int64_t{m2} * l2 + r1;
-          const auto r2 = clipped(centre - kDvchkHighest, centre - kDvchkLowest);
-          if (!l1 || !r2) continue;
-          solution.windows.push_back(
-              {r1, l2, m1, m2, l1->first, l1->second, r2->first, r2->second});
+          bool satisfies = false;
+          const std::optional<BalanceWindow> windows = windowsOf(r1, l2, m1, m2, &satisfies);
+          if (satisfies) ++solution.satisfying;
+          if (windows) solution.windows.push_back(*windows);
         }
       }
     }

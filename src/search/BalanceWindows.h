@@ -52,6 +52,12 @@ struct BalanceSolution {
 /// The balance windows of `object`, which must have no 0 in R1 or L2.
 BalanceSolution solveBalance(const ObjectValues& object);
 
+/// True when the search of `object` (no 0 in R1 or L2) accepts at least one
+/// line: some choice's two windows hold one of its L1 and one of its R2
+/// values. The closed form's answer, without the search's 1,771,561
+/// evaluations or solveBalance's list.
+bool acceptsSomeLine(const ObjectValues& object);
+
 /// True when `l1` and `r2` lie in the windows of `window`: the search
 /// accepts its evaluations of (r1, r2, l1, L2, m1, m2).
 inline bool balances(const BalanceWindow& window, int32_t l1, int32_t r2) {

@@ -207,7 +207,7 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2,
         file.commit(writer.write(cursor, lane, dvchk));
       });
     }
-  } else {
+  } else if (out.counts != nullptr) {
     // A search without a file is a report's count (countSearch).
     SearchCounts& counts = *out.counts;
     countBlock(counts, i, j, k, l, lanes);
@@ -245,6 +245,16 @@ bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summa
   [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
   *summary = summaryOf(out);
   return true;
+}
+
+std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel) {
+  if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
+  const KernelTables tables(object);
+  Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
+  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
+  LastEvaluation last;
+  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  return out.summary.accepted;
 }
 
 SearchFunnel countFunnel(const ObjectValues& object, std::optional<uint64_t> accepted) {

@@ -45,6 +45,11 @@ struct SearchOutcome {
 bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summary,
                  SearchCounts* counts);
 
+/// How many lines the search of `object` with `kernel` accepts, counted and
+/// nothing else; nullopt when the object cannot be searched (a 0 in R1 or
+/// L2) or the kernel cannot run here.
+std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel);
+
 /// Counts where the acceptance test stops for `object`, which must have no 0
 /// in R1 or L2: a pass of its own over the evaluations, cut short where a
 /// condition already failed. When the search's count of accepted lines is

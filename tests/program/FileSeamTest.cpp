@@ -361,8 +361,9 @@ TEST(FileSeamTest, EveryWriterWritesOnlyWhereItsUserMayAndNeverInPlace) {
         ASSERT_EQ(stat(target.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, p.fileMode) << what;
       }
-      if (!w.console)
+      if (!w.console) {
         EXPECT_NE(run.out.find(p.reason), std::string::npos) << what << "\n" << run.out;
+      }
       EXPECT_TRUE(testing::temporariesIn("work").empty()) << what;
     }
   }

@@ -95,8 +95,10 @@ TEST(ReliabilityTest, NoWriterReplacesASavedState) {
     writeFile("alt.csv", savedDemo() + "\n");
     fs::create_symlink("alt.csv", "link.csv");
     fs::create_directory("proj");
-    std::string windows = savedDemo();
-    windows.insert(windows.find('\n'), "\r");
+    // The header's line with a Windows line end.
+    const std::string demo = savedDemo();
+    const std::string windows =
+        demo.substr(0, demo.find('\n')) + "\r" + demo.substr(demo.find('\n'));
     const std::pair<std::string, std::string> others[] = {
         {"proj/BrevaneSystemSavedState.csv", savedDemo()},
         {"proj/kept.csv", savedDemo()},
@@ -372,7 +374,9 @@ TEST(ReliabilityTest, EmptyNamesAreShownAndAnEmptyOutputIsTheDefault) {
     EXPECT_TRUE(run.err.starts_with(c.err)) << c.arguments << ": " << run.err;
     EXPECT_TRUE(run.out.starts_with(c.out)) << c.arguments << ": " << run.out;
     EXPECT_EQ(run.err.find("  ("), std::string::npos) << c.arguments << ": " << run.err;
-    if (*c.wrote != '\0') EXPECT_TRUE(exists(c.wrote)) << c.arguments;
+    if (*c.wrote != '\0') {
+      EXPECT_TRUE(exists(c.wrote)) << c.arguments;
+    }
   }
 }
 

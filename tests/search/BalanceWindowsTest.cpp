@@ -135,66 +135,21 @@ std::vector<bool> acceptedByTheWindows(const ObjectValues& object,
   return accepted;
 }
 
-// R1 and L2 of four kinds: near the demo's (where the first condition holds
-// now and then), large (where it always holds), either sign and the 32-bit
-// ends (where it seldom does), and few values repeated.
-std::pair<Range, Range> randomDivisors(std::mt19937& random, int kind) {
-  Range r1, l2;
-  for (size_t s = 0; s < kSlots; ++s) {
-    switch (kind) {
-      case 0:
-        r1[s] = static_cast<int32_t>(1 + random() % 12);
-        l2[s] = static_cast<int32_t>(1 + 500 * (random() % 11) + random() % 3);
-        break;
-      case 1:
-        r1[s] = static_cast<int32_t>(278092 + random() % 2000000000);
-        l2[s] = static_cast<int32_t>(random() % 2
-                                         ? 179267 + random() % 2000000000
-                                         : -179267 - static_cast<int64_t>(random() % 2000000000));
-        break;
-      case 2:
-        r1[s] = testing::randomValue(random);
-        l2[s] = testing::randomValue(random);
-        break;
-      default:
-        r1[s] = s % 3 == 0 ? 11 : -7;
-        l2[s] = s % 2 == 0 ? 4501 : -3;
-    }
-    if (r1[s] == 0) r1[s] = 1;
-    if (l2[s] == 0) l2[s] = -1;
-  }
-  return {r1, l2};
-}
-
-// L1 and R2 with the windows' edges and their neighbours, and random values.
-Range edgesAndRandom(std::mt19937& random, const std::vector<int64_t>& edges) {
-  Range range;
-  for (size_t s = 0; s < kSlots; ++s) {
-    if (!edges.empty() && random() % 4 != 0) {
-      const int64_t value = edges[random() % edges.size()] + static_cast<int64_t>(random() % 3) - 1;
-      range[s] = static_cast<int32_t>(std::clamp<int64_t>(value, kMin, kMax));
-    } else {
-      range[s] = testing::randomValue(random);
-    }
-  }
-  return range;
-}
-
 // The closed form against the search itself: for random objects the
 // evaluations that every kernel accepts are exactly those the windows hold.
 TEST(BalanceWindowsTest, TheWindowsPredictEveryAcceptedEvaluation) {
   std::mt19937 random(20261221);
   size_t objects = 0, acceptedLines = 0, windows = 0;
   for (int n = 0; n < 40; ++n) {
-    const auto [r1, l2] = randomDivisors(random, n % 4);
+    const auto [r1, l2] = testing::randomDivisors(random, n % 4);
     const BalanceSolution solution = search::solveBalance(withRanges(r1, filled(0), filled(0), l2));
     std::vector<int64_t> l1Edges, r2Edges;
     for (const BalanceWindow& w : solution.windows) {
       l1Edges.insert(l1Edges.end(), {w.l1Low, w.l1High});
       r2Edges.insert(r2Edges.end(), {w.r2Low, w.r2High});
     }
-    const ObjectValues object =
-        withRanges(r1, edgesAndRandom(random, r2Edges), edgesAndRandom(random, l1Edges), l2);
+    const ObjectValues object = withRanges(r1, testing::edgesAndRandom(random, r2Edges),
+                                           testing::edgesAndRandom(random, l1Edges), l2);
     const std::vector<bool> predicted = acceptedByTheWindows(object, solution.windows);
     for (search::Kernel kernel :
          {search::Kernel::kPlain, search::Kernel::kAvx2, search::Kernel::kAvx512}) {

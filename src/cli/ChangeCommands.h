@@ -1,0 +1,27 @@
+// What to change, from the command line:
+//
+//   brevane sweep NAME [--range r1|r2|l1|l2] [--steps K] [--by N] [--csv]
+//                 [-s FILE] [-o OUT]
+//   brevane nearest NAME [--range r1|r2|l1|l2] [--into NEW] [--csv]
+//                   [-s FILE] [-o OUT]
+//
+// sweep counts the lines the search accepts with one range moved by k times
+// its step (or N), k from -K to K (10 by default, at most 1000); nearest says
+// how far each range must move to balance, or may move and still balance
+// (search/RangeShifts.h), and with --into saves a copy of the object with
+// that range moved, through the same locked session as copy and set. Both
+// write to standard output unless -o says otherwise.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace brevane::cli {
+
+/// Runs `brevane sweep`; the exit status as the other commands answer it.
+int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& err);
+/// Runs `brevane nearest`.
+int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& err);
+
+}  // namespace brevane::cli

@@ -1,0 +1,163 @@
+#include "report/ChangeText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "search/SearchArithmetic.h"
+#include "search/SearchReport.h"
+
+namespace brevane::report {
+
+namespace {
+
+std::string label(RangeId range) {
+  return std::string(labelOf(range));
+}
+
+uint64_t magnitude(int64_t value) {
+  return value < 0 ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+}
+
+// Right-aligned in `width` characters.
+std::string column(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string stepsOf(int64_t step) {
+  return "steps of " + search::withThousands(magnitude(step));
+}
+
+// The eleven values of `range`, moved by `shift`.
+std::string movedValues(const Range& range, int64_t shift) {
+  std::string text;
+  for (int32_t value : range) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(int64_t{value} + shift);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string signedText(int64_t value) {
+  if (value == 0) return "0";
+  std::string text(1, value < 0 ? '-' : '+');
+  text += search::withThousands(magnitude(value));
+  return text;
+}
+
+std::string sweepSummary(const RangeSweep& sweep) {
+  const std::vector<search::SweepRow>& rows = sweep.rows;
+  const std::string head = label(sweep.range) + ": ";
+  const auto accepting = [](const search::SweepRow& row) { return row.accepted.value_or(0) > 0; };
+  const auto first = std::find_if(rows.begin(), rows.end(), accepting);
+  if (first == rows.end()) {
+    return head + "accepts nothing from " + signedText(rows.front().k) + " to " +
+           signedText(rows.back().k) + " " + stepsOf(sweep.step);
+  }
+  const auto last = std::find_if(rows.rbegin(), rows.rend(), accepting);
+  uint64_t most = 0;
+  for (const search::SweepRow& row : rows) most = std::max(most, row.accepted.value_or(0));
+  const auto isMost = [most](const search::SweepRow& row) { return row.accepted == most; };
+  const int mostFrom = std::find_if(rows.begin(), rows.end(), isMost)->k;
+  const int mostTo = std::find_if(rows.rbegin(), rows.rend(), isMost)->k;
+  std::string text = head + "accepts from " + signedText(first->k) + " to " + signedText(last->k) +
+                     " " + stepsOf(sweep.step) + ", most (" + search::withThousands(most) + ") ";
+  text += mostFrom == mostTo ? "at " + signedText(mostFrom)
+                             : "from " + signedText(mostFrom) + " to " + signedText(mostTo);
+  return text;
+}
+
+std::string sweepText(const AppData& object, const std::vector<RangeSweep>& sweeps) {
+  std::string text = object.getName() +
+                     ": the lines accepted with one range moved, the others as "
+                     "they are\n";
+  for (const RangeSweep& sweep : sweeps) {
+    text += '\n';
+    text += label(sweep.range) + ", by " + stepsOf(sweep.step) + ":\n";
+    text += "     k          shift       accepted\n";
+    for (const search::SweepRow& row : sweep.rows) {
+      const std::string accepted =
+          row.accepted ? search::withThousands(*row.accepted) : std::string("not possible");
+      text += column(signedText(row.k), 6) + column(signedText(row.shift), 15) +
+              column(accepted, 15) + (row.k == 0 ? "  (the object)" : "") + "\n";
+    }
+    text += sweepSummary(sweep) + "\n";
+  }
+  return text;
+}
+
+std::string sweepCsv(const std::vector<RangeSweep>& sweeps) {
+  std::string csv = "range,shift,accepted\n";
+  for (const RangeSweep& sweep : sweeps) {
+    for (const search::SweepRow& row : sweep.rows) {
+      csv += label(sweep.range) + "," + std::to_string(row.shift) + "," +
+             (row.accepted ? std::to_string(*row.accepted) : std::string()) + "\n";
+    }
+  }
+  return csv;
+}
+
+std::string nearestLine(const AppData& object, const RangeNearest& nearest) {
+  const search::NearestShift& shift = nearest.shift;
+  const std::string name = label(nearest.range);
+  const std::string scanned =
+      shift.scannedSteps == 0
+          ? std::string()
+          : " (within " + search::withThousands(static_cast<uint64_t>(shift.scannedSteps)) + " " +
+                stepsOf(shift.step) + ")";
+  switch (shift.kind) {
+    case search::NearestShift::kMargin:
+      return name + " may move from " + signedText(shift.low) + " to " + signedText(shift.high) +
+             " and still balance" + scanned;
+    case search::NearestShift::kNearest:
+      return name + " must move by " + signedText(shift.low) + " to balance" + scanned + ": " +
+             search::withThousands(shift.accepted) + (shift.accepted == 1 ? " line" : " lines") +
+             " accepted, its values then " +
+             movedValues(object.values().range(nearest.range), shift.low);
+    case search::NearestShift::kNone:
+      break;
+  }
+  return name + ": no shift balances: " + shift.why;
+}
+
+std::string nearestText(const AppData& object, uint64_t accepted,
+                        const std::vector<RangeNearest>& answers) {
+  std::string text = object.getName() + ": " + search::withThousands(accepted) + " of " +
+                     search::withThousands(search::kCombinations) + " combinations accepted\n";
+  for (const RangeNearest& answer : answers) text += nearestLine(object, answer) + "\n";
+  return text;
+}
+
+std::string nearestCsv(const std::vector<RangeNearest>& answers) {
+  std::string csv = "range,kind,low,high,accepted\n";
+  for (const RangeNearest& answer : answers) {
+    const search::NearestShift& shift = answer.shift;
+    csv += label(answer.range) + ",";
+    switch (shift.kind) {
+      case search::NearestShift::kNearest:
+      case search::NearestShift::kMargin:
+        csv += std::string(shift.kind == search::NearestShift::kNearest ? "nearest" : "margin") +
+               "," + std::to_string(shift.low) + "," + std::to_string(shift.high) + "," +
+               std::to_string(shift.accepted) + "\n";
+        break;
+      case search::NearestShift::kNone:
+        csv += "none,,,\n";
+        break;
+    }
+  }
+  return csv;
+}
+
+std::string nearestNote(const AppData& object, const std::vector<RangeNearest>& answers) {
+  const RangeNearest* best = nullptr;
+  for (const RangeNearest& answer : answers) {
+    if (answer.shift.kind != search::NearestShift::kNearest) continue;
+    if (best == nullptr || magnitude(answer.shift.low) < magnitude(best->shift.low)) best = &answer;
+  }
+  if (best == nullptr) return "";
+  return "note: moving " + label(best->range) + " by " + signedText(best->shift.low) +
+         " would balance (brevane nearest " + object.getName() + ")";
+}
+
+}  // namespace brevane::report

@@ -1,0 +1,191 @@
+#include "search/RangeShifts.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "search/BalanceWindows.h"
+#include "search/BudgetSearch.h"
+#include "search/SearchReport.h"
+
+namespace brevane::search {
+
+namespace {
+
+constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+
+// An interval of shifts, both ends included.
+using Interval = std::pair<int64_t, int64_t>;
+
+// The shifts that keep every value of `range` a 32-bit integer.
+Interval possibleShifts(const Range& range) {
+  const auto [lowest, highest] = std::minmax_element(range.begin(), range.end());
+  return {kLowest - *lowest, kHighest - *highest};
+}
+
+// The distinct values of `range`.
+std::vector<int32_t> distinctValues(const Range& range) {
+  std::vector<int32_t> values(range.begin(), range.end());
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// The shifts of L1 (or of R2) after which some line is accepted: for each
+// choice whose other window holds one of the object's values of the other
+// range, each value of the moved range brought into the choice's window.
+// Sorted and merged, adjacent intervals joined.
+std::vector<Interval> balancingShifts(const ObjectValues& object, RangeId moved) {
+  const bool movesL1 = moved == RangeId::kL1;
+  const Range& range = object.range(moved);
+  const Range& other = object.range(movesL1 ? RangeId::kR2 : RangeId::kL1);
+  const std::vector<int32_t> values = distinctValues(range);
+  const Interval possible = possibleShifts(range);
+  std::vector<Interval> shifts;
+  for (const BalanceWindow& w : solveBalance(object).windows) {
+    const int64_t otherLow = movesL1 ? w.r2Low : w.l1Low;
+    const int64_t otherHigh = movesL1 ? w.r2High : w.l1High;
+    const bool partnered = std::any_of(other.begin(), other.end(), [&](int32_t value) {
+      return value >= otherLow && value <= otherHigh;
+    });
+    if (!partnered) continue;
+    const int64_t low = movesL1 ? w.l1Low : w.r2Low;
+    const int64_t high = movesL1 ? w.l1High : w.r2High;
+    for (int32_t value : values) {
+      const int64_t from = std::max(low - value, possible.first);
+      const int64_t to = std::min(high - value, possible.second);
+      if (from <= to) shifts.emplace_back(from, to);
+    }
+  }
+  std::sort(shifts.begin(), shifts.end());
+  std::vector<Interval> merged;
+  for (const Interval& shift : shifts) {
+    if (!merged.empty() && shift.first <= merged.back().second + 1) {
+      merged.back().second = std::max(merged.back().second, shift.second);
+    } else {
+      merged.push_back(shift);
+    }
+  }
+  return merged;
+}
+
+// Nearest or margin for L1 and r2, exact over every shift.
+NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own) {
+  NearestShift answer;
+  const std::vector<Interval> shifts = balancingShifts(object, range);
+  if (own > 0) {
+    answer.kind = NearestShift::kMargin;
+    answer.accepted = own;
+    for (const Interval& shift : shifts) {
+      if (shift.first <= 0 && shift.second >= 0) {
+        answer.low = shift.first;
+        answer.high = shift.second;
+      }
+    }
+    return answer;
+  }
+  // The point of each interval nearest 0; the positive one on a tie.
+  std::optional<int64_t> best;
+  for (const Interval& shift : shifts) {
+    const int64_t nearest = shift.first > 0 ? shift.first : shift.second;
+    const auto magnitude = [](int64_t d) { return d < 0 ? -d : d; };
+    if (!best || magnitude(nearest) < magnitude(*best) ||
+        (magnitude(nearest) == magnitude(*best) && nearest > *best)) {
+      best = nearest;
+    }
+  }
+  if (!best) {
+    const BalanceSolution solution = solveBalance(object);
+    answer.why = solution.windows.empty()
+                     ? noBalanceReason(solution)
+                     : std::string("no window of ") + (range == RangeId::kL1 ? "L1" : "r2") +
+                           " is paired with an " + (range == RangeId::kL1 ? "r2" : "L1") +
+                           " window that holds one of its " +
+                           (range == RangeId::kL1 ? "R2" : "L1") + " values";
+    return answer;
+  }
+  answer.kind = NearestShift::kNearest;
+  answer.low = answer.high = *best;
+  answer.accepted = acceptedWhenShifted(object, range, *best).value_or(0);
+  return answer;
+}
+
+// Nearest or margin for R1 and L2, among the multiples of the step.
+NearestShift fromScan(const ObjectValues& object, RangeId range, uint64_t own, int scanSteps,
+                      ShiftTest test) {
+  NearestShift answer;
+  // A range whose slots 0 and 1 hold one value is moved in steps of 1.
+  const int64_t step = rangeStep(object.range(range));
+  answer.step = step < 0 ? -step : step == 0 ? 1 : step;
+  answer.scannedSteps = scanSteps;
+  const auto accepts = [&](int64_t shift) {
+    if (test == ShiftTest::kKernel)
+      return acceptedWhenShifted(object, range, shift).value_or(0) > 0;
+    const std::optional<ObjectValues> moved = shiftedObject(object, range, shift);
+    return moved && hasSearchDivisors(*moved) && acceptsSomeLine(*moved);
+  };
+  if (own > 0) {
+    answer.kind = NearestShift::kMargin;
+    answer.accepted = own;
+    int up = 0, down = 0;
+    while (up < scanSteps && accepts((up + 1) * answer.step)) ++up;
+    while (down < scanSteps && accepts(-(down + 1) * answer.step)) ++down;
+    answer.low = -down * answer.step;
+    answer.high = up * answer.step;
+    return answer;
+  }
+  for (int k = 1; k <= scanSteps; ++k) {
+    for (const int64_t shift : {k * answer.step, -k * answer.step}) {
+      if (!accepts(shift)) continue;
+      answer.kind = NearestShift::kNearest;
+      answer.low = answer.high = shift;
+      answer.accepted = acceptedWhenShifted(object, range, shift).value_or(0);
+      return answer;
+    }
+  }
+  answer.why = "no multiple of " + withThousands(static_cast<uint64_t>(answer.step)) + " within " +
+               withThousands(static_cast<uint64_t>(scanSteps)) + " steps balances";
+  return answer;
+}
+
+}  // namespace
+
+int64_t rangeStep(const Range& range) {
+  return int64_t{range[1]} - range[0];
+}
+
+std::optional<ObjectValues> shiftedObject(const ObjectValues& object, RangeId range,
+                                          int64_t shift) {
+  const Interval possible = possibleShifts(object.range(range));
+  if (shift < possible.first || shift > possible.second) return std::nullopt;
+  ObjectValues moved = object;
+  for (int32_t& value : moved.range(range)) value = static_cast<int32_t>(value + shift);
+  return moved;
+}
+
+std::optional<uint64_t> acceptedWhenShifted(const ObjectValues& object, RangeId range,
+                                            int64_t shift) {
+  const std::optional<ObjectValues> moved = shiftedObject(object, range, shift);
+  if (!moved) return std::nullopt;
+  return acceptedCount(*moved, fastestKernel());
+}
+
+std::vector<SweepRow> sweepRange(const ObjectValues& object, RangeId range, int64_t step,
+                                 int steps) {
+  std::vector<SweepRow> rows;
+  for (int k = -steps; k <= steps; ++k) {
+    const int64_t shift = k * step;
+    rows.push_back({k, shift, acceptedWhenShifted(object, range, shift)});
+  }
+  return rows;
+}
+
+NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps,
+                          ShiftTest test) {
+  const uint64_t own = acceptedCount(object, fastestKernel()).value_or(0);
+  if (range == RangeId::kL1 || range == RangeId::kR2) return fromWindows(object, range, own);
+  return fromScan(object, range, own, scanSteps, test);
+}
+
+}  // namespace brevane::search

@@ -1,0 +1,165 @@
+// `brevane sweep` and `brevane nearest` as a script runs them: the demo's
+// figures, an object that accepts nothing brought to balance with --into,
+// the errors, and the saved state left alone but for --into.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "state/SavedStateFormat.h"
+
+namespace brevane {
+namespace {
+
+using testing::demoObject;
+using testing::ProgramRun;
+using testing::readFile;
+using testing::runProgram;
+using testing::ScratchDirectory;
+using testing::writeFile;
+
+const std::string kFile = kSavedStateFileName;
+
+// The demo, the demo with L1 moved off its window ("away"), and one whose R2
+// holds one value eleven times ("flat", whose R2 has no step).
+std::string savedObjects() {
+  AppData away = demoObject();
+  away.setName("away");
+  away.setData(kL1, 470000, 471000, 1000);
+  AppData flat = demoObject();
+  flat.setName("flat");
+  flat.setData(kR2, 300000, 300000, 0);
+  return formatSavedState(std::vector<AppData>{demoObject(), away, flat});
+}
+
+TEST(ChangeCommandsTest, TheDemosSweepAndMargins) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  const ProgramRun csv = runProgram("sweep demo --csv", "");
+  ASSERT_EQ(csv.exitStatus, 0) << csv.err;
+  std::istringstream lines(csv.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "range,shift,accepted");
+  std::vector<std::string> rows, atZero;
+  while (std::getline(lines, line)) {
+    rows.push_back(line);
+    if (line.find(",0,") != std::string::npos) atZero.push_back(line);
+  }
+  EXPECT_EQ(rows.size(), 84u);
+  EXPECT_EQ(atZero, (std::vector<std::string>{"R1,0,4", "R2,0,4", "L1,0,4", "L2,0,4"}));
+  EXPECT_EQ(rows[42], "L1,-10000,0");
+  EXPECT_EQ(rows[53], "L1,1000,4");
+
+  const ProgramRun text = runProgram("sweep demo --range l1", "");
+  EXPECT_NE(text.out.find("     0              0              4  (the object)\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_TRUE(
+      text.out.ends_with("L1: accepts from -1 to +3 steps of 1,000, most (4) from 0 to +2\n"))
+      << text.out;
+
+  const ProgramRun nearest = runProgram("nearest demo", "");
+  EXPECT_EQ(nearest.exitStatus, 0);
+  EXPECT_EQ(nearest.out,
+            "demo: 4 of 1,771,561 combinations accepted\n"
+            "R1 may move from 0 to +1 and still balance (within 1,000 steps of 1)\n"
+            "R2 may move from -155,163 to +644,835 and still balance\n"
+            "L1 may move from -1,791 to +3,709 and still balance\n"
+            "L2 may move from -500 to +3,000 and still balance (within 1,000 steps of 500)\n");
+  EXPECT_EQ(runProgram("nearest demo --range r2 --csv", "").out,
+            "range,kind,low,high,accepted\nR2,margin,-155163,644835,4\n");
+  // Neither touches the saved state.
+  EXPECT_EQ(readFile(kFile), savedObjects());
+}
+
+TEST(ChangeCommandsTest, AnObjectThatAcceptsNothingIsBroughtToBalance) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  const ProgramRun nearest = runProgram("nearest away --range l1", "");
+  EXPECT_EQ(nearest.out,
+            "away: 0 of 1,771,561 combinations accepted\n"
+            "L1 must move by -16,291 to balance: 2 lines accepted, its values then 453709, "
+            "454709, -16291, -16291, -16291, -16291, -16291, -16291, -16291, -16291, -16291\n");
+  const ProgramRun into = runProgram("nearest away --range l1 --into balanced", "");
+  EXPECT_EQ(into.exitStatus, 0);
+  EXPECT_TRUE(
+      into.err.starts_with("brevane: saved balanced, away with L1 moved by -16,291 (4 objects in "))
+      << into.err;
+  const ProgramRun search = runProgram("search balanced -o balanced.txt", "");
+  EXPECT_EQ(search.err, "2 of 1,771,561 combinations accepted, written to balanced.txt\n");
+  // A copy of one that balances already is the object itself.
+  EXPECT_EQ(runProgram("nearest demo --range r1 --into same", "").exitStatus, 0);
+  EXPECT_EQ(runProgram("show same", "").out.substr(4), runProgram("show demo", "").out.substr(4));
+}
+
+TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  const std::string hint = "\nTry 'brevane --help'.\n";
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"sweep Demo", 1,
+       "brevane: no object named Demo in BrevaneSystemSavedState.csv; did you mean demo?\n"},
+      {"nearest Demo", 1,
+       "brevane: no object named Demo in BrevaneSystemSavedState.csv; did you mean demo?\n"},
+      {"sweep flat --range r2", 2,
+       "brevane: R2's step (slot 1 less slot 0) is 0: give --by" + hint},
+      {"sweep demo --steps 1001", 2,
+       "brevane: --steps takes a whole number from 1 to 1000, not '1001'" + hint},
+      {"sweep demo --steps x", 2,
+       "brevane: --steps takes a whole number from 1 to 1000, not 'x'" + hint},
+      {"sweep demo --by 0", 2,
+       "brevane: --by takes a whole 32-bit number other than 0, not '0'" + hint},
+      {"sweep demo --range m1", 2, "brevane: --range takes r1, r2, l1 or l2, not 'm1'" + hint},
+      {"nearest demo --into copy", 2, "brevane: --into needs --range" + hint},
+      {"nearest away --range l1 --into demo", 1,
+       "brevane: an object named demo exists in BrevaneSystemSavedState.csv\n"},
+      {"nearest demo --by 3", 2, "brevane: unknown option '--by'" + hint},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+  // --by gives the step of a range that has none: its 11 values of 300000
+  // with the demo's two L1 values, in the r2 window 244,837..644,835 from
+  // 300000 - 55,163 up.
+  const ProgramRun by = runProgram("sweep flat --range r2 --by 100000 --steps 2 --csv", "");
+  EXPECT_EQ(
+      by.out,
+      "range,shift,accepted\nR2,-200000,0\nR2,-100000,0\nR2,0,22\nR2,100000,22\nR2,200000,22\n");
+  EXPECT_EQ(readFile(kFile), savedObjects());
+}
+
+// --into holds the folder's lock from its read to its write, as copy does:
+// copies made at the same time by both all land.
+TEST(ChangeCommandsTest, CopiesIntoTheFileAtTheSameTimeAllLand) {
+  BREVANE_SKIP_WITHOUT_POSIX("a shell running commands at once");
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  const std::string program = std::string("'") + BREVANE_BINARY + "'";
+  std::string script;
+  for (int writer = 0; writer < 4; ++writer) {
+    const std::string w = std::to_string(writer);
+    script += "(for n in 1 2 3 4 5 6 7 8; do " + program + " nearest away --range l1 --into n" + w +
+              "-$n && " + program + " copy demo c" + w + "-$n || exit 1; done) & ";
+  }
+  script += "for job in 1 2 3 4; do wait -n || exit 1; done";
+  writeFile("at-once.sh", script + "\n");
+  ASSERT_EQ(std::system("bash at-once.sh >/dev/null 2>&1"), 0);
+  std::vector<AppData> objects;
+  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok());
+  EXPECT_EQ(objects.size(), 3u + 4 * 8 * 2);
+}
+
+}  // namespace
+}  // namespace brevane

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "search/BalanceWindows.h"
+#include "search/BudgetSearch.h"
+#include "search/RangeShifts.h"
+
+namespace brevane {
+namespace {
+
+using search::NearestShift;
+
+constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+constexpr RangeId kAll[] = {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
+
+// The search's count of `object` with `range` moved by `shift`, the values
+// moved here as `set` would store them; nullopt where a value would leave 32
+// bits or the object cannot be searched.
+std::optional<uint64_t> countMovedByHand(const ObjectValues& object, RangeId range, int64_t shift) {
+  ObjectValues moved = object;
+  for (int32_t& value : moved.range(range)) {
+    const int64_t wide = value + shift;
+    if (wide < kMin || wide > kMax) return std::nullopt;
+    value = static_cast<int32_t>(wide);
+  }
+  search::SearchSummary summary;
+  search::SearchCounts counts;
+  if (!search::hasSearchDivisors(moved)) return std::nullopt;
+  EXPECT_TRUE(search::countSearch(moved, search::fastestKernel(), &summary, &counts));
+  return summary.accepted;
+}
+
+bool accepts(const ObjectValues& object, RangeId range, int64_t shift) {
+  return countMovedByHand(object, range, shift).value_or(0) > 0;
+}
+
+// Objects of several kinds: near the demo, ones that accept nothing, large
+// values near the 32-bit ends, ranges with repeated values; L1 and R2 often
+// at the windows' edges, so that some accept.
+std::vector<ObjectValues> randomObjects(int count) {
+  std::mt19937 random(20270101);
+  std::vector<ObjectValues> objects = {testing::demoObject().values()};
+  for (int n = 0; n < count; ++n) {
+    ObjectValues object;
+    const auto [r1, l2] = testing::randomDivisors(random, n % 4);
+    object.range(RangeId::kR1) = r1;
+    object.range(RangeId::kL2) = l2;
+    std::vector<int64_t> l1Edges, r2Edges;
+    for (const search::BalanceWindow& w : search::solveBalance(object).windows) {
+      l1Edges.insert(l1Edges.end(), {w.l1Low, w.l1High});
+      r2Edges.insert(r2Edges.end(), {w.r2Low, w.r2High});
+    }
+    object.range(RangeId::kL1) = testing::edgesAndRandom(random, l1Edges);
+    object.range(RangeId::kR2) = testing::edgesAndRandom(random, r2Edges);
+    objects.push_back(object);
+    // The same with L1 above every L1 window, or R2 below every r2 window:
+    // it accepts nothing, and a shift brings it back.
+    if (l1Edges.empty()) continue;
+    const int64_t above = *std::max_element(l1Edges.begin(), l1Edges.end()) + 1 + random() % 5000;
+    const int64_t below = *std::min_element(r2Edges.begin(), r2Edges.end()) - 1 - random() % 5000;
+    if (above <= kMax) {
+      objects.push_back(object);
+      objects.back().range(RangeId::kL1).fill(static_cast<int32_t>(above));
+    }
+    if (below >= kMin) {
+      objects.push_back(object);
+      objects.back().range(RangeId::kR2).fill(static_cast<int32_t>(below));
+    }
+  }
+  return objects;
+}
+
+// Every sweep's count is the search's count of the object moved by hand, and
+// a shift that would leave 32 bits has none.
+TEST(RangeShiftsTest, EverySweptCountIsTheSearchOfTheMovedObject) {
+  for (const ObjectValues& object : randomObjects(12)) {
+    for (RangeId range : kAll) {
+      const int64_t step = search::rangeStep(object.range(range));
+      const std::vector<search::SweepRow> rows =
+          search::sweepRange(object, range, step == 0 ? 1 : step, 2);
+      ASSERT_EQ(rows.size(), 5u);
+      for (const search::SweepRow& row : rows) {
+        EXPECT_EQ(row.accepted, countMovedByHand(object, range, row.shift))
+            << labelOf(range) << " by " << row.shift;
+      }
+    }
+  }
+  // At both ends of the 32-bit range.
+  ObjectValues edge = testing::demoObject().values();
+  edge.range(RangeId::kL1).fill(static_cast<int32_t>(kMax - 5));
+  edge.range(RangeId::kL1)[3] = static_cast<int32_t>(kMin + 5);
+  for (const int64_t shift : {int64_t{6}, int64_t{-6}}) {
+    EXPECT_EQ(search::shiftedObject(edge, RangeId::kL1, shift), std::nullopt) << shift;
+    EXPECT_EQ(search::acceptedWhenShifted(edge, RangeId::kL1, shift), std::nullopt) << shift;
+  }
+  EXPECT_NE(search::shiftedObject(edge, RangeId::kL1, 5), std::nullopt);
+  EXPECT_NE(search::shiftedObject(edge, RangeId::kL1, -5), std::nullopt);
+}
+
+// The closed form's acceptsSomeLine is the search's count above 0.
+TEST(RangeShiftsTest, TheClosedFormTellsWhatTheSearchAccepts) {
+  int accepting = 0;
+  for (const ObjectValues& object : randomObjects(40)) {
+    const bool counted = accepts(object, RangeId::kL1, 0);
+    EXPECT_EQ(search::acceptsSomeLine(object), counted);
+    accepting += counted;
+  }
+  EXPECT_GT(accepting, 5) << "too few objects that accept to hold the two against each other";
+}
+
+// The answer of nearest against the search: a nearest shift accepts and the
+// shift one nearer to 0 does not; a margin's ends accept and one past each
+// does not (where that is a possible shift). For R1 and L2 in steps of the
+// range's own step, within the steps scanned, and by the closed form as by
+// the kernel.
+TEST(RangeShiftsTest, NearestShiftsAndMarginsHoldAgainstTheSearch) {
+  constexpr int kSteps = 40;
+  int nearest = 0, margins = 0;
+  for (const ObjectValues& object : randomObjects(24)) {
+    for (RangeId range : kAll) {
+      const NearestShift answer = search::nearestShift(object, range, kSteps);
+      const bool scanned = range == RangeId::kR1 || range == RangeId::kL2;
+      const int64_t unit = scanned ? answer.step : 1;
+      const std::string what = std::string(labelOf(range)) + " " + std::to_string(answer.low) +
+                               ".." + std::to_string(answer.high);
+      const auto possible = [&](int64_t shift) {
+        return search::shiftedObject(object, range, shift).has_value();
+      };
+      if (scanned) {
+        const NearestShift plain =
+            search::nearestShift(object, range, kSteps, search::ShiftTest::kKernel);
+        EXPECT_EQ(plain.kind, answer.kind) << what;
+        EXPECT_EQ(plain.low, answer.low) << what;
+        EXPECT_EQ(plain.high, answer.high) << what;
+      }
+      switch (answer.kind) {
+        case NearestShift::kNearest: {
+          ++nearest;
+          EXPECT_EQ(answer.low, answer.high) << what;
+          EXPECT_EQ(countMovedByHand(object, range, answer.low), answer.accepted) << what;
+          EXPECT_GT(answer.accepted, 0u) << what;
+          const int64_t nearer = answer.low > 0 ? answer.low - unit : answer.low + unit;
+          EXPECT_FALSE(accepts(object, range, nearer)) << what;
+          // The same distance the other way is not nearer, only not preferred
+          // (the positive shift wins a tie).
+          if (answer.low < 0) {
+            EXPECT_FALSE(accepts(object, range, -answer.low)) << what;
+          }
+          break;
+        }
+        case NearestShift::kMargin:
+          ++margins;
+          EXPECT_LE(answer.low, 0) << what;
+          EXPECT_GE(answer.high, 0) << what;
+          EXPECT_TRUE(accepts(object, range, answer.low)) << what;
+          EXPECT_TRUE(accepts(object, range, answer.high)) << what;
+          for (const int64_t past : {answer.low - unit, answer.high + unit}) {
+            const bool withinScan = !scanned || (past / unit >= -kSteps && past / unit <= kSteps);
+            if (possible(past) && withinScan) {
+              EXPECT_FALSE(accepts(object, range, past)) << what;
+            }
+          }
+          break;
+        case NearestShift::kNone:
+          EXPECT_FALSE(answer.why.empty()) << what;
+          EXPECT_FALSE(accepts(object, range, 0)) << what;
+          break;
+      }
+    }
+  }
+  EXPECT_GT(nearest, 5);
+  EXPECT_GT(margins, 5);
+}
+
+// The demo's figures, as the manual gives them.
+TEST(RangeShiftsTest, TheDemosMarginsAndSweep) {
+  const ObjectValues demo = testing::demoObject().values();
+  struct Case {
+    RangeId range;
+    int64_t low, high;
+  };
+  const Case cases[] = {{RangeId::kR1, 0, 1},
+                        {RangeId::kR2, -155163, 644835},
+                        {RangeId::kL1, -1791, 3709},
+                        {RangeId::kL2, -500, 3000}};
+  for (const Case& c : cases) {
+    const NearestShift answer = search::nearestShift(demo, c.range);
+    EXPECT_EQ(answer.kind, NearestShift::kMargin) << labelOf(c.range);
+    EXPECT_EQ(answer.low, c.low) << labelOf(c.range);
+    EXPECT_EQ(answer.high, c.high) << labelOf(c.range);
+    EXPECT_EQ(answer.accepted, 4u) << labelOf(c.range);
+  }
+  std::vector<uint64_t> counts;
+  for (const search::SweepRow& row : search::sweepRange(demo, RangeId::kL1, 1000, 4)) {
+    counts.push_back(row.accepted.value_or(99));
+  }
+  EXPECT_EQ(counts, (std::vector<uint64_t>{0, 0, 0, 2, 4, 4, 4, 2, 0}));
+}
+
+}  // namespace
+}  // namespace brevane
