@@ -13,6 +13,7 @@
 #include "registry/Session.h"
 #include "report/ChangeText.h"
 #include "search/BudgetSearch.h"
+#include "search/SearchReport.h"
 
 namespace brevane::cli {
 
@@ -129,7 +130,7 @@ int saveNearerCopy(const std::string& file, const std::string& name, const std::
     return kFailed;
   }
   err << "brevane: saved " << nameText(into) << ", " << nameText(name) << " with " << labelOf(range)
-      << " moved by " << report::signedText(shift) << " ("
+      << " moved by " << search::signedText(shift) << " ("
       << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")\n";
   return 0;
 }

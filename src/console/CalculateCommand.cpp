@@ -34,8 +34,10 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
     const AppData object = registry.copyOf(slot);
     const search::SearchFunnel funnel = search::countFunnel(object.values());
     console.note(search::searchSummaryNote(summary, visibleText(path), &funnel));
-    // Which L1 and r2 would have balanced, whatever the object holds now.
+    // Which L1 and r2 would have balanced, whatever the object holds now,
+    // and the least change of one range that would.
     console.note(balanceNotes(object));
+    if (const std::string nearest = nearestNote(object); !nearest.empty()) console.note(nearest);
   }
 }
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "data/TextRules.h"
 #include "search/BalanceWindows.h"
+#include "search/RangeShifts.h"
+#include "search/SearchReport.h"
 
 namespace brevane {
 
@@ -119,6 +123,20 @@ std::string balanceNotes(const AppData& object) {
              search::windowText(w.r2Low, w.r2High) + "\n";
   }
   return notes + "note: brevane solve " + nameText(object.getName()) + " lists all";
+}
+
+std::string nearestNote(const AppData& object) {
+  std::optional<std::pair<RangeId, int64_t>> best;
+  const auto magnitude = [](int64_t shift) { return shift < 0 ? -shift : shift; };
+  for (const RangeInfo& range : kRanges) {
+    const search::NearestShift shift = search::nearestShift(object.values(), range.id);
+    if (shift.kind != search::NearestShift::kNearest) continue;
+    if (!best || magnitude(shift.low) < magnitude(best->second)) best = {range.id, shift.low};
+  }
+  if (!best) return "";
+  return "note: moving " + std::string(labelOf(best->first)) + " by " +
+         search::signedText(best->second) + " would balance (brevane nearest " +
+         nameText(object.getName()) + ")";
 }
 
 std::string objectNote(const AppData& object) {

@@ -53,6 +53,11 @@ std::string missingNameNote(const Controler& registry, const std::string& name);
 /// note of why no L1 and r2 can balance. `object` must have no 0 in R1 or L2.
 std::string balanceNotes(const AppData& object);
 
+/// After a search that accepted nothing, the smallest shift of one range
+/// that balances: "note: moving L1 by +1,250 would balance (brevane nearest
+/// NAME)"; empty when no range has one. `object` has no 0 in R1 or L2.
+std::string nearestNote(const AppData& object);
+
 /// True when `stored` is the name a person who typed `typed` may have meant:
 /// it differs only in case or blanks, or by one or two characters.
 bool mayBeMeant(const std::string& typed, const std::string& stored);

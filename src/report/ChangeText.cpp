@@ -37,14 +37,9 @@ std::string movedValues(const Range& range, int64_t shift) {
   return text;
 }
 
-}  // namespace
+using search::signedText;
 
-std::string signedText(int64_t value) {
-  if (value == 0) return "0";
-  std::string text(1, value < 0 ? '-' : '+');
-  text += search::withThousands(magnitude(value));
-  return text;
-}
+}  // namespace
 
 std::string sweepSummary(const RangeSweep& sweep) {
   const std::vector<search::SweepRow>& rows = sweep.rows;
@@ -147,17 +142,6 @@ std::string nearestCsv(const std::vector<RangeNearest>& answers) {
     }
   }
   return csv;
-}
-
-std::string nearestNote(const AppData& object, const std::vector<RangeNearest>& answers) {
-  const RangeNearest* best = nullptr;
-  for (const RangeNearest& answer : answers) {
-    if (answer.shift.kind != search::NearestShift::kNearest) continue;
-    if (best == nullptr || magnitude(answer.shift.low) < magnitude(best->shift.low)) best = &answer;
-  }
-  if (best == nullptr) return "";
-  return "note: moving " + label(best->range) + " by " + signedText(best->shift.low) +
-         " would balance (brevane nearest " + object.getName() + ")";
 }
 
 }  // namespace brevane::report

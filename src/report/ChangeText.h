@@ -19,9 +19,6 @@ struct RangeSweep {
   std::vector<search::SweepRow> rows;
 };
 
-/// A shift as a person reads it: "+1,250", "-791", "0".
-std::string signedText(int64_t value);
-
 /// "L1: accepts from -1 to +3 steps of 1,000, most (4) from 0 to +2", or
 /// "L1: accepts nothing from -10 to +10 steps of 1,000".
 std::string sweepSummary(const RangeSweep& sweep);
@@ -51,9 +48,5 @@ std::string nearestText(const AppData& object, uint64_t accepted,
 /// The CSV form: "range,kind,low,high,accepted", a row per range.
 std::string nearestCsv(const std::vector<RangeNearest>& answers);
 
-/// The note after a console search that accepted nothing: the smallest
-/// single-range shift that balances, "note: moving L1 by +1,250 would
-/// balance (brevane nearest NAME)"; empty when no range has one.
-std::string nearestNote(const AppData& object, const std::vector<RangeNearest>& answers);
 
 }  // namespace brevane::report

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "report/ChangeSection.h"
 #include "report/Charts.h"
 #include "report/HtmlText.h"
 #include "search/BalanceWindows.h"
@@ -107,7 +108,8 @@ std::string familyPage(const std::vector<ReportInput>& members) {
       htmlText(first.stateFile) + ", " + htmlText(first.when) + "</p>\n";
   page += "<h2>Compared</h2>\n<table class=\"family\">\n<tr><th>name</th><th>differs from " +
           htmlText(first.object.getName()) +
-          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th></tr>\n";
+          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th>"
+          "<th>L1 to balance</th><th>R2 to balance</th></tr>\n";
   for (size_t n = 0; n < members.size(); ++n) {
     const ReportInput& member = members[n];
     const size_t windows = search::solveBalance(member.object.values()).windows.size();
@@ -117,6 +119,8 @@ std::string familyPage(const std::vector<ReportInput>& members) {
         "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
         withThousands(member.summary.distinct) + "</td><td>" +
         stopWords(member.funnel, member.summary.accepted) + "</td><td>" + withThousands(windows) +
+        "</td><td>" + shiftCell(search::nearestShift(member.object.values(), RangeId::kL1)) +
+        "</td><td>" + shiftCell(search::nearestShift(member.object.values(), RangeId::kR2)) +
         "</td></tr>\n";
   }
   page += "</table>\n" + familyChart(members);

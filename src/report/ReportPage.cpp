@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/ChangeSection.h"
 #include "report/Charts.h"
 #include "report/HtmlText.h"
 #include "search/BalanceWindows.h"
@@ -94,9 +95,9 @@ constexpr std::string_view kStyle =
     ".axis{fill:none;stroke:#333}.mark{stroke:#d55e00;stroke-dasharray:4 3}\n"
     ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}.value{font-size:6px}\n"
     ".count{font-size:6px;fill:#111}.onDark{fill:#fff}\n"
-    ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}"
+    ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}.own{fill:#d55e00}"
     ".outside{fill:#fff;stroke:#d55e00}\n"
-    "td.words{text-align:left}dt{font-weight:bold}dd{margin:0 0 6px 16px}\n"
+    ".words{text-align:left}.family td,.family th{padding:1px 4px}dt{font-weight:bold}dd{margin:0 0 6px 16px}\n"
     "summary{font-size:18px;font-weight:bold;margin:18px 0 4px;cursor:pointer}\n"
     "table,.charts,dl{break-inside:avoid}h2{break-after:avoid}\n"
     "@media print{details.member::details-content{content-visibility:visible;display:block}"
@@ -194,7 +195,7 @@ std::string reportPage(const ReportInput& input) {
   return pageStart("Budget search of " + name) + "<h1>" + name +
          "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
          htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n" +
-         objectSections(input) + columnsSection() + kPageEnd;
+         objectSections(input) + changeSection(input.object) + columnsSection() + kPageEnd;
 }
 
 }  // namespace brevane::report

@@ -11,6 +11,8 @@ namespace brevane::search {
 
 /// 1771561 as "1,771,561".
 std::string withThousands(uint64_t number);
+/// A shift as a person reads it: "+1,250", "-791", "0".
+std::string signedText(int64_t value);
 
 /// "N of 1,771,561 combinations accepted, written to WHERE", with " (D
 /// distinct)" after "accepted" when some accepted lines repeat others.

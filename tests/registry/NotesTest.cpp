@@ -46,14 +46,18 @@ TEST(NotesTest, ASearchThatAcceptedNothingSaysWhatWouldBalance) {
   struct Case {
     AppData object;
     std::string notes;
+    std::string nearest;  // the least shift of one range that balances
   };
   const Case cases[] = {
       {moved,
        "note: r1 11 and L2 4501 balance with L1 in 449,209..453,709 and r2 in 244,837..644,835\n"
-       "note: brevane solve demo lists all"},
+       "note: brevane solve demo lists all",
+       // L1 by +449,198 balances too, but L2 by 90 of its steps is less.
+       "note: moving L2 by -45,000 would balance (brevane nearest demo)"},
       {none,
        "note: no r1, L2, m1 and m2 of this object satisfy m1 = m2 \u00d7 (L2 div r1) + (278091 div "
-       "r1): change R1 or L2"},
+       "r1): change R1 or L2",
+       ""},
       {many,
        "note: r1 300000 and L2 200000 balance with L1 in 101,176..301,175 and r2 in "
        "279,267..679,265\n"
@@ -61,9 +65,13 @@ TEST(NotesTest, ASearchThatAcceptedNothingSaysWhatWouldBalance) {
        "279,267..679,265\n"
        "note: r1 300000 and L2 202000 balance with L1 in 103,176..305,175 and r2 in "
        "279,267..679,265\n"
-       "note: brevane solve many lists all"},
+       "note: brevane solve many lists all",
+       ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(balanceNotes(c.object), c.notes) << c.object.getName();
+  for (const Case& c : cases) {
+    EXPECT_EQ(balanceNotes(c.object), c.notes) << c.object.getName();
+    EXPECT_EQ(nearestNote(c.object), c.nearest) << c.object.getName();
+  }
 }
 
 TEST(NotesTest, ZerosInTheDivisorsAreCounted) {

@@ -106,10 +106,6 @@ TEST(ChangeTextTest, EachRangesNearestShiftOrMarginInOneLine) {
   EXPECT_EQ(nearestText(demo, 4, {margin}),
             "demo: 4 of 1,771,561 combinations accepted\n"
             "L1 may move from -1,791 to +3,709 and still balance\n");
-  // The console's note names the smallest shift that balances, of any range.
-  EXPECT_EQ(nearestNote(demo, {nearest, scannedNearest, none}),
-            "note: moving R1 by -2 would balance (brevane nearest demo)");
-  EXPECT_EQ(nearestNote(demo, {margin, none}), "");
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ AppData renamed(AppData object, const std::string& name) {
 }
 
 // The comparison table, row by row: what differs from the first, the
-// counts, where the test stops, the balance windows; every name escaped.
+// counts, where the test stops, the balance windows, how far L1 and R2 may
+// move (the big one's windows as wide as its L2 and dvchk's window); every
+// name escaped.
 TEST(FamilyPageTest, TheComparisonTableStatesEachMembersOwnFigures) {
   AppData otherSide = renamed(testing::demoObject(), "other side");
   otherSide.setDirection("r");
@@ -65,18 +67,21 @@ TEST(FamilyPageTest, TheComparisonTableStatesEachMembersOwnFigures) {
   const std::string page = pageOf(members);
   const std::string rows[] = {
       "<tr><td>demo</td><td class=\"words\">(the first)</td><td>4</td><td>4</td><td>accepts</td>"
-      "<td>1</td></tr>",
+      "<td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>&lt;i&gt;same&lt;/i&gt;</td><td class=\"words\">the same values</td><td>0</td>"
-      "<td>0</td><td>at p2 = 1</td><td>1</td></tr>",
+      "<td>0</td><td>at p2 = "
+      "1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>other side</td><td class=\"words\">downdrift r</td><td>0</td><td>0</td>"
-      "<td>at p1 = 1</td><td>1</td></tr>",
+      "<td>at p1 = 1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>volumes</td><td class=\"words\">?Vleft 7, ?Vright 8, ?Vgross 9</td><td>0</td>"
-      "<td>0</td><td>at dvchk</td><td>1</td></tr>",
+      "<td>0</td><td>at "
+      "dvchk</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>big</td><td class=\"words\">R1 all 300000; R2 all 400000; L1 all 50000; L2 all "
       "100000; ?Vleft 0, ?Vright 0, ?Vgross 0; downdrift r</td><td>1,771,561</td>"
-      "<td>1,771,561</td><td>accepts</td><td>1</td></tr>",
+      "<td>1,771,561</td><td>accepts</td><td>1</td><td>-48,824..+51,175</td>"
+      "<td>-20,733..+379,265</td></tr>",
       "<tr><td>clipped</td><td class=\"words\">R1 all 300000; L2 all -2147483648</td><td>0</td>"
-      "<td>0</td><td>at p2 = 1</td><td>0</td></tr>",
+      "<td>0</td><td>at p2 = 1</td><td>0</td><td>none</td><td>none</td></tr>",
   };
   const std::string table = page.substr(0, page.find("</table>"));
   for (const std::string& row : rows) EXPECT_NE(table.find(row), std::string::npos) << table;

@@ -63,4 +63,29 @@ TEST(ReportPageTest, StatesTheNumbersOfKnownSearches) {
 }
 
 }  // namespace
+// "What to change": a chart per range whose bars name their shift and count,
+// the object's own bar marked; the nearest shift or margin of each range.
+TEST(ReportPageTest, SaysWhatToChange) {
+  const std::string page = pageOf(testing::demoObject());
+  const std::string section = page.substr(page.find("<h2>What to change</h2>"));
+  for (const char* expected :
+       {"<title>L1 moved by +1,000: 4 lines</title>", "<title>L1 moved by -1,000: 2 lines</title>",
+        "<title>L1 moved by 0: 4 lines (the object)</title>",
+        "<title>R2 moved by +100,000: 4 lines</title>", "<rect class=\"own\"",
+        "<tr><td>L1</td><td>-1,791..+3,709</td><td>4</td>",
+        "<tr><td>R1</td><td>0..+1</td><td>4</td>"}) {
+    EXPECT_NE(section.find(expected), std::string::npos) << expected;
+  }
+  // An object that accepts nothing gets each range's nearest shift; a range
+  // whose slots 0 and 1 hold one value has no sweep.
+  AppData away = testing::demoObject();
+  away.setData(kL1, 470000, 470000, 0);
+  const std::string awayPage = pageOf(away);
+  const std::string awaySection = awayPage.substr(awayPage.find("<h2>What to change</h2>"));
+  EXPECT_NE(awaySection.find("<tr><td>L1</td><td>-16,291</td><td>22</td>"), std::string::npos)
+      << awaySection;
+  EXPECT_EQ(awaySection.find("L1 moved by steps"), std::string::npos);
+  EXPECT_NE(awaySection.find("R1 moved by steps of 1"), std::string::npos);
+}
+
 }  // namespace brevane::report
