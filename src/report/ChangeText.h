@@ -48,5 +48,4 @@ std::string nearestText(const AppData& object, uint64_t accepted,
 /// The CSV form: "range,kind,low,high,accepted", a row per range.
 std::string nearestCsv(const std::vector<RangeNearest>& answers);
 
-
 }  // namespace brevane::report
