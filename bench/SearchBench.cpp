@@ -10,7 +10,9 @@
 //    new file, for nothing and for everything accepted;
 //  - the peak memory of the program running that search;
 //  - `brevane search` of the nothing-accepted object against `brevane show`
-//    of it, as processes.
+//    of it, as processes;
+//  - `brevane sweep` and `brevane nearest` as processes, and nearest's scan of
+//    R1 and L2 by the windows' closed form against the counting kernel.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -34,6 +36,7 @@
 #include "TestData.h"
 #include "registry/AppData.h"
 #include "search/BudgetSearch.h"
+#include "search/RangeShifts.h"
 #include "search/SearchKernel.h"
 #include "state/SavedStateFormat.h"
 
@@ -511,6 +514,46 @@ int main(int argc, char** argv) {
       reportMs, searchMs, reportMs / searchMs, emptyMs, versionMs, reportPeak, emptyPeak);
   static_cast<void>(versionPeak);
   static_cast<void>(searchPeak);
+
+  {
+    // An object no shift of R1 or L2 within 1,000 steps balances: nearest's
+    // longest scan.
+    AppData none("none");
+    for (const int range : {brevane::kR1, brevane::kR2, brevane::kL1, brevane::kL2}) {
+      none.setData(range, 1, 11, 1);
+    }
+    std::vector<AppData> objects = {brevane::testing::demoObject(), none};
+    std::ofstream("change-state.csv") << brevane::formatSavedState(objects);
+    const auto [sweepMs, sweepPeak] = programRunMs({"sweep", "demo", "-s", "change-state.csv"});
+    const auto [nearestMs, nearestPeak] =
+        programRunMs({"nearest", "none", "-s", "change-state.csv"});
+    std::printf(
+        "brevane sweep demo (84 counts) %.1f ms (target at most 25); brevane nearest of an "
+        "object no range balances (1,000 steps of R1 and L2 each way) %.1f ms (target at most "
+        "500)\n",
+        sweepMs, nearestMs);
+    static_cast<void>(sweepPeak);
+    static_cast<void>(nearestPeak);
+    // The scan by the closed form and by the kernel, in alternation.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> closedForm, kernel;
+    for (int round = 0; round < 5; ++round) {
+      for (const auto test :
+           {brevane::search::ShiftTest::kClosedForm, brevane::search::ShiftTest::kKernel}) {
+        const Clock::time_point start = Clock::now();
+        for (const brevane::RangeId range : {brevane::RangeId::kR1, brevane::RangeId::kL2}) {
+          benchmark::DoNotOptimize(brevane::search::nearestShift(
+              none.values(), range, brevane::search::kNearestSteps, test));
+        }
+        (test == brevane::search::ShiftTest::kKernel ? kernel : closedForm)
+            .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+    }
+    std::printf(
+        "nearest's scan of R1 and L2 (medians of 5 in alternation): by the closed form %.1f ms, "
+        "by the counting kernel %.1f ms, ratio %.1f\n",
+        medianOf(closedForm), medianOf(kernel), medianOf(kernel) / medianOf(closedForm));
+  }
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);

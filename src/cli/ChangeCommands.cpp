@@ -160,12 +160,13 @@ int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& 
       return saved;
     }
   }
-  std::vector<report::RangeNearest> answers;
-  for (RangeId range : *ranges) {
-    answers.push_back({range, search::nearestShift(object->values(), range)});
-  }
   const uint64_t accepted =
       search::acceptedCount(object->values(), search::fastestKernel()).value_or(0);
+  std::vector<report::RangeNearest> answers;
+  for (RangeId range : *ranges) {
+    answers.push_back({range, search::nearestShift(object->values(), range, search::kNearestSteps,
+                                                   search::ShiftTest::kClosedForm, accepted)});
+  }
   CommandOutput output;
   if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
   output.file().append(parsed->csv ? report::nearestCsv(answers)

@@ -98,7 +98,7 @@ std::string shiftCell(const search::NearestShift& shift) {
   return "none";
 }
 
-std::string changeSection(const AppData& object) {
+std::string changeSection(const AppData& object, uint64_t accepted) {
   std::string html =
       "<h2>What to change</h2>\n<p>The lines the search accepts with one range moved (all eleven "
       "of its values by the same shift), the others as they are; the object itself in orange.</p>\n"
@@ -108,7 +108,8 @@ std::string changeSection(const AppData& object) {
       "</div>\n<table>\n<tr><th>range</th><th>to balance</th><th>accepted</th>"
       "<th class=\"words\">in words</th></tr>\n";
   for (RangeId range : kAll) {
-    const search::NearestShift shift = search::nearestShift(object.values(), range);
+    const search::NearestShift shift = search::nearestShift(
+        object.values(), range, search::kNearestSteps, search::ShiftTest::kClosedForm, accepted);
     html += "<tr><td>" + std::string(labelOf(range)) + "</td><td>" + shiftCell(shift) +
             "</td><td>" +
             (shift.kind == search::NearestShift::kNone ? std::string()

@@ -19,8 +19,9 @@ std::vector<RangeSweep> pageSweeps(const AppData& object);
 /// One sweep's bar chart.
 std::string sweepChart(const RangeSweep& sweep);
 
-/// The section, for `object` (which must have no 0 in R1 or L2).
-std::string changeSection(const AppData& object);
+/// The section, for `object` (which must have no 0 in R1 or L2), whose
+/// search accepted `accepted` lines.
+std::string changeSection(const AppData& object, uint64_t accepted);
 
 /// The nearest shift or margin of one range in a few words, for a table:
 /// "+1,250", "-1,791..+3,709", "none".

@@ -196,7 +196,8 @@ std::string reportPage(const ReportInput& input) {
   return pageStart("Budget search of " + name) + "<h1>" + name +
          "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
          htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n" +
-         objectSections(input) + changeSection(input.object) + columnsSection() + kPageEnd;
+         objectSections(input) + changeSection(input.object, input.summary.accepted) +
+         columnsSection() + kPageEnd;
 }
 
 }  // namespace brevane::report

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
@@ -58,22 +59,33 @@ std::optional<BalanceWindow> windowsOf(int32_t r1, int32_t l2, int32_t m1, int32
 }  // namespace
 
 bool acceptsSomeLine(const ObjectValues& object) {
-  const auto [m1s, m2s] = derivedTables(object);
+  // Each distinct value once: a repeated value adds no choice.
+  const auto distinct = [](auto values) {
+    std::sort(values.begin(), values.end());
+    return std::vector<int32_t>(values.begin(), std::unique(values.begin(), values.end()));
+  };
+  const auto [m1Table, m2Table] = derivedTables(object);
+  const std::vector<int32_t> r1s = distinct(object.range(RangeId::kR1));
+  const std::vector<int32_t> l2s = distinct(object.range(RangeId::kL2));
+  const std::vector<int32_t> m1s = distinct(m1Table), m2s = distinct(m2Table);
   const Range& l1s = object.range(RangeId::kL1);
   const Range& r2s = object.range(RangeId::kR2);
-  for (int32_t r1 : object.range(RangeId::kR1)) {
-    for (int32_t l2 : object.range(RangeId::kL2)) {
-      for (int32_t m1 : m1s) {
-        for (int32_t m2 : m2s) {
-          bool satisfies = false;
-          const std::optional<BalanceWindow> w = windowsOf(r1, l2, m1, m2, &satisfies);
-          if (w &&
-              std::any_of(l1s.begin(), l1s.end(),
-                          [&w](int32_t l1) { return l1 >= w->l1Low && l1 <= w->l1High; }) &&
-              std::any_of(r2s.begin(), r2s.end(),
-                          [&w](int32_t r2) { return r2 >= w->r2Low && r2 <= w->r2High; })) {
-            return true;
-          }
+  for (int32_t r1 : r1s) {
+    for (int32_t l2 : l2s) {
+      // The first condition's m1 for each m2, its divisions made once.
+      const int64_t quotient = div32(l2, r1), offset = div32(kP1Dividend, r1);
+      for (int32_t m2 : m2s) {
+        const int64_t m1 = int64_t{m2} * quotient + offset;
+        if (!std::binary_search(m1s.begin(), m1s.end(), m1)) continue;
+        bool satisfies = false;
+        const std::optional<BalanceWindow> w =
+            windowsOf(r1, l2, static_cast<int32_t>(m1), m2, &satisfies);
+        if (w &&
+            std::any_of(l1s.begin(), l1s.end(),
+                        [&w](int32_t l1) { return l1 >= w->l1Low && l1 <= w->l1High; }) &&
+            std::any_of(r2s.begin(), r2s.end(),
+                        [&w](int32_t r2) { return r2 >= w->r2Low && r2 <= w->r2High; })) {
+          return true;
         }
       }
     }

@@ -181,9 +181,9 @@ std::vector<SweepRow> sweepRange(const ObjectValues& object, RangeId range, int6
   return rows;
 }
 
-NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps,
-                          ShiftTest test) {
-  const uint64_t own = acceptedCount(object, fastestKernel()).value_or(0);
+NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps, ShiftTest test,
+                          std::optional<uint64_t> accepted) {
+  const uint64_t own = accepted ? *accepted : acceptedCount(object, fastestKernel()).value_or(0);
   if (range == RangeId::kL1 || range == RangeId::kR2) return fromWindows(object, range, own);
   return fromScan(object, range, own, scanSteps, test);
 }

@@ -79,8 +79,10 @@ enum class ShiftTest { kClosedForm, kKernel };
 /// For an object that accepts nothing, the shift of `range` of least
 /// absolute value (the positive one on a tie) after which it accepts a line;
 /// for one that accepts, the interval of shifts around 0 over which it still
-/// does. `object` must have no 0 in R1 or L2.
+/// does. `object` must have no 0 in R1 or L2; `accepted`, when given, is
+/// its search's count, then not counted again.
 NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps = kNearestSteps,
-                          ShiftTest test = ShiftTest::kClosedForm);
+                          ShiftTest test = ShiftTest::kClosedForm,
+                          std::optional<uint64_t> accepted = std::nullopt);
 
 }  // namespace brevane::search
