@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 
 #include "data/TextRules.h"
@@ -191,13 +192,22 @@ class WriteNames : public SavedStateScanner::Visitor {
 
 // Answers whether `status` is a success, and writes the error when it is not.
 bool loaded(const std::string& file, const Status& status, std::ostream& err) {
-  if (!status.ok()) {
-    err << "brevane: cannot load " << visibleText(file) << ": " << status.reason() << "\n";
-  }
+  if (!status.ok()) sayCannotLoad(file, status, err);
   return status.ok();
 }
 
 }  // namespace
+
+void sayCannotLoad(const std::string& file, const Status& status, std::ostream& err) {
+  if (status.error() != ENOENT) {
+    err << "brevane: cannot load " << visibleText(file) << ": " << status.reason() << "\n";
+    return;
+  }
+  // Not a failure of the file: there is none yet.
+  err << "brevane: no saved state here yet: " << visibleText(file) << ": " << status.reason()
+      << "; brevane new NAME" << (file == kSavedStateFileName ? "" : " -s " + visibleText(file))
+      << " makes one\n";
+}
 
 std::optional<AppData> loadFirstNamed(const std::string& file, const std::string& name,
                                       std::ostream& err) {
@@ -283,7 +293,13 @@ std::string csvField(const std::string& text) {
 
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
   GatherNames gathered;
-  if (!loaded(file, scanSavedStateFile(file, gathered), err)) return false;
+  const Status scanned = scanSavedStateFile(file, gathered);
+  // No saved state yet holds no names: the list is empty.
+  if (scanned.error() == ENOENT) {
+    sayCannotLoad(file, scanned, err);
+    return true;
+  }
+  if (!loaded(file, scanned, err)) return false;
   if (gathered.fitted()) {
     out << gathered.names();
     return true;

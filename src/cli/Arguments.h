@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Status.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
 
@@ -74,9 +75,14 @@ std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, st
 /// it holds a comma, a quote or a line end.
 std::string csvField(const std::string& text);
 
+/// Says on `err` why the saved-state file `file` could not be loaded: a
+/// missing one as no saved state yet, with the command that makes one.
+void sayCannotLoad(const std::string& file, const Status& status, std::ostream& err);
+
 /// Writes the names of the objects in the saved-state file `file` to `out`,
 /// one a line, only once the file proved whole; false, with the error
-/// written to `err`, when it cannot be loaded.
+/// written to `err`, when it cannot be loaded. A missing file lists no name,
+/// and says so.
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -102,7 +102,7 @@ int saveNearerCopy(const std::string& file, const std::string& name, const std::
     return kFailed;
   }
   if (const Status loaded = session.load(); !loaded.ok()) {
-    err << "brevane: cannot load " << shownFile << ": " << loaded.reason() << "\n";
+    sayCannotLoad(file, loaded, err);
     return kFailed;
   }
   const int slot = registry.slotOf(name);

@@ -254,7 +254,7 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   // A missing file is an empty registry, for new alone.
   if (!(creates && !session.fileExists())) {
     if (const Status loaded = session.load(); !loaded.ok()) {
-      err << "brevane: cannot load " << shownFile << ": " << loaded.reason() << "\n";
+      sayCannotLoad(file, loaded, err);
       return kFailed;
     }
   }

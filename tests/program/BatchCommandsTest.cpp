@@ -167,8 +167,15 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
   };
   const std::string load = "brevane: cannot load ";
   const Case cases[] = {
-      {"list -s missing.csv", load + "missing.csv: No such file or directory (in DIR)\n", 1},
-      {"list -s /no/such.csv", load + "/no/such.csv: No such file or directory\n", 1},
+      // No saved state yet lists nothing, and says how to make one.
+      {"list -s missing.csv",
+       "brevane: no saved state here yet: missing.csv: No such file or directory (in DIR); "
+       "brevane new NAME -s missing.csv makes one\n",
+       0},
+      {"show demo -s /no/such.csv",
+       "brevane: no saved state here yet: /no/such.csv: No such file or directory; brevane new "
+       "NAME -s /no/such.csv makes one\n",
+       1},
       {"search demo -s half.csv -o out.txt", load + "half.csv: it ends inside record 1 of 3\n", 1},
       {"list -s out.txt", load + "out.txt: line 3 holds no count of objects\n", 1},
       {"search demo -s folder -o out.txt", load + "folder: not a regular file\n", 1},

@@ -149,7 +149,10 @@ TEST(EditCommandsTest, WrongInputSaysWhyAndLeavesTheFileAsItWas) {
       {"rm ghost", "brevane: no object named ghost in " + kFile + "\n", 1},
       {"copy ghost x", "brevane: no object named ghost in " + kFile + "\n", 1},
       {"rm demo -s half.csv", load + "half.csv: it ends inside record 1 of 3\n", 1},
-      {"set demo -s missing.csv", load + "missing.csv: No such file or directory (in DIR)\n", 1},
+      {"set demo -s missing.csv",
+       "brevane: no saved state here yet: missing.csv: No such file or directory (in DIR); "
+       "brevane new NAME -s missing.csv makes one\n",
+       1},
       {"new x --r1 1",
        "brevane: option '--r1' needs LOW:HIGH or LOW:HIGH:STEP, whole 32-bit "
        "numbers, not '1'\n" +

@@ -254,8 +254,9 @@ TEST(ReliabilityTest, NamesInMessagesCannotCommandTheTerminal) {
        "brevane: no object named \\x1b]0;PWNED\\x07 in BrevaneSystemSavedState.csv\n"},
       {"rm \"$(printf 'x\\033[2J')\"",
        "brevane: no object named x\\x1b[2J in BrevaneSystemSavedState.csv\n"},
-      {"list -s \"$(printf 'a\\tb')\"",
-       "brevane: cannot load a\\tb: No such file or directory (in DIR)\n"},
+      {"show x -s \"$(printf 'a\\tb')\"",
+       "brevane: no saved state here yet: a\\tb: No such file or directory (in DIR); brevane new "
+       "NAME -s a\\tb makes one\n"},
       {"\"$(printf '\\033c')\"", "brevane: unknown command '\\x1bc'\nTry 'brevane --help'.\n"},
   };
   for (const Case& c : cases) {
