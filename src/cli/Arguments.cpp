@@ -36,6 +36,27 @@ std::optional<std::string>* valueOption(Arguments& parsed, std::string_view arg,
   return nullptr;
 }
 
+// "; did you mean '--csv'?" for a long option that is a slip of one that
+// `allowed` takes.
+std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
+  if (!arg.starts_with("--")) return "";
+  const struct {
+    char letter;
+    std::vector<std::string_view> options;
+  } byLetter[] = {
+      {'c', {"--csv"}},         {'a', {"--all"}},
+      {'n', {"--name-column"}}, {'e', {"--direction", "--r1", "--r2", "--l1", "--l2", "--volumes"}},
+      {'r', {"--range"}},       {'k', {"--steps"}},
+      {'b', {"--by"}},          {'i', {"--into"}}};
+  std::vector<std::string_view> taken = {"--help"};
+  for (const auto& options : byLetter) {
+    if (allowed.find(options.letter) == std::string_view::npos) continue;
+    taken.insert(taken.end(), options.options.begin(), options.options.end());
+  }
+  const std::string meant = closestWord(arg, taken, 2);
+  return meant.empty() ? "" : "; did you mean '" + meant + "'?";
+}
+
 }  // namespace
 
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
@@ -100,7 +121,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       }
       parsed.edits.emplace_back(arg, attached ? *attached : args[++n]);
     } else if (arg.size() > 1 && arg.front() == '-') {
-      usageError(err, "unknown option '" + visibleText(arg) + "'");
+      usageError(err, "unknown option '" + visibleText(arg) + "'" + optionSuggestion(arg, allowed));
       return std::nullopt;
     } else if (parsed.words.size() == maxWords) {
       usageError(err, "unexpected argument '" + visibleText(arg) + "'");

@@ -88,7 +88,10 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   const std::optional<AppData> object = searchableObject(*parsed, "search", "search", err, &status);
   if (!object) return status;
   // The heading names the file as given: empty for the default and for "-".
-  const std::string path = search::outputPathFor(parsed->output.value_or(""));
+  // The text goes where the console's search puts it; CSV, like every other
+  // CSV of the command line, to standard output.
+  const std::string path =
+      parsed->csv && !parsed->output ? "-" : search::outputPathFor(parsed->output.value_or(""));
   const std::string fileName = path == "-" ? "" : parsed->output.value_or("");
   CommandOutput output;
   if (!output.open(path, parsed->stateFile, err)) return kFailed;

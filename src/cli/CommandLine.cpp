@@ -3,11 +3,14 @@
 #include <ostream>
 #include <string>
 
+#include "cli/Arguments.h"
 #include "cli/BatchCommands.h"
 #include "cli/ChangeCommands.h"
+#include "cli/CommandHelp.h"
 #include "cli/EditCommands.h"
 #include "cli/SolveCommand.h"
 #include "data/TextRules.h"
+#include "registry/Notes.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::cli {
@@ -97,7 +100,22 @@ std::string usageText() {
          "The manual: man brevane (in the source tree: man -l doc/brevane.1).\n";
 }
 
+// True when the words after the command ask for its help before any "--".
+bool asksForHelp(std::span<const std::string_view> args) {
+  for (std::string_view arg : args.subspan(1)) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string suggestion(std::string_view typed, std::span<const std::string_view> words) {
+  // A short word is a slip of one edit; a longer one of two.
+  const std::string meant = closestWord(typed, words, typed.size() <= 4 ? 1 : 2);
+  return meant.empty() ? "" : "; did you mean '" + meant + "'?";
+}
 
 std::string_view programVersion() {
   return BREVANE_VERSION;
@@ -107,6 +125,23 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
                                   std::ostream& err) {
   if (args.empty()) return std::nullopt;
   const std::string_view command = args.front();
+  if (command == "help" && args.size() > 1 && args[1] != "--help" && args[1] != "-h") {
+    if (const std::optional<std::string> help = commandHelp(args[1])) {
+      out << *help << std::flush;
+      return out ? 0 : kFailed;
+    }
+    err << "brevane: unknown command '" << visibleText(args[1]) << "'"
+        << suggestion(args[1], commandWords()) << "\nTry 'brevane --help'.\n";
+    return kUsageError;
+  }
+  if (command == "help" && args.size() == 1) {
+    out << usageText() << std::flush;
+    return out ? 0 : kFailed;
+  }
+  if (const std::optional<std::string> help = commandHelp(command); help && asksForHelp(args)) {
+    out << *help << std::flush;
+    return out ? 0 : kFailed;
+  }
   if (command == "list") return runListCommandLine(args.subspan(1), out, err);
   if (command == "show") return runShowCommandLine(args.subspan(1), out, err);
   if (command == "search") return runSearchCommandLine(args.subspan(1), err);
@@ -122,7 +157,10 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
       const char* what = option                ? "unknown option"
                          : arg == args.front() ? "unknown command"
                                                : "unexpected argument";
-      err << "brevane: " << what << " '" << visibleText(arg) << "'\nTry 'brevane --help'.\n";
+      const std::string slip =
+          arg == args.front() ? suggestion(arg, option ? optionWords() : commandWords()) : "";
+      err << "brevane: " << what << " '" << visibleText(arg) << "'" << slip
+          << "\nTry 'brevane --help'.\n";
       return 2;
     }
   }

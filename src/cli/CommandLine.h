@@ -3,12 +3,17 @@
 #include <iosfwd>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace brevane::cli {
 
 /// The program's version, as `brevane --version` shows it.
 std::string_view programVersion();
+
+/// "; did you mean 'WORD'?" for the word of `words` that `typed` is a slip
+/// of (an edit or two away); empty when there is none.
+std::string suggestion(std::string_view typed, std::span<const std::string_view> words);
 
 /// Handles the command line's arguments (those after the program's name).
 /// Without arguments it answers nullopt: the console runs. The commands

@@ -98,6 +98,24 @@ std::string zeroNotes(const AppData& object) {
   return notes + l2;
 }
 
+std::string closestWord(std::string_view typed, std::span<const std::string_view> words,
+                        size_t edits) {
+  const std::string given(typed);
+  std::string best;
+  size_t bestDistance = edits + 1;
+  for (std::string_view word : words) {
+    const std::string candidate(word);
+    if (candidate == given) continue;
+    const size_t distance =
+        folded(candidate) == folded(given) ? 0 : editDistance(candidate, given, edits);
+    if (distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 bool mayBeMeant(const std::string& typed, const std::string& stored) {
   return folded(stored) == folded(typed) || editDistance(stored, typed, 2) <= 2;
 }

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "data/TextRules.h"
 #include "registry/AppData.h"
@@ -61,6 +63,12 @@ std::string nearestNote(const AppData& object);
 /// True when `stored` is the name a person who typed `typed` may have meant:
 /// it differs only in case or blanks, or by one or two characters.
 bool mayBeMeant(const std::string& typed, const std::string& stored);
+
+/// The word of `words` nearest to `typed` within `edits` edits (or that
+/// differs from it in case alone), the first of the nearest; empty when none
+/// is: for a slip in a command or an option.
+std::string closestWord(std::string_view typed, std::span<const std::string_view> words,
+                        size_t edits);
 
 /// "; did you mean OTHER?" for the first name of `stored` that `typed` may
 /// mean, escaped for a terminal; empty when there is none.

@@ -29,6 +29,17 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
       {"--version", 0, "brevane 0.1\n", ""},
       {"--verbose", 2, "", "brevane: unknown option '--verbose'\n" + hint},
       {"x", 2, "", "brevane: unknown command 'x'\n" + hint},
+      // A slip of a command or an option gets the word meant; a word too far
+      // from every one gets none.
+      {"serch demo", 2, "", "brevane: unknown command 'serch'; did you mean 'search'?\n" + hint},
+      {"lst", 2, "", "brevane: unknown command 'lst'; did you mean 'list'?\n" + hint},
+      {"nope", 2, "", "brevane: unknown command 'nope'\n" + hint},
+      {"search demo --cvs", 2, "",
+       "brevane: unknown option '--cvs'; did you mean '--csv'?\n" + hint},
+      {"sweep demo --step 3", 2, "",
+       "brevane: unknown option '--step'; did you mean '--steps'?\n" + hint},
+      {"--hlep", 2, "", "brevane: unknown option '--hlep'; did you mean '--help'?\n" + hint},
+      {"help serch", 2, "", "brevane: unknown command 'serch'; did you mean 'search'?\n" + hint},
       {"--help extra", 2, "", "brevane: unexpected argument 'extra'\n" + hint},
       // Without arguments: the console, byte for byte.
       {"", 0, kMenuPrompt + "\n" + kMenuPrompt + "\n", ""},
@@ -42,6 +53,33 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
     }
     EXPECT_EQ(run.err, c.err) << c.arguments;
   }
+}
+
+// Every command's own help: its usage, its options and an example, on
+// standard output with status 0, alike for --help, -h and help COMMAND.
+TEST(CommandLineTest, EveryCommandHasItsOwnHelp) {
+  ScratchDirectory dir;
+  const char* commands[] = {"list", "show", "search", "report", "solve",  "sweep", "nearest",
+                            "csv",  "new",  "set",    "copy",   "rename", "rm",    "help"};
+  for (const char* command : commands) {
+    const std::string word = command;
+    const testing::ProgramRun help = testing::runProgram(word + " --help", "");
+    EXPECT_EQ(help.exitStatus, 0) << word;
+    EXPECT_EQ(help.err, "") << word;
+    EXPECT_TRUE(help.out.starts_with("Usage: brevane " + word)) << help.out;
+    EXPECT_NE(help.out.find("\nExample:\n  brevane " + word), std::string::npos) << help.out;
+    // Help asked after other words, or another way, is the same help.
+    // (help's own word is a command, not a name.)
+    const std::string after = word == "help" ? "help -h" : word + " demo -h";
+    for (const std::string& other : {after, "help " + word}) {
+      const testing::ProgramRun again = testing::runProgram(other, "");
+      EXPECT_EQ(again.exitStatus, 0) << other;
+      EXPECT_EQ(again.out, help.out) << other;
+    }
+  }
+  // After "--", "-h" is a name.
+  EXPECT_EQ(testing::runProgram("show -- -h", "").exitStatus, 1);
+  EXPECT_TRUE(testing::runProgram("help", "").out.starts_with("Usage: brevane\n"));
 }
 
 TEST(CommandLineTest, AnOutputThatCannotBeWrittenIsAnError) {
