@@ -179,6 +179,11 @@ int runMainMenu(Console& console, Session& session) {
     }
     if (chosen == nullptr) {
       console.out() << "invalid input\n";
+      // At a terminal, a slip of one edit gets the command meant.
+      if (console.takesNotes()) {
+        const std::string meant = closestWord(*line, kCommandWords, 1);
+        if (!meant.empty()) console.note("note: did you mean " + meant + "?");
+      }
       warned = {};
       continue;
     }

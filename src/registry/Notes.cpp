@@ -103,17 +103,22 @@ std::string closestWord(std::string_view typed, std::span<const std::string_view
   const std::string given(typed);
   std::string best;
   size_t bestDistance = edits + 1;
+  bool tied = false;
   for (std::string_view word : words) {
     const std::string candidate(word);
     if (candidate == given) continue;
     const size_t distance =
         folded(candidate) == folded(given) ? 0 : editDistance(candidate, given, edits);
+    tied = tied && distance >= bestDistance;
     if (distance < bestDistance) {
       best = candidate;
       bestDistance = distance;
+    } else if (distance == bestDistance && distance <= edits) {
+      tied = true;
     }
   }
-  return best;
+  // Two words as near say nothing of which was meant.
+  return tied ? "" : best;
 }
 
 bool mayBeMeant(const std::string& typed, const std::string& stored) {

@@ -65,8 +65,8 @@ std::string nearestNote(const AppData& object);
 bool mayBeMeant(const std::string& typed, const std::string& stored);
 
 /// The word of `words` nearest to `typed` within `edits` edits (or that
-/// differs from it in case alone), the first of the nearest; empty when none
-/// is: for a slip in a command or an option.
+/// differs from it in case alone); empty when none is, or when two are as
+/// near: for a slip in a command or an option.
 std::string closestWord(std::string_view typed, std::span<const std::string_view> words,
                         size_t edits);
 

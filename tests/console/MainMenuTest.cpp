@@ -26,6 +26,34 @@ TEST(MainMenuTest, UnknownLinesAreInvalidInput) {
   }
 }
 
+// At a terminal alone, an answer one edit from a command gets the command
+// meant as a note; what the console writes is the same.
+TEST(MainMenuTest, ASlipOfACommandIsNotedAtATerminal) {
+  struct Case {
+    const char* line;
+    std::string notes;
+  };
+  const Case cases[] = {
+      {"lst", "note: did you mean ls?\n"},
+      {"Q", "note: did you mean q?\n"},
+      {"cll", "note: did you mean cl?\n"},
+      {"lss", "note: did you mean ls?\n"},
+      // Two commands as near ("s" and "v"), or none near.
+      {"sv", ""},
+      {"quit", ""},
+      {"xyz", ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    Controler registry;
+    std::string notes;
+    const std::string out =
+        testing::runSessionAtATerminal(std::string(c.line) + "\nq\n", registry, &notes);
+    EXPECT_EQ(notes, c.notes) << c.line;
+    EXPECT_NE(out.find("invalid input\n"), std::string::npos) << c.line;
+  }
+}
+
 TEST(MainMenuTest, EndOfInputEndsTheProgram) {
   struct Case {
     const char* input;
