@@ -107,7 +107,7 @@ void apply(const std::vector<Edit>& edits, Controler& registry, int slot, bool h
         const std::string note = fillNote(object, edit.range, edit.a, edit.b, edit.c);
         if (!note.empty()) err << note << "\n";
         const std::string kept =
-            hadValues ? keptSlotsNote(object, edit.range, fillCount(edit.a, edit.b, edit.c)) : "";
+            keptSlotsNote(object, edit.range, fillCount(edit.a, edit.b, edit.c), hadValues);
         if (!kept.empty()) err << kept << "\n";
         break;
       }

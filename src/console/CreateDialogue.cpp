@@ -52,7 +52,11 @@ Flow runCreateDialogue(Console& console, Controler& registry) {
     registry.editDataAt(slot, fill->indicator, fill->min, fill->max, fill->interval);
     if (const std::optional<RangeId> range = rangeOfIndicator(fill->indicator);
         console.takesNotes() && range) {
-      console.note(fillNote(registry.copyOf(slot), *range, fill->min, fill->max, fill->interval));
+      const AppData object = registry.copyOf(slot);
+      console.note(fillNote(object, *range, fill->min, fill->max, fill->interval));
+      // The slots that the fill did not reach hold 0, which the search takes.
+      console.note(
+          keptSlotsNote(object, *range, fillCount(fill->min, fill->max, fill->interval), false));
     }
   }
   if (console.takesNotes()) console.note(zeroNotes(registry.copyOf(slot)));

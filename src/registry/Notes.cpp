@@ -65,7 +65,7 @@ std::string fillNote(const AppData& object, RangeId range, int32_t low, int32_t 
          std::to_string(step) + " covers " + std::to_string(covers);
 }
 
-std::string keptSlotsNote(const AppData& object, RangeId range, int stored) {
+std::string keptSlotsNote(const AppData& object, RangeId range, int stored, bool hadValues) {
   if (stored <= 0 || stored >= kSlots) return "";
   const Range& values = object.values().range(range);
   const int32_t first = values[static_cast<size_t>(stored)];
@@ -73,10 +73,18 @@ std::string keptSlotsNote(const AppData& object, RangeId range, int stored) {
   const std::string label(labelOf(range));
   const std::string kept =
       first == last ? std::to_string(first) : std::to_string(first) + ".." + std::to_string(last);
-  const std::string slots = stored + 1 == kSlots
-                                ? " slot 11 keeps "
-                                : " slots " + std::to_string(stored + 1) + "..11 keep ";
-  return "note: " + label + slots + kept + " from before; the search takes all eleven";
+  const bool one = stored + 1 == kSlots;
+  const std::string slots = one ? " slot 11 " : " slots " + std::to_string(stored + 1) + "..11 ";
+  if (!hadValues) {
+    // A range of one value throughout holds nothing unlooked-for.
+    if (std::all_of(values.begin(), values.end(), [first](int32_t v) { return v == first; })) {
+      return "";
+    }
+    return "note: " + label + slots + (one ? "holds " : "hold ") + kept +
+           "; the search takes all eleven (a step of 0 fills all eleven with one value)";
+  }
+  return "note: " + label + slots + (one ? "keeps " : "keep ") + kept +
+         " from before; the search takes all eleven";
 }
 
 std::string zerosIn(const AppData& object, RangeId range) {

@@ -30,8 +30,11 @@ std::string fillNote(const AppData& object, RangeId range, int32_t low, int32_t 
 /// After a fill of `object`'s range `range` that stored `stored` values
 /// (1 to 10) into an object that had values before: "note: R2 slots 3..11
 /// keep 200000..600000 from before; the search takes all eleven" (the first
-/// and the last kept value). Empty when the fill reached every slot.
-std::string keptSlotsNote(const AppData& object, RangeId range, int stored);
+/// and the last kept value). Empty when the fill reached every slot. For a
+/// new object (`hadValues` false), whose other slots hold 0: "note: R2 slots
+/// 2..11 hold 0; the search takes all eleven (a step of 0 fills all eleven
+/// with one value)".
+std::string keptSlotsNote(const AppData& object, RangeId range, int stored, bool hadValues = true);
 
 /// "R1 holds 0 in 10 of its 11 values" for `range`, or the empty text when
 /// it holds no 0.

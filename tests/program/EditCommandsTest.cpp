@@ -85,8 +85,9 @@ TEST(EditCommandsTest, EachCommandSavesWhatTheConsoleSaves) {
   }
 }
 
-// A set that fills fewer than eleven slots says which keep their values,
-// since the search takes those too; a new object says nothing of its zeros.
+// A fill of fewer than eleven slots says which keep their values, since the
+// search takes those too: a set's from before, a new object's zeros, with
+// the way to fill all eleven; a range of one value throughout says nothing.
 TEST(EditCommandsTest, AFillSaysWhichSlotsKeepTheirValues) {
   struct Case {
     const char* arguments;
@@ -100,6 +101,8 @@ TEST(EditCommandsTest, AFillSaysWhichSlotsKeepTheirValues) {
        "note: R2 slot 11 keeps 0 from before; the search takes all eleven\n" + changed},
       {"set demo --l1 7:7:0", changed},
       {"new fresh --r2 1:2",
+       "note: R2 slots 3..11 hold 0; the search takes all eleven (a step of 0 fills all eleven "
+       "with one value)\n"
        "note: R1 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
        "note: L2 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
        "brevane: added fresh (2 objects in " +

@@ -119,6 +119,12 @@ TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
   testing::runSessionAtATerminal(input, registry, &notes);
   EXPECT_EQ(notes,
             "note: R1 holds 1..11 (11 values); the range 1..100 by 1 covers 100\n"
+            "note: R2 slots 3..11 hold 0; the search takes all eleven (a step of 0 fills all "
+            "eleven with one value)\n"
+            "note: L1 slots 3..11 hold 0; the search takes all eleven (a step of 0 fills all "
+            "eleven with one value)\n"
+            "note: L2 slots 4..11 hold 0; the search takes all eleven (a step of 0 fills all "
+            "eleven with one value)\n"
             "note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\n"
             "note: downdrift l; ?Vleft 250, ?Vright -40, ?Vgross 7\n"
             "note: no object is named Pier; did you mean pier?\n"
