@@ -41,13 +41,15 @@ bool warnBeforeLosingChanges(Console& console, Session& session, std::string_vie
     return false;
   }
   warned.command = command;
-  const std::string count = objectCount(static_cast<size_t>(registry.getCount()));
+  const size_t objects = static_cast<size_t>(registry.getCount());
+  const std::string count = objectCount(objects);
   if (command == "q") {
     console.note("There are unsaved changes (" + count +
                  "). Type s to save them, or q again to quit without saving.");
   } else {
-    console.note("Loading replaces the " + count +
-                 " here, which have unsaved changes. Type ld again to load anyway.");
+    console.note("Loading replaces the " + count + " here, which " +
+                 (objects == 1 ? "has" : "have") +
+                 " unsaved changes. Type ld again to load anyway.");
   }
   return true;
 }
@@ -70,8 +72,9 @@ bool warnBeforeReplacingTheSavedState(Console& console, Session& session, std::s
   if (!saved || *saved == 0) return false;
   session.release();
   warned.command = command;
-  console.note(session.stateFile() + " holds " + objectCount(*saved) +
-               " that are not loaded here; saving replaces them with the " +
+  console.note(session.stateFile() + " holds " + objectCount(*saved) + " that " +
+               (*saved == 1 ? "is" : "are") + " not loaded here; saving replaces " +
+               (*saved == 1 ? "it" : "them") + " with the " +
                objectCount(static_cast<size_t>(session.registry().getCount())) +
                " here. Type s again to save anyway.");
   return true;
@@ -138,7 +141,7 @@ void noteSavedStateHere(Console& console, const Session& session) {
   if (!saved || *saved == 0) return;
   console.note("note: " + session.stateFile() + " here holds " + objectCount(*saved) + ", saved " +
                localTimeText(static_cast<std::time_t>(file->modifiedSeconds)) +
-               "; type ld to load them");
+               "; type ld to load " + (*saved == 1 ? "it" : "them"));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace brevane {
 
 std::string volumesText(const Volumes& volumes) {
-  return "?Vleft " + std::to_string(volumes.left) + ", ?Vright " + std::to_string(volumes.right) +
-         ", ?Vgross " + std::to_string(volumes.gross);
+  return "left " + std::to_string(volumes.left) + ", right " + std::to_string(volumes.right) +
+         ", gross " + std::to_string(volumes.gross);
 }
 
 }  // namespace brevane

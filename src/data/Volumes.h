@@ -18,7 +18,7 @@ struct Volumes {
   bool operator==(const Volumes&) const = default;
 };
 
-/// "?Vleft 250, ?Vright -40, ?Vgross 7": the volumes as every listing shows them.
+/// "left 250, right -40, gross 7": the volumes as every listing shows them.
 std::string volumesText(const Volumes& volumes);
 
 }  // namespace brevane

@@ -78,7 +78,7 @@ std::string closestWord(std::string_view typed, std::span<const std::string_view
 template <typename Names>
 std::string didYouMean(const std::string& typed, const Names& stored);
 
-/// "note: downdrift r; ?Vleft 250, ?Vright -40, ?Vgross 7".
+/// "note: downdrift r; left 250, right -40, gross 7".
 std::string objectNote(const AppData& object);
 
 template <typename Names>

@@ -78,7 +78,7 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       "There are unsaved changes (1 object). Type s to save them, or q again "
       "to quit without saving.\n";
   const std::string ld =
-      "Loading replaces the 1 object here, which have unsaved changes. Type "
+      "Loading replaces the 1 object here, which has unsaved changes. Type "
       "ld again to load anyway.\n";
   // An object whose search accepts nothing.
   const std::string create = "c\nx\nr\n1\n1\n0\n\n\n\n\n\n\n1\n1\n0\n\n\n\n";

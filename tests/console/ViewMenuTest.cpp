@@ -85,7 +85,7 @@ TEST(ViewMenuTest, EveryOptionShowsTheHeaderAgain) {
 }
 
 TEST(ViewMenuTest, VolumesEditedInTheViewLandWhereTheCreateDialoguePutsThem) {
-  // Created with ?Vleft 250, ?Vright -40, ?Vgross 7; then the same volumes
+  // Created with left 250, right -40, gross 7; then the same volumes
   // given again in the view (Vr, Vl, Vg) change nothing.
   Controler registry;
   runSession("c\npier\nl\n1\n1\n\n1\n1\n\n1\n1\n\n1\n1\n\n250\n-40\n7\nq\n", registry);

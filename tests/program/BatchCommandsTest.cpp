@@ -139,7 +139,7 @@ TEST(BatchCommandsTest, ShowTellsEverythingOfAnObject) {
   EXPECT_EQ(run.out,
             "demo\n"
             "downdrift: l\n"
-            "volumes: ?Vleft 1, ?Vright 2, ?Vgross 3\n"
+            "volumes: left 1, right 2, gross 3\n"
             "R1      R2      L1    L2     m1      m2\n"
             " 1  300000  450000     1  98824  179266\n"
             " 2  400000  451000   501  49412     357\n"

@@ -269,7 +269,7 @@ def notes_and_guards(program, workdir):
     term.send(b"pier\r")
     term.expect(b">> ")
     term.send(b"p\r")
-    term.expect(b"note: downdrift l; ?Vleft 250, ?Vright -40, ?Vgross 7\r\n")
+    term.expect(b"note: downdrift l; left 250, right -40, gross 7\r\n")
     term.send(b"c\r")
     term.expect(b"(leave blank for default): ")
     term.send(b"x.csv\r")
@@ -309,12 +309,12 @@ def notes_and_guards(program, workdir):
     # it is loaded; then it saves at once.
     term = Terminal(program, workdir)
     term.expect(b"note: BrevaneSystemSavedState.csv here holds 1 object, saved ")
-    term.expect(b"; type ld to load them\r\n")
+    term.expect(b"; type ld to load it\r\n")
     term.expect(MAIN_PROMPT)
     create(term, b"jetty", DEMO)
     term.send(b"s\r")
-    term.expect(b"BrevaneSystemSavedState.csv holds 1 object that are not loaded here; saving "
-                b"replaces them with the 1 object here. Type s again to save anyway.\r\n")
+    term.expect(b"BrevaneSystemSavedState.csv holds 1 object that is not loaded here; saving "
+                b"replaces it with the 1 object here. Type s again to save anyway.\r\n")
     term.expect(MAIN_PROMPT)
     term.send(b"ld\r")
     term.expect(b"Type ld again to load anyway.")
@@ -361,7 +361,7 @@ def lock_waits(program, workdir):
     with open(state, "wb") as saved:
         saved.write(other)
     fcntl.flock(folder, fcntl.LOCK_UN)
-    term.expect(b"BrevaneSystemSavedState.csv holds 1 object that are not loaded here")
+    term.expect(b"BrevaneSystemSavedState.csv holds 1 object that is not loaded here")
     term.expect(MAIN_PROMPT)
     with open(state, "rb") as saved:
         check("the holder's edit stays", saved.read() == other)

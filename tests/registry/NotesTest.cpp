@@ -126,7 +126,7 @@ TEST(NotesTest, AtATerminalEachAnswerSaysWhatItDid) {
             "note: L2 slots 4..11 hold 0; the search takes all eleven (a step of 0 fills all "
             "eleven with one value)\n"
             "note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\n"
-            "note: downdrift l; ?Vleft 250, ?Vright -40, ?Vgross 7\n"
+            "note: downdrift l; left 250, right -40, gross 7\n"
             "note: no object is named Pier; did you mean pier?\n"
             "note: L2 holds 0 in 8 of its 11 values; a search needs no 0 in R1 or L2\n"
             "note: no/such/x.csv: No such file or directory\n"

@@ -73,11 +73,11 @@ TEST(FamilyPageTest, TheComparisonTableStatesEachMembersOwnFigures) {
       "1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>other side</td><td class=\"words\">downdrift r</td><td>0</td><td>0</td>"
       "<td>at p1 = 1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
-      "<tr><td>volumes</td><td class=\"words\">?Vleft 7, ?Vright 8, ?Vgross 9</td><td>0</td>"
+      "<tr><td>volumes</td><td class=\"words\">left 7, right 8, gross 9</td><td>0</td>"
       "<td>0</td><td>at "
       "dvchk</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>big</td><td class=\"words\">R1 all 300000; R2 all 400000; L1 all 50000; L2 all "
-      "100000; ?Vleft 0, ?Vright 0, ?Vgross 0; downdrift r</td><td>1,771,561</td>"
+      "100000; left 0, right 0, gross 0; downdrift r</td><td>1,771,561</td>"
       "<td>1,771,561</td><td>accepts</td><td>1</td><td>-48,824..+51,175</td>"
       "<td>-20,733..+379,265</td></tr>",
       "<tr><td>clipped</td><td class=\"words\">R1 all 300000; L2 all -2147483648</td><td>0</td>"
