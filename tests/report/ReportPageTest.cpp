@@ -88,4 +88,16 @@ TEST(ReportPageTest, SaysWhatToChange) {
   EXPECT_NE(awaySection.find("R1 moved by steps of 1"), std::string::npos);
 }
 
+// The headline count reads at the page's own size: the maps' tiny count
+// style is for their cells alone.
+TEST(ReportPageTest, TheHeadlineIsNotDrawnAtTheMapsSize) {
+  const std::string page = pageOf(testing::demoObject());
+  const std::string style = page.substr(0, page.find("</style>"));
+  EXPECT_EQ(style.find("}.count{"), std::string::npos) << style;
+  EXPECT_EQ(style.find("\n.count{"), std::string::npos) << style;
+  EXPECT_NE(style.find("p.count{font-size:16px"), std::string::npos) << style;
+  EXPECT_NE(page.find("<p class=\"count\">4 of 1,771,561 combinations accepted"),
+            std::string::npos);
+}
+
 }  // namespace brevane::report
