@@ -12,56 +12,65 @@ namespace {
 // The text form lists this many choices; the CSV form all.
 constexpr size_t kListedChoices = 20;
 
-// "a", "a and b", "a, b and c".
+// The choices whose pairs of the object's own values the text names.
+constexpr size_t kNamedChoices = 3;
+
+// A value as the windows are written: "450,000", "-1,234".
+std::string valueText(int32_t value) {
+  std::string text = value < 0 ? "-" : "";
+  text += search::withThousands(static_cast<uint64_t>(value < 0 ? -int64_t{value} : value));
+  return text;
+}
+
+// "a", "a and b", "a, b and c", each as valueText writes it.
 std::string listed(const std::vector<int32_t>& values) {
   std::string text;
   for (size_t n = 0; n < values.size(); ++n) {
     if (n > 0) text += n + 1 == values.size() ? " and " : ", ";
-    text += std::to_string(values[n]);
+    text += valueText(values[n]);
   }
   return text;
 }
 
-// "L1: 450000 and 451000 of 11 values lie in one choice's windows with one
-// of its R2 values": the distinct values of `range`, in slot order, for which
-// `hasPartner` finds a partner in the other range.
-template <typename HasPartner>
-std::string valuesWithAPartner(const char* label, const char* other, const Range& range,
-                               HasPartner hasPartner) {
-  std::vector<int32_t> paired;
+// The distinct values of `range`, in slot order, that lie in [low, high].
+std::vector<int32_t> valuesWithin(const Range& range, int32_t low, int32_t high) {
+  std::vector<int32_t> inside;
   for (int32_t value : range) {
-    if (hasPartner(value) && std::find(paired.begin(), paired.end(), value) == paired.end()) {
-      paired.push_back(value);
+    if (value >= low && value <= high &&
+        std::find(inside.begin(), inside.end(), value) == inside.end()) {
+      inside.push_back(value);
     }
   }
-  return std::string(label) + ": " + listed(paired) + " of " + std::to_string(kSlots) + " values " +
-         (paired.size() == 1 ? "lies" : "lie") + " in one choice's windows with one of its " +
-         other + " values\n";
+  return inside;
 }
 
-// The object's own L1 and r2 values that one choice's two windows hold
-// together: those are the combinations the search accepts.
+// Which of the object's own L1 and r2 values the two windows of one choice
+// hold together, choice by choice: those are the combinations the search
+// accepts. Or, plainly, that no choice holds one of each.
 std::string ownValuesThatBalance(const AppData& object,
                                  const std::vector<search::BalanceWindow>& windows) {
-  const Range& l1s = object.getL1();
-  const Range& r2s = object.getR2();
-  const auto together = [&windows](int32_t l1, int32_t r2) {
-    return std::any_of(windows.begin(), windows.end(), [l1, r2](const search::BalanceWindow& w) {
-      return search::balances(w, l1, r2);
-    });
-  };
-  const auto withSomeR2 = [&](int32_t l1) {
-    return std::any_of(r2s.begin(), r2s.end(), [&](int32_t r2) { return together(l1, r2); });
-  };
-  const auto withSomeL1 = [&](int32_t r2) {
-    return std::any_of(l1s.begin(), l1s.end(), [&](int32_t l1) { return together(l1, r2); });
-  };
-  if (std::none_of(l1s.begin(), l1s.end(), withSomeR2)) {
-    return "L1, R2: none of their values lie in one choice's windows together, so the search "
-           "accepts nothing\n";
+  std::vector<std::string> lines;
+  size_t holding = 0;
+  for (const search::BalanceWindow& w : windows) {
+    const std::vector<int32_t> l1 = valuesWithin(object.getL1(), w.l1Low, w.l1High);
+    const std::vector<int32_t> r2 = valuesWithin(object.getR2(), w.r2Low, w.r2High);
+    if (l1.empty() || r2.empty()) continue;
+    if (++holding > kNamedChoices) continue;
+    lines.push_back("r1 " + std::to_string(w.r1) + ", L2 " + std::to_string(w.l2) + ", m1 " +
+                    std::to_string(w.m1) + ", m2 " + std::to_string(w.m2) + ": L1 " + listed(l1) +
+                    " with r2 " + listed(r2) + "\n");
   }
-  return valuesWithAPartner("L1", "R2", l1s, withSomeR2) +
-         valuesWithAPartner("R2", "L1", r2s, withSomeL1);
+  if (holding == 0) {
+    return "its own values: none; no choice's two windows hold one of its L1 and one of its R2 "
+           "values, so the search accepts nothing\n";
+  }
+  std::string text = "its own values in the windows of " + search::withThousands(holding) +
+                     (holding == 1 ? " choice" : " choices") + ":\n";
+  for (const std::string& line : lines) text += line;
+  if (holding > kNamedChoices) {
+    text += "... and " + search::withThousands(holding - kNamedChoices) + " more\n";
+  }
+  return text;
 }
 
 }  // namespace

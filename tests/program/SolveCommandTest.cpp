@@ -47,9 +47,8 @@ TEST(SolveCommandTest, WindowsAsCsvAndAsText) {
       {"solve demo",
        "demo: 1 of its 14,641 choices of r1, L2, m1 and m2 can balance\n"
        "r1 11, L2 4501, m1 49412, m2 59: L1 449,209..453,709, r2 244,837..644,835\n"
-       "L1: 450000 and 451000 of 11 values lie in one choice's windows with one of its R2 values\n"
-       "R2: 300000 and 400000 of 11 values lie in one choice's windows with one of its L1 "
-       "values\n"},
+       "its own values in the windows of 1 choice:\n"
+       "r1 11, L2 4501, m1 49412, m2 59: L1 450,000 and 451,000 with r2 300,000 and 400,000\n"},
       {"solve none --csv", "r1,L2,m1,m2,L1_low,L1_high,r2_low,r2_high\n"},
       {"solve none",
        "none: 0 of its 1 choices of r1, L2, m1 and m2 can balance\n"

@@ -32,14 +32,17 @@ AppData objectWith(std::vector<int32_t> l1, std::vector<int32_t> r2, int32_t res
   return AppData(values);
 }
 
-// The lines that say which of the object's own L1 and R2 values lie in one
-// choice's two windows together: a window's edges belong to it, a value held
-// by several slots is named once, and an L1 in one choice's window with an r2
-// only in another's balances with nothing.
+// The lines that say which of the object's own L1 and R2 values lie in the
+// two windows of one choice together, choice by choice: a window's edges
+// belong to it, a value held by several slots is named once, an L1 in one
+// choice's window with an r2 only in another's balances with nothing, and
+// past three choices one line says how many more.
 TEST(SolveTextTest, SaysWhichOwnValuesLieInOneChoicesWindowsTogether) {
   const std::string none =
-      "L1, R2: none of their values lie in one choice's windows together, so the search accepts "
-      "nothing\n";
+      "its own values: none; no choice's two windows hold one of its L1 and one of its R2 "
+      "values, so the search accepts nothing\n";
+  const std::string first = "r1 1, L2 2, m1 3, m2 4: L1 ";
+  const std::string second = "r1 1, L2 2, m1 3, m2 5: L1 ";
   struct Case {
     const char* what;
     std::vector<int32_t> l1, r2;
@@ -51,23 +54,21 @@ TEST(SolveTextTest, SaysWhichOwnValuesLieInOneChoicesWindowsTogether) {
        {10, 20},
        {100, 200},
        1,
-       "L1: 10 and 20 of 11 values lie in one choice's windows with one of its R2 values\n"
-       "R2: 100 and 200 of 11 values lie in one choice's windows with one of its L1 values\n"},
+       "its own values in the windows of 1 choice:\n" + first + "10 and 20 with r2 100 and 200\n"},
       {"just outside", {9, 21}, {99, 201}, 1, none},
       {"repeated",
        {15, 15, 15},
        {150, 150, 120},
        1,
-       "L1: 15 of 11 values lies in one choice's windows with one of its R2 values\n"
-       "R2: 150 and 120 of 11 values lie in one choice's windows with one of its L1 values\n"},
+       "its own values in the windows of 1 choice:\n" + first + "15 with r2 150 and 120\n"},
       {"L1 inside, no r2 inside", {11, 12, 13}, {}, 1, none},
       {"each in another choice's window", {15}, {350}, 2, none},
       {"each pair in its own choice's windows",
        {35, 15},
        {150, 350, 250},
        2,
-       "L1: 35 and 15 of 11 values lie in one choice's windows with one of its R2 values\n"
-       "R2: 150 and 350 of 11 values lie in one choice's windows with one of its L1 values\n"},
+       "its own values in the windows of 2 choices:\n" + first + "15 with r2 150\n" + second +
+           "35 with r2 350\n"},
   };
   for (const Case& c : cases) {
     search::BalanceSolution solution = windowsOf(1);
@@ -76,6 +77,21 @@ TEST(SolveTextTest, SaysWhichOwnValuesLieInOneChoicesWindowsTogether) {
     const std::string text = solveText(objectWith(c.l1, c.r2, 1000), solution);
     EXPECT_TRUE(text.ends_with(c.said)) << c.what << ":\n" << text;
   }
+  // Past three choices, how many more; values as the windows are written.
+  const std::string many = solveText(objectWith({12000}, {-1500}, 99999), [] {
+    search::BalanceSolution solution;
+    solution.choices = 14641;
+    for (int32_t m2 = 0; m2 < 5; ++m2)
+      solution.windows.push_back({1, 2, 3, m2, 0, 20000, -2000, 0});
+    return solution;
+  }());
+  EXPECT_TRUE(
+      many.ends_with("its own values in the windows of 5 choices:\n"
+                     "r1 1, L2 2, m1 3, m2 0: L1 12,000 with r2 -1,500\n"
+                     "r1 1, L2 2, m1 3, m2 1: L1 12,000 with r2 -1,500\n"
+                     "r1 1, L2 2, m1 3, m2 2: L1 12,000 with r2 -1,500\n"
+                     "... and 2 more\n"))
+      << many;
 }
 
 // The first 20 windows are listed; past them, one line says how many more.
@@ -112,13 +128,12 @@ TEST(SolveTextTest, ListsTwentyWindowsThenSaysHowManyMore) {
 TEST(SolveTextTest, TheDemosWindowAsTextAndCsv) {
   const AppData demo = testing::demoObject();
   const search::BalanceSolution solution = search::solveBalance(demo.values());
-  EXPECT_EQ(solveText(demo, solution),
-            "demo: 1 of its 14,641 choices of r1, L2, m1 and m2 can balance\n"
-            "r1 11, L2 4501, m1 49412, m2 59: L1 449,209..453,709, r2 244,837..644,835\n"
-            "L1: 450000 and 451000 of 11 values lie in one choice's windows with one of its R2 "
-            "values\n"
-            "R2: 300000 and 400000 of 11 values lie in one choice's windows with one of its L1 "
-            "values\n");
+  EXPECT_EQ(
+      solveText(demo, solution),
+      "demo: 1 of its 14,641 choices of r1, L2, m1 and m2 can balance\n"
+      "r1 11, L2 4501, m1 49412, m2 59: L1 449,209..453,709, r2 244,837..644,835\n"
+      "its own values in the windows of 1 choice:\n"
+      "r1 11, L2 4501, m1 49412, m2 59: L1 450,000 and 451,000 with r2 300,000 and 400,000\n");
   EXPECT_EQ(solveCsv(solution),
             "r1,L2,m1,m2,L1_low,L1_high,r2_low,r2_high\n"
             "11,4501,49412,59,449209,453709,244837,644835\n");
