@@ -22,6 +22,42 @@ def blocks_after(readme, heading):
     return [block.split("\n") for block in re.findall(r"```\n(.*?)\n```", section, re.S)]
 
 
+def run_transcripts(program, readme):
+    """Runs every fenced block of the README whose lines start "$ ", in order
+    and in one fresh folder, and compares what each command prints, standard
+    error included, with the lines after it. A command that needs pandas is
+    skipped where pandas is not installed. Answers how many ran."""
+    steps = []
+    for block in re.findall(r"```\n(.*?)\n```", readme, re.S):
+        lines = block.split("\n")
+        if not lines[0].startswith("$ "):
+            continue
+        for line in lines:
+            if line.startswith("$ "):
+                steps.append((line[2:], []))
+            else:
+                steps[-1][1].append(line)
+    env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C"}
+    has_pandas = subprocess.run(["bash", "-c", "python3 -c 'import pandas'"], env=env,
+                                capture_output=True).returncode == 0
+    ran = 0
+    with tempfile.TemporaryDirectory() as workdir:
+        for command, expected in steps:
+            if "pandas" in command and not has_pandas:
+                print(f"readme: skipped, pandas is not installed: {command}")
+                continue
+            run = subprocess.run(["bash", "-c", "{ " + command + "\n} 2>&1"], cwd=workdir, env=env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=False)
+            wanted = "".join(line + "\n" for line in expected)
+            if run.stdout.decode() != wanted:
+                raise AssertionError(f"$ {command}\nprinted:\n{run.stdout.decode()}\n"
+                                     f"the README shows:\n{wanted}")
+            ran += 1
+    if ran < 3:
+        raise AssertionError(f"only {ran} README commands ran")
+    return ran
+
+
 def main():
     program, readme_path = os.path.abspath(sys.argv[1]), sys.argv[2]
     with open(readme_path, encoding="utf-8") as readme_file:
@@ -63,7 +99,9 @@ def main():
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True)
         if run.stdout.decode() != script.group(2) + "\n":
             raise AssertionError(f"the loop printed:\n{run.stdout.decode()}")
-    print("readme: the short session and the loop of alternatives do what the README says")
+    commands = run_transcripts(program, readme)
+    print(f"readme: the short session, the loop of alternatives and {commands} transcript "
+          "commands do what the README says")
 
 
 if __name__ == "__main__":
