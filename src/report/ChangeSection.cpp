@@ -60,7 +60,7 @@ std::string sweepChart(const RangeSweep& sweep) {
     const uint64_t count = row.accepted.value_or(0);
     const double height = plotHeight * static_cast<double>(count) / static_cast<double>(most);
     const double x = kLeft + step * static_cast<double>(n) + step * 0.1;
-    const std::string title = name + " moved by " + signedText(row.shift) + ": " +
+    const std::string title = name + " " + signedText(row.shift) + ": " +
                               (row.accepted ? lines(count) : std::string("not possible")) +
                               (row.k == 0 ? " (the object)" : "");
     svg += "<rect class=\"" + std::string(row.k == 0 ? "own" : "bar") + "\" x=\"" + number(x) +
@@ -100,7 +100,8 @@ std::string shiftCell(const search::NearestShift& shift) {
 
 std::string changeSection(const AppData& object, uint64_t accepted) {
   std::string html =
-      "<h2>What to change</h2>\n<p>The lines the search accepts with one range moved (all eleven "
+      "<div class=\"keep\"><h2>What to change</h2>\n<p>The lines the search accepts with one range "
+      "moved (all eleven "
       "of its values by the same shift), the others as they are; the object itself in orange.</p>\n"
       "<div class=\"charts\">\n";
   for (const RangeSweep& sweep : pageSweeps(object)) html += sweepChart(sweep);
@@ -117,7 +118,7 @@ std::string changeSection(const AppData& object, uint64_t accepted) {
             "</td><td class=\"words\">" + htmlText(nearestLine(object, {range, shift})) +
             "</td></tr>\n";
   }
-  return html + "</table>\n";
+  return html + "</table>\n</div>\n";
 }
 
 }  // namespace brevane::report

@@ -43,12 +43,14 @@ std::string stopSentence(const search::SearchFunnel& funnel) {
 // a table), and where the object's own L1 and R2 values lie against them.
 std::string balanceSection(const AppData& object) {
   const search::BalanceSolution solution = search::solveBalance(object.values());
-  std::string html = "<h2>What would balance</h2>\n<p>" + withThousands(solution.windows.size()) +
-                     " of its " + withThousands(solution.choices) +
+  std::string html = "<div class=\"keep\"><h2>What would balance</h2>\n<p>" +
+                     withThousands(solution.windows.size()) + " of its " +
+                     withThousands(solution.choices) +
                      " choices of r1, L2, m1 and m2 can balance: with L1 and r2 in these windows "
                      "the search accepts, whatever L1 and R2 hold now.</p>\n";
   if (solution.windows.empty()) {
-    return html + "<p class=\"stop\">" + htmlText(search::noBalanceReason(solution)) + ".</p>\n";
+    return html + "<p class=\"stop\">" + htmlText(search::noBalanceReason(solution)) +
+           ".</p>\n</div>\n";
   }
   constexpr size_t kShown = 20;
   html +=
@@ -77,13 +79,14 @@ std::string balanceSection(const AppData& object) {
   html +=
       "<p>The windows as bars, the object's own values as dots: solid inside a window, hollow "
       "outside every one.</p>\n<div class=\"charts\">\n" +
-      windowAxis("L1", l1, object.getL1()) + windowAxis("r2", r2, object.getR2()) + "</div>\n";
+      windowAxis("L1", l1, object.getL1()) + windowAxis("r2", r2, object.getR2()) +
+      "</div>\n</div>\n";
   return html;
 }
 
 constexpr std::string_view kStyle =
     "<style>\n"
-    "@page{margin:14mm}\n"
+    "@page{size:A4;margin:12mm}\n"
     "body{background:#fff;color:#111;font:14px/1.4 sans-serif;max-width:720px;margin:1em auto}\n"
     "h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:22px 0 6px;"
     "border-bottom:1px solid #ccc}\n"
@@ -101,9 +104,14 @@ constexpr std::string_view kStyle =
     ".words{text-align:left}.family td,.family th{padding:1px 4px}dt{font-weight:bold}dd{margin:0 "
     "0 6px 16px}\n"
     "summary{font-size:18px;font-weight:bold;margin:18px 0 4px;cursor:pointer}\n"
-    "table,.charts,dl{break-inside:avoid}h2{break-after:avoid}\n"
+    "table,.charts,dl,.keep{break-inside:avoid}h2{break-after:avoid}\n"
     "@media print{details.member::details-content{content-visibility:visible;display:block}"
-    "details.member{break-before:page}summary{list-style:none}}\n"
+    "details.member{break-before:page}summary{list-style:none}\n"
+    // On paper three charts a row, the maps smaller, and a chart never apart
+    // from the words before it: the page of one object on three sheets.
+    "body{font-size:11px;max-width:none;margin:0}h2{margin:10px 0 4px;font-size:14px}"
+    "table{font-size:10px}.charts{break-inside:auto;gap:2px}svg.chart{width:32%}"
+    "svg.maps{width:58%}p{break-after:avoid}}\n"
     "</style>\n";
 
 }  // namespace

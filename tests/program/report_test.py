@@ -169,10 +169,11 @@ def ink_of_pages(pdf, workdir):
     return shares
 
 
-def check_printed(workdir, page, needed):
+def check_printed(workdir, page, needed, most_sheets=None):
     """Prints `page` to PDF with headless Chromium, as a person would, and
-    checks that every page holds ink and that the printed text holds
-    `needed` (values that a reader must see without hovering)."""
+    checks that every page holds ink, that the printed text holds `needed`
+    (values that a reader must see without hovering), that the paper is A4,
+    as the page asks, and that it takes at most `most_sheets` sheets."""
     browser = shutil.which("chromium")
     if browser is None or shutil.which("pdftoppm") is None or shutil.which("pdftotext") is None:
         print("report: print check skipped: chromium or poppler-utils is not installed "
@@ -186,6 +187,12 @@ def check_printed(workdir, page, needed):
     shares = ink_of_pages(pdf, workdir)
     if not shares or min(shares) < 0.001:
         raise AssertionError(f"{page}: a printed page is blank: ink {shares}")
+    if most_sheets is not None and len(shares) > most_sheets:
+        raise AssertionError(f"{page}: printed on {len(shares)} sheets, more than {most_sheets}")
+    if shutil.which("pdfinfo") is not None:
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, check=True).stdout.decode()
+        if "(A4)" not in info:
+            raise AssertionError(f"{page}: not printed on A4: {info}")
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
                           check=True).stdout.decode()
     missing = [value for value in needed if value not in text]
@@ -209,7 +216,8 @@ def main():
                 raise AssertionError(f"the maps lack the tick {value}")
         check_printed(workdir, "page.html",
                       ["300000", "400000", "450000", "451000", "4501", "1,771,561", "5,445",
-                       "What the columns mean", "What would balance", "449,209..453,709"])
+                       "What the columns mean", "What would balance", "449,209..453,709",
+                       "What to change", "-1,791..+3,709"], most_sheets=3)
 
         # A family of three made with copy and set: one page whose table agrees
         # with each alternative's own search, and whose parts print open.

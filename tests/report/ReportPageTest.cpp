@@ -69,10 +69,9 @@ TEST(ReportPageTest, SaysWhatToChange) {
   const std::string page = pageOf(testing::demoObject());
   const std::string section = page.substr(page.find("<h2>What to change</h2>"));
   for (const char* expected :
-       {"<title>L1 moved by +1,000: 4 lines</title>", "<title>L1 moved by -1,000: 2 lines</title>",
-        "<title>L1 moved by 0: 4 lines (the object)</title>",
-        "<title>R2 moved by +100,000: 4 lines</title>", "<rect class=\"own\"",
-        "<tr><td>L1</td><td>-1,791..+3,709</td><td>4</td>",
+       {"<title>L1 +1,000: 4 lines</title>", "<title>L1 -1,000: 2 lines</title>",
+        "<title>L1 0: 4 lines (the object)</title>", "<title>R2 +100,000: 4 lines</title>",
+        "<rect class=\"own\"", "<tr><td>L1</td><td>-1,791..+3,709</td><td>4</td>",
         "<tr><td>R1</td><td>0..+1</td><td>4</td>"}) {
     EXPECT_NE(section.find(expected), std::string::npos) << expected;
   }
