@@ -70,7 +70,11 @@ Axis axisOf(const AppData& object, int value) {
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
+  // A whole number without its ".0": the maps hold thousands of them.
+  std::string written = text;
+  if (written.ends_with(".0")) written.resize(written.size() - 2);
+  if (written == "-0") written = "0";
+  return written;
 }
 
 std::string lines(uint64_t count) {
@@ -324,43 +328,79 @@ std::string funnelChart(const search::SearchFunnel& funnel) {
 // hollow), on one scale from the least to the greatest of them.
 std::string windowAxis(const char* label, const std::vector<std::pair<int32_t, int32_t>>& windows,
                        const Range& own) {
-  constexpr double kLeft = 60, kWidth = 560, kTop = 22, kBar = 14;
-  int64_t least = own[0], greatest = own[0];
-  for (const auto& [low, high] : windows) {
-    least = std::min<int64_t>(least, low);
-    greatest = std::max<int64_t>(greatest, high);
+  constexpr double kLeft = 60, kWidth = 540, kTop = 34, kBar = 14, kMinGap = 48;
+  // The view: the windows, and the object's values near them; a value far
+  // away is drawn at the view's edge, so that a narrow window is not a sliver.
+  int64_t low = windows.empty() ? own[0] : windows.front().first;
+  int64_t high = windows.empty() ? own[0] : windows.front().second;
+  for (const auto& [from, to] : windows) {
+    low = std::min<int64_t>(low, from);
+    high = std::max<int64_t>(high, to);
   }
+  const int64_t reach = std::max<int64_t>(1, high - low) * 2;
   for (int32_t value : own) {
-    least = std::min<int64_t>(least, value);
-    greatest = std::max<int64_t>(greatest, value);
+    if (value >= low - reach && value <= high + reach) {
+      low = std::min<int64_t>(low, value);
+      high = std::max<int64_t>(high, value);
+    }
   }
-  const double span = greatest > least ? static_cast<double>(greatest - least) : 1.0;
+  const int64_t pad = std::max<int64_t>(1, (high - low) / 10);
+  const int64_t least = low - pad, greatest = high + pad;
+  const double span = static_cast<double>(greatest - least);
   const auto x = [&](int64_t value) {
-    return kLeft + kWidth * static_cast<double>(value - least) / span;
+    const int64_t kept = std::clamp(value, least, greatest);
+    return kLeft + kWidth * static_cast<double>(kept - least) / span;
   };
-  std::string svg = "<svg width=\"640\" height=\"70\" viewBox=\"0 0 640 70\" role=\"img\">\n";
+  std::string svg = "<svg width=\"640\" height=\"96\" viewBox=\"0 0 640 96\" role=\"img\">\n";
   svg += "<text x=\"4\" y=\"" + number(kTop + 11) + "\" class=\"heading\">" + label + "</text>\n";
-  for (const auto& [low, high] : windows) {
-    svg += "<rect x=\"" + number(x(low)) + "\" y=\"" + number(kTop) + "\" width=\"" +
-           number(std::max(1.0, x(high) - x(low))) + "\" height=\"" + number(kBar) +
-           "\" class=\"window\"><title>" + label + " " + search::windowText(low, high) +
+  for (const auto& [from, to] : windows) {
+    svg += "<rect x=\"" + number(x(from)) + "\" y=\"" + number(kTop) + "\" width=\"" +
+           number(std::max(1.0, x(to) - x(from))) + "\" height=\"" + number(kBar) +
+           "\" class=\"window\"><title>" + label + " " + search::windowText(from, to) +
            "</title></rect>\n";
   }
+  // The windows' edges, below the axis, where there is room for them.
+  const double axisY = kTop + kBar + 16;
+  std::vector<double> taken;
+  const auto roomAt = [&taken](double at) {
+    for (double other : taken) {
+      if (std::abs(other - at) < kMinGap) return false;
+    }
+    taken.push_back(at);
+    return true;
+  };
+  for (const auto& [from, to] : windows) {
+    for (const int32_t edge : {from, to}) {
+      if (!roomAt(x(edge))) continue;
+      svg += "<text x=\"" + number(x(edge)) + "\" y=\"" + number(axisY + 12) +
+             "\" class=\"tick\" text-anchor=\"middle\">" + search::numberText(edge) + "</text>\n";
+    }
+  }
+  // The object's values as dots, labelled above where there is room; one
+  // outside the view points to where it lies.
+  std::vector<int32_t> drawn;
+  taken.clear();
   for (int32_t value : own) {
+    if (std::find(drawn.begin(), drawn.end(), value) != drawn.end()) continue;
+    drawn.push_back(value);
     const bool inside = std::any_of(windows.begin(), windows.end(), [value](const auto& w) {
       return value >= w.first && value <= w.second;
     });
+    const bool beyond = value < least || value > greatest;
+    const std::string text = search::numberText(value);
     svg += "<circle cx=\"" + number(x(value)) + "\" cy=\"" + number(kTop + kBar + 8) +
            "\" r=\"3\" class=\"" + (inside ? "inside" : "outside") + "\"><title>" + label + " " +
            std::to_string(value) + (inside ? ": in a window" : ": in no window") +
            "</title></circle>\n";
+    if (!roomAt(x(value))) continue;
+    svg += "<text x=\"" + number(x(value)) + "\" y=\"" + number(kTop - 6) +
+           "\" class=\"tick\" text-anchor=\"" +
+           (beyond ? (value < least ? "start" : "end") : "middle") + "\">" +
+           (beyond && value < least ? "\xe2\x86\x90 " : "") + text +
+           (beyond && value > greatest ? " \xe2\x86\x92" : "") + "</text>\n";
   }
-  svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kTop + kBar + 16) + "\" x2=\"" +
-         number(kLeft + kWidth) + "\" y2=\"" + number(kTop + kBar + 16) + "\" class=\"axis\"/>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"" + number(kTop + kBar + 28) +
-         "\" class=\"tick\">" + std::to_string(least) + "</text>\n";
-  svg += "<text x=\"" + number(kLeft + kWidth) + "\" y=\"" + number(kTop + kBar + 28) +
-         "\" class=\"tick\" text-anchor=\"end\">" + std::to_string(greatest) + "</text>\n";
+  svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(axisY) + "\" x2=\"" +
+         number(kLeft + kWidth) + "\" y2=\"" + number(axisY) + "\" class=\"axis\"/>\n";
   return svg + "</svg>\n";
 }
 

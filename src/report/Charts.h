@@ -16,7 +16,7 @@
 
 namespace brevane::report {
 
-/// The number of a coordinate, with one decimal.
+/// The number of a coordinate, with one decimal unless it is whole.
 std::string number(double value);
 
 /// "1 line", "4,500 lines".

@@ -15,19 +15,12 @@ constexpr size_t kListedChoices = 20;
 // The choices whose pairs of the object's own values the text names.
 constexpr size_t kNamedChoices = 3;
 
-// A value as the windows are written: "450,000", "-1,234".
-std::string valueText(int32_t value) {
-  std::string text = value < 0 ? "-" : "";
-  text += search::withThousands(static_cast<uint64_t>(value < 0 ? -int64_t{value} : value));
-  return text;
-}
-
-// "a", "a and b", "a, b and c", each as valueText writes it.
+// "a", "a and b", "a, b and c", each as the windows are written.
 std::string listed(const std::vector<int32_t>& values) {
   std::string text;
   for (size_t n = 0; n < values.size(); ++n) {
     if (n > 0) text += n + 1 == values.size() ? " and " : ", ";
-    text += valueText(values[n]);
+    text += search::numberText(values[n]);
   }
   return text;
 }

@@ -17,6 +17,13 @@ std::string withThousands(uint64_t number) {
   return grouped;
 }
 
+std::string numberText(int64_t value) {
+  std::string text = value < 0 ? "-" : "";
+  text += withThousands(value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1
+                                  : static_cast<uint64_t>(value));
+  return text;
+}
+
 std::string signedText(int64_t value) {
   if (value == 0) return "0";
   std::string text(1, value < 0 ? '-' : '+');

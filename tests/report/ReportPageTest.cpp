@@ -99,4 +99,18 @@ TEST(ReportPageTest, TheHeadlineIsNotDrawnAtTheMapsSize) {
             std::string::npos);
 }
 
+// The windows' picture is drawn around the windows and the object's values
+// near them, its edges and the values labelled; a value far away points to
+// where it lies from the picture's edge.
+TEST(ReportPageTest, TheWindowsPictureLabelsItsEdgesAndValues) {
+  const std::string page = pageOf(testing::demoObject());
+  const size_t from = page.find("<h2>What would balance</h2>");
+  const std::string section = page.substr(from, page.find("<h2>What to change</h2>") - from);
+  for (const char* label : {">449,209</text>", ">453,709</text>", ">450,000</text>",
+                            ">451,000</text>", ">\xe2\x86\x90 0</text>", ">244,837</text>",
+                            ">644,835</text>", ">300,000</text>", ">400,000</text>"}) {
+    EXPECT_NE(section.find(label), std::string::npos) << label;
+  }
+}
+
 }  // namespace brevane::report
