@@ -10,6 +10,7 @@
 #include "cli/EditCommands.h"
 #include "cli/SolveCommand.h"
 #include "data/TextRules.h"
+#include "platform/System.h"
 #include "registry/Notes.h"
 #include "state/SavedStateFormat.h"
 
@@ -97,7 +98,8 @@ std::string usageText() {
          "  -h, --help     show this text and exit\n"
          "  --version      show the version and exit\n"
          "\n"
-         "The manual: man brevane (in the source tree: man -l doc/brevane.1).\n";
+         "The manual: " +
+         manualPointer() + ".\n";
 }
 
 // True when the words after the command ask for its help before any "--".

@@ -197,6 +197,10 @@ std::string LineEditing::press(const EditKey& key) {
       if (cursor_ == line_.size()) return "\a";
       line_.erase(cursor_, 1);
       return redraw();
+    case EditKey::kClearLine:
+      line_.clear();
+      cursor_ = 0;
+      return redraw();
     case EditKey::kDeleteWordBefore: {
       size_t from = cursor_;
       while (from > 0 && isBlank(line_[from - 1])) --from;

@@ -45,6 +45,7 @@ struct EditKey {
     kBackspace,
     kDelete,
     kDeleteWordBefore,  ///< Ctrl-W
+    kClearLine,         ///< Ctrl-U or Esc: the whole line
     kUp,                ///< the answer before in the history
     kDown,
     kTab,

@@ -58,6 +58,9 @@ bool keyOf(const KEY_EVENT_RECORD& event, std::wstring* pendingHigh, EditKey* ke
     case VK_DELETE:
       *key = {EditKey::kDelete};
       return true;
+    case VK_ESCAPE:
+      *key = {EditKey::kClearLine};
+      return true;
     default:
       break;
   }
@@ -73,6 +76,9 @@ bool keyOf(const KEY_EVENT_RECORD& event, std::wstring* pendingHigh, EditKey* ke
         return true;
       case 23:
         *key = {EditKey::kDeleteWordBefore};
+        return true;
+      case 21:
+        *key = {EditKey::kClearLine};
         return true;
       case 1:
         *key = {EditKey::kHome};

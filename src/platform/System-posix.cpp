@@ -62,6 +62,10 @@ void prepareStandardStreams() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+const char* manualPointer() {
+  return "man brevane (in the source tree: man -l doc/brevane.1)";
+}
+
 void ignoreInterrupts() {
   std::signal(SIGINT, SIG_IGN);
 }

@@ -184,4 +184,8 @@ void ignoreInterrupts() {
   SetConsoleCtrlHandler(nullptr, TRUE);
 }
 
+const char* manualPointer() {
+  return "brevane.html, beside brevane.exe";
+}
+
 }  // namespace brevane

@@ -60,6 +60,10 @@ std::vector<std::string> programArguments(int argc, char** argv);
 /// with EFBIG instead of killing the program (POSIX).
 void prepareStandardStreams();
 
+/// Where a person finds the manual, for the end of --help: "man brevane"
+/// on POSIX, the HTML page beside the program on Windows.
+const char* manualPointer();
+
 /// From now on, Ctrl-C at a terminal does not end the program: a line
 /// editor reads it as a key.
 void ignoreInterrupts();

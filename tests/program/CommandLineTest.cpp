@@ -108,7 +108,12 @@ TEST(CommandLineTest, AnOutputThatCannotBeWrittenIsAnError) {
 TEST(CommandLineTest, HelpNamesTheFilesAndTheManual) {
   ScratchDirectory dir;
   const std::string help = testing::runProgram("--help", "").out;
-  for (const char* part : {"BrevaneSystemSavedState.csv", "app.csv", "man brevane", "--version",
+#ifdef _WIN32
+  const char* manual = "The manual: brevane.html, beside brevane.exe.\n";
+#else
+  const char* manual = "The manual: man brevane";
+#endif
+  for (const char* part : {"BrevaneSystemSavedState.csv", "app.csv", manual, "--version",
                            "Without\narguments it starts the console"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }

@@ -26,6 +26,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run")
 sys.path.insert(0, HERE)
 from manual_test import examples  # noqa: E402
+
+# The last line of --help on each platform.
+MANUAL_POINTERS = [b"The manual: man brevane (in the source tree: man -l doc/brevane.1).",
+                   b"The manual: brevane.html, beside brevane.exe."]
 from readme_test import ANSWER, blocks_after  # noqa: E402
 
 
@@ -53,11 +57,13 @@ class Platform:
             argv, stdin = ["bash", "-c", step[1]], b""
         done = subprocess.run(argv, cwd=folder, env=self.env, input=stdin, capture_output=True,
                               timeout=300, check=False)
-        # The working folder, as each platform names it, is the one part
-        # whose bytes differ by right.
+        # The working folder, as each platform names it, and where --help
+        # says the manual is, are the parts whose bytes differ by right.
         shown = self.folder_form(folder).encode()
-        return (done.returncode, done.stdout.replace(shown, b"<folder>"),
-                done.stderr.replace(shown, b"<folder>"))
+        out = done.stdout.replace(shown, b"<folder>")
+        for manual in MANUAL_POINTERS:
+            out = out.replace(manual, b"The manual: <where>.")
+        return (done.returncode, out, done.stderr.replace(shown, b"<folder>"))
 
 
 # A report page says when it was made, to the minute; the builds run a

@@ -93,6 +93,12 @@ def main():
             time.sleep(0.5)
             if not last_prompt_line().endswith(">> b") and not last_prompt_line().endswith(">> v"):
                 raise AssertionError(f"Up recalled nothing: {last_prompt_line()!r}")
+            # Ctrl-U and Esc clear the line, as Ctrl-U does at a POSIX terminal.
+            for clear in ("C-u", "Escape"):
+                keys(("x", "y", clear))
+                time.sleep(0.5)
+                if "xy" in last_prompt_line():
+                    raise AssertionError(f"{clear} left {last_prompt_line()!r}")
             keys(("C-c",))
             time.sleep(0.5)
             keys(("s", "Enter"))
