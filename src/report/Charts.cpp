@@ -143,16 +143,20 @@ std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const 
   return svg + "</svg>\n";
 }
 
-// The triangle of heat maps: pair (u, v) at row v - 1, column u.
+// The heat maps of the fifteen pairs, three rows of five.
 std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
                      const SearchCounts& counts) {
-  constexpr double kCell = 9, kPitch = 160, kLeft = 64, kTop = 10;
+  // Fifteen maps in three rows of five, each with its own axes, at a size
+  // whose labels read on screen and on paper.
+  constexpr double kCell = 9, kPitch = 150, kLeft = 64, kTop = 10;
+  constexpr int kAcross = 5, kRows = 3;
+  constexpr double kLegendTop = kTop + kPitch * kRows + 34;
   uint64_t most = 1;
   for (const auto& pair : counts.byPair) {
     for (const auto& row : pair) most = std::max(most, *std::max_element(row.begin(), row.end()));
   }
   std::string svg =
-      "<svg class=\"maps\" viewBox=\"0 0 860 830\" width=\"700\" height=\"676\" role=\"img\">"
+      "<svg class=\"maps\" viewBox=\"0 0 780 530\" width=\"780\" height=\"530\" role=\"img\">"
       "<title>Accepted lines by pair of values</title>";
   for (int u = 0; u < SearchCounts::kValues; ++u) {
     for (int v = u + 1; v < SearchCounts::kValues; ++v) {
@@ -168,7 +172,8 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
               cells[a][b];
         }
       }
-      const double x0 = kLeft + kPitch * u, y0 = kTop + kPitch * (v - 1);
+      const int place = SearchCounts::pairIndex(u, v);
+      const double x0 = kLeft + kPitch * (place % kAcross), y0 = kTop + kPitch * (place / kAcross);
       // The grid as drawn: a small one keeps its labels beside it.
       const double width = kCell * static_cast<double>(across.labels.size());
       const double height = kCell * static_cast<double>(down.labels.size());
@@ -206,12 +211,12 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
                  fill + "><title>" + kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " +
                  kValueNames[v] + " = " + htmlText(down.labels[b]) + ": " + lines(count) +
                  "</title></rect>";
-          // A count of one or two digits fits in its cell: printed, for paper.
-          if (count > 0 && count < 100) {
+          // A count of one digit fits in its cell: printed, for paper.
+          if (count > 0 && count < 10) {
             const bool light = static_cast<double>(count) / static_cast<double>(most) > 0.6;
             svg += "<text class=\"count" + std::string(light ? "" : " onDark") + "\" x=\"" +
                    number(x0 + kCell * (static_cast<double>(a) + 0.5)) + "\" y=\"" +
-                   number(y0 + kCell * static_cast<double>(b) + 6.5) +
+                   number(y0 + kCell * static_cast<double>(b) + 7.5) +
                    "\" text-anchor=\"middle\">" + std::to_string(count) + "</text>";
           }
         }
@@ -219,11 +224,12 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
       svg += "</g>";
     }
   }
-  // The scale, beside the triangle.
-  svg += "<text x=\"560\" y=\"40\">lines in a cell</text>";
+  // The scale, below the maps.
+  const std::string legendY = number(kLegendTop), barY = number(kLegendTop + 8);
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"" + legendY + "\">lines in a cell</text>";
   for (int n = 0; n <= 10; ++n) {
-    svg += "<rect x=\"" + number(560 + 18 * n) + "\" y=\"48\" width=\"18\" height=\"12\" fill=\"" +
-           scaleColour(n / 10.0) + "\"/>";
+    svg += "<rect x=\"" + number(kLeft + 100 + 18 * n) + "\" y=\"" + number(kLegendTop - 10) +
+           "\" width=\"18\" height=\"12\" fill=\"" + scaleColour(n / 10.0) + "\"/>";
   }
   // Ticks at 1, the most, and round counts between, where the scale puts them.
   std::vector<uint64_t> ticks = {1};
@@ -233,13 +239,14 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
   ticks.push_back(most);
   for (size_t n = 0; n < ticks.size(); ++n) {
     if (n + 1 == ticks.size() && ticks[n] == 1 && n > 0) break;
-    const double x = 560 + 198 * static_cast<double>(ticks[n]) / static_cast<double>(most);
-    svg += "<path class=\"axis\" d=\"M" + number(x) + " 60V64\"/><text class=\"tick\" x=\"" +
-           number(x) + "\" y=\"74\" text-anchor=\"middle\">" + withThousands(ticks[n]) + "</text>";
+    const double x = kLeft + 100 + 198 * static_cast<double>(ticks[n]) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(x) + " " + barY + "V" + number(kLegendTop + 12) +
+           "\"/><text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(kLegendTop + 22) +
+           "\" text-anchor=\"middle\">" + withThousands(ticks[n]) + "</text>";
   }
-  svg +=
-      "<rect x=\"560\" y=\"84\" width=\"12\" height=\"12\" class=\"empty\"/>"
-      "<text x=\"578\" y=\"94\">none</text>";
+  svg += "<rect x=\"" + number(kLeft + 320) + "\" y=\"" + number(kLegendTop - 10) +
+         "\" width=\"12\" height=\"12\" class=\"empty\"/><text x=\"" + number(kLeft + 338) +
+         "\" y=\"" + legendY + "\">none</text>";
   return svg + "</svg>\n";
 }
 

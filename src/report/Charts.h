@@ -44,7 +44,8 @@ std::vector<uint64_t> roundTicks(uint64_t most);
 /// The bar chart of one value: accepted lines per distinct value.
 std::string barChart(const Axis& axis, const search::SearchCounts::Slots& bySlot, const char* name);
 
-/// The triangle of heat maps: pair (u, v) at row v - 1, column u.
+/// The heat maps of the fifteen pairs of values, in three rows of five, in
+/// the order of SearchCounts::pairIndex, each with its own axes.
 std::string heatMaps(const std::array<Axis, search::SearchCounts::kValues>& axes,
                      const search::SearchCounts& counts);
 

@@ -96,8 +96,8 @@ constexpr std::string_view kStyle =
     "svg{font:11px sans-serif;max-width:100%;height:auto;break-inside:avoid}\n"
     ".heading{font-size:13px;font-weight:bold}.bar{fill:#31688e}\n"
     ".axis{fill:none;stroke:#333}.mark{stroke:#d55e00;stroke-dasharray:4 3}\n"
-    ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:9px}.value{font-size:6px}\n"
-    "text.count{font-size:6px;fill:#111}text.onDark{fill:#fff}"
+    ".empty{fill:#fff;stroke:#ccc;stroke-width:.5}.tick{font-size:10px}.value{font-size:10px}\n"
+    "text.count{font-size:10px;fill:#111}text.onDark{fill:#fff}"
     "p.count{font-size:16px;font-weight:bold}\n"
     ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}.own{fill:#d55e00}"
     ".outside{fill:#fff;stroke:#d55e00}\n"
@@ -110,8 +110,8 @@ constexpr std::string_view kStyle =
     // On paper three charts a row, the maps smaller, and a chart never apart
     // from the words before it: the page of one object on three sheets.
     "body{font-size:11px;max-width:none;margin:0}h2{margin:10px 0 4px;font-size:14px}"
-    "table{font-size:10px}.charts{break-inside:auto;gap:2px}svg.chart{width:32%}"
-    "svg.maps{width:58%}p{break-after:avoid}}\n"
+    "table{font-size:10px}.charts{break-inside:auto;gap:2px}svg.chart[width=\"340\"]{width:32%}"
+    "p{break-after:avoid}}\n"
     "</style>\n";
 
 }  // namespace

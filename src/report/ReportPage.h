@@ -6,7 +6,7 @@
 // its version, the saved-state file, the date and time, the direction and
 // the volumes); the inputs, slot by slot; the result, as a count and a
 // funnel of the three conditions; then a bar chart per value of a line, a
-// triangle of heat maps of the fifteen pairs of them and a histogram of
+// grid of heat maps of the fifteen pairs of them and a histogram of
 // dvchk, or, when nothing was accepted, where the funnel stopped. Every bar
 // and cell carries its number as a <title>: "r1 = 11: 4 lines", "r1 = 11,
 // r2 = 300000: 2 lines", "dvchk -39265..-29266: 2 lines".

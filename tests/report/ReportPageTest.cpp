@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "TestData.h"
@@ -110,6 +111,21 @@ TEST(ReportPageTest, TheWindowsPictureLabelsItsEdgesAndValues) {
                             ">451,000</text>", ">\xe2\x86\x90 0</text>", ">244,837</text>",
                             ">644,835</text>", ">300,000</text>", ">400,000</text>"}) {
     EXPECT_NE(section.find(label), std::string::npos) << label;
+  }
+}
+
+// Every text reads at 9 px or more on screen: no style sets a smaller size,
+// and no picture is so wide that the page's 720 px scale its 10 px below 9.
+TEST(ReportPageTest, EveryTextReadsAtNinePixelsOrMore) {
+  const std::string page = pageOf(testing::demoObject());
+  const std::string style = page.substr(0, page.find("</style>"));
+  for (size_t at = style.find("font-size:"); at != std::string::npos;
+       at = style.find("font-size:", at + 1)) {
+    EXPECT_GE(std::atoi(style.c_str() + at + 10), 9) << style.substr(at, 16);
+  }
+  for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+    const size_t width = page.find("width=\"", at);
+    EXPECT_LE(std::atoi(page.c_str() + width + 7), 800) << page.substr(at, 80);
   }
 }
 
