@@ -265,8 +265,12 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
   return object;
 }
 
-std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, std::ostream& err,
-                                                     int* status) {
+bool Family::anySkipped() const {
+  return std::any_of(refusals.begin(), refusals.end(),
+                     [](const std::string& refusal) { return !refusal.empty(); });
+}
+
+std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* status) {
   *status = kUsageError;
   if (parsed.all && !parsed.words.empty()) {
     usageError(err, "--all takes no names");
@@ -292,14 +296,16 @@ std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, st
       family.push_back(std::move(*object));
     }
   }
-  for (const AppData& object : family) {
-    if (!object.canCalculate()) {
-      err << "brevane: cannot search " << nameText(object.getName())
-          << ": R1 and L2 must hold no 0 (division by zero)\n";
-      return std::nullopt;
-    }
+  Family named;
+  for (AppData& object : family) {
+    // One that cannot be searched is named; the others are still written.
+    std::string refusal = object.canCalculate() ? "" : "R1 and L2 must hold no 0";
+    if (!refusal.empty())
+      err << "brevane: skipped " << nameText(object.getName()) << ": " << refusal << "\n";
+    named.refusals.push_back(std::move(refusal));
+    named.members.push_back(std::move(object));
   }
-  return family;
+  return named;
 }
 
 std::string csvField(const std::string& text) {

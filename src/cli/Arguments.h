@@ -63,13 +63,23 @@ std::optional<AppData> searchableObject(const Arguments& parsed, const char* com
                                         const char* verb, std::ostream& err, int* status);
 
 /// The objects a family command (search or report with several names or
-/// --all) works on: every object of the file with `parsed.all`, else the
-/// first object of each name, in the order given, each of which can be
-/// searched; nullopt, with the error written and `*status` the exit status
-/// (a name given twice or with --all: 2; a name missing, a zero divisor, a
-/// file that cannot be loaded: 1).
-std::optional<std::vector<AppData>> searchableFamily(const Arguments& parsed, std::ostream& err,
-                                                     int* status);
+/// --all, compare) works on, and why each that cannot be searched cannot.
+struct Family {
+  std::vector<AppData> members;
+  /// For each member: empty when it can be searched, else the reason ("R1
+  /// and L2 must hold no 0").
+  std::vector<std::string> refusals;
+  bool anySkipped() const;
+};
+
+/// The family of `parsed`: every object of the file with `parsed.all`, else
+/// the first object of each name, in the order given; a member that cannot
+/// be searched is kept with its reason, and named on `err` ("brevane:
+/// skipped y: R1 and L2 must hold no 0"). Nullopt, with the error written
+/// and `*status` the exit status, when the command line is wrong (a name
+/// given twice or with --all: 2) or a name is missing or the file cannot be
+/// loaded (1).
+std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* status);
 
 /// `text` as one field of a CSV row: quoted, with its quotes doubled, when
 /// it holds a comma, a quote or a line end.

@@ -18,6 +18,7 @@
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
 #include "registry/Notes.h"
+#include "report/FamilyCompare.h"
 #include "report/FamilyPage.h"
 #include "report/ReportPage.h"
 #include "report/ShowTable.h"
@@ -57,25 +58,29 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
                       parsed.nameColumn ? "--name-column needs --csv" : "several names need --csv");
   }
   int status = 0;
-  const std::optional<std::vector<AppData>> family = searchableFamily(parsed, err, &status);
+  const std::optional<Family> family = familyOf(parsed, err, &status);
   if (!family) return status;
   CommandOutput output;
   if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
   output.file().append("name,");
   output.file().append(search::kCsvHeader);
-  std::vector<search::SearchSummary> summaries;
-  for (const AppData& object : *family) {
+  std::vector<search::SearchSummary> summaries(family->members.size());
+  for (size_t n = 0; n < family->members.size(); ++n) {
+    if (!family->refusals[n].empty()) continue;
+    const AppData& object = family->members[n];
     const std::string prefix = csvField(object.getName()) + ",";
-    summaries.push_back(
+    summaries[n] =
         search::searchRowsInto(output.file(), object.values(), search::fastestKernel(), prefix)
-            .summary);
+            .summary;
   }
   if (!output.close(err)) return kFailed;
-  for (size_t n = 0; n < family->size(); ++n) {
-    err << nameText((*family)[n].getName()) << ": "
+  for (size_t n = 0; n < family->members.size(); ++n) {
+    if (!family->refusals[n].empty()) continue;
+    err << nameText(family->members[n].getName()) << ": "
         << search::searchCountLine(summaries[n], visibleText(output.where())) << "\n";
   }
-  return 0;
+  // A member skipped is a failure a script must see; the rest is written.
+  return family->anySkipped() ? kFailed : 0;
 }
 
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
@@ -128,34 +133,67 @@ namespace {
 // `brevane report NAME...` and `--all`: one page of the family.
 int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   int status = 0;
-  const std::optional<std::vector<AppData>> family = searchableFamily(parsed, err, &status);
+  const std::optional<Family> family = familyOf(parsed, err, &status);
   if (!family) return status;
   // A page compares its members with the first: with none there is no page.
-  if (family->empty()) {
+  if (family->members.empty()) {
     err << "brevane: " << visibleText(parsed.stateFile) << " holds no objects: nothing to report\n";
     return kFailed;
   }
   CommandOutput output;
   if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
-  std::vector<report::DrawnSearch> drawn;
-  drawn.reserve(family->size());
-  for (const AppData& object : *family) drawn.push_back(report::drawnSearch(object));
+  const std::vector<AppData>& objects = family->members;
+  std::vector<report::DrawnSearch> drawn(objects.size());
+  for (size_t n = 0; n < objects.size(); ++n) {
+    if (family->refusals[n].empty()) drawn[n] = report::drawnSearch(objects[n]);
+  }
   const std::string when = localTimeText(std::time(nullptr));
   std::vector<report::ReportInput> members;
-  for (size_t n = 0; n < family->size(); ++n) {
-    members.push_back(
-        {(*family)[n], parsed.stateFile, when, drawn[n].summary, drawn[n].counts, drawn[n].funnel});
+  for (size_t n = 0; n < objects.size(); ++n) {
+    members.push_back({objects[n], parsed.stateFile, when, drawn[n].summary, drawn[n].counts,
+                       drawn[n].funnel, family->refusals[n]});
   }
   output.file().append(report::familyPage(members));
   if (!output.close(err)) return kFailed;
-  for (size_t n = 0; n < family->size(); ++n) {
-    err << nameText((*family)[n].getName()) << ": "
+  for (size_t n = 0; n < objects.size(); ++n) {
+    if (!family->refusals[n].empty()) continue;
+    err << nameText(objects[n].getName()) << ": "
         << search::searchCountLine(drawn[n].summary, visibleText(output.where())) << "\n";
   }
-  return 0;
+  return family->anySkipped() ? kFailed : 0;
 }
 
 }  // namespace
+
+int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& err) {
+  const std::optional<Arguments> parsed = parse(args, "soca", SIZE_MAX, err);
+  if (!parsed) return kUsageError;
+  if (!parsed->all && parsed->words.empty()) {
+    return usageError(err, "compare needs the names of objects, or --all");
+  }
+  int status = 0;
+  const std::optional<Family> family = familyOf(*parsed, err, &status);
+  if (!family) return status;
+  if (family->members.empty()) {
+    err << "brevane: " << visibleText(parsed->stateFile)
+        << " holds no objects: nothing to compare\n";
+    return kFailed;
+  }
+  const std::vector<AppData>& objects = family->members;
+  std::vector<report::DrawnSearch> drawn(objects.size());
+  std::vector<report::ReportInput> members;
+  for (size_t n = 0; n < objects.size(); ++n) {
+    if (family->refusals[n].empty()) drawn[n] = report::drawnSearch(objects[n]);
+    members.push_back({objects[n], parsed->stateFile, "", drawn[n].summary, drawn[n].counts,
+                       drawn[n].funnel, family->refusals[n]});
+  }
+  const std::vector<report::ComparedMember> rows = report::comparedMembers(members);
+  CommandOutput output;
+  if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
+  output.file().append(parsed->csv ? report::compareCsv(rows) : report::compareText(rows));
+  if (!output.close(err)) return kFailed;
+  return family->anySkipped() ? kFailed : 0;
+}
 
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
   const std::optional<Arguments> parsed = parse(args, "soa", SIZE_MAX, err);

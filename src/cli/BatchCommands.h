@@ -33,6 +33,11 @@ int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out
 
 /// `brevane report`: the search of the first object of that name drawn as one
 /// HTML page (report.html unless -o says otherwise).
+/// `brevane compare NAME... | --all [--csv] [-s FILE] [-o OUT]`: the
+/// family's comparison table, as text or CSV, on standard output unless -o
+/// says otherwise.
+int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& err);
+
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err);
 
 /// `brevane csv`: a search output file converted to CSV.

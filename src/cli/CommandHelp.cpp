@@ -17,7 +17,7 @@ struct Help {
 constexpr std::string_view kFileOption =
     "  -s FILE         the saved-state file (BrevaneSystemSavedState.csv)\n";
 
-constexpr std::array<Help, 14> kHelp = {{
+constexpr std::array<Help, 15> kHelp = {{
     {"list", "brevane list [-s FILE]",
      "The names of the objects in the saved-state file, one a line.\n", "", "brevane list"},
     {"show", "brevane show NAME [-s FILE]",
@@ -70,6 +70,15 @@ constexpr std::array<Help, 14> kHelp = {{
      "  --csv           range,kind,low,high,accepted, a row per range\n"
      "  -o OUT          the file to write\n",
      "brevane nearest demo --range l1 --into balanced"},
+    {"compare", "brevane compare NAME... | --all  [--csv] [-s FILE] [-o OUT]",
+     "The family's comparison, one row a member: what it differs in from the first, its\n"
+     "accepted and distinct lines, where its test stops and how many balance windows it\n"
+     "has. A member that cannot be searched is named, its row says why, and the status\n"
+     "is 1.\n",
+     "  --all           every object of the saved-state file\n"
+     "  --csv           name,differs,accepted,distinct,stops_at,windows\n"
+     "  -o OUT          the file to write\n",
+     "brevane compare --all --csv -o family.csv"},
     {"csv", "brevane csv [IN] [-o OUT]",
      "A search output file (standard input without IN, or for \"-\") as CSV, on\n"
      "standard output unless -o says otherwise.\n",

@@ -32,6 +32,7 @@ std::string usageText() {
          "                     [-s FILE] [-o OUT]\n"
          "       brevane nearest NAME [--range r1|r2|l1|l2] [--into NEW] [--csv]\n"
          "                       [-s FILE] [-o OUT]\n"
+         "       brevane compare NAME... | --all  [--csv] [-s FILE] [-o OUT]\n"
          "       brevane csv [IN] [-o OUT]\n"
          "       brevane new NAME [--direction r|l] [--r1 RANGE] [--r2 RANGE]\n"
          "                   [--l1 RANGE] [--l2 RANGE] [--volumes LEFT,RIGHT,GROSS]\n"
@@ -80,6 +81,10 @@ std::string usageText() {
          "  nearest NAME   how far each range must move for the search to accept a\n"
          "                 line, or may move and still accept one; --into NEW (with\n"
          "                 --range) saves a copy with that range moved\n"
+         "  compare NAME...\n"
+         "                 the family's comparison: what each differs in from the first,\n"
+         "                 its accepted and distinct lines, where its test stops and its\n"
+         "                 balance windows, as a table or CSV (--csv)\n"
          "  csv [IN]       a search output file (standard input without IN, or for\n"
          "                 \"-\") as CSV, on standard output unless -o says otherwise\n"
          "  new NAME       adds an object, as the create dialogue does; a RANGE is\n"
@@ -151,6 +156,7 @@ std::optional<int> runCommandLine(std::span<const std::string_view> args, std::o
   if (command == "report") return runReportCommandLine(args.subspan(1), err);
   if (command == "solve") return runSolveCommandLine(args.subspan(1), err);
   if (command == "sweep") return runSweepCommandLine(args.subspan(1), err);
+  if (command == "compare") return runCompareCommandLine(args.subspan(1), err);
   if (command == "nearest") return runNearestCommandLine(args.subspan(1), err);
   if (isEditCommand(command)) return runEditCommandLine(command, args.subspan(1), err);
   for (std::string_view arg : args) {

@@ -84,6 +84,7 @@ std::string familyChart(const std::vector<ReportInput>& members) {
                     "lines (log scale)</text>";
   double y = 24;
   for (const ReportInput& member : members) {
+    if (!member.notSearched.empty()) continue;
     const uint64_t accepted = member.summary.accepted;
     const double width = 380 * std::log10(static_cast<double>(accepted) + 1) / scale;
     const std::string name = htmlText(member.object.getName());
@@ -112,6 +113,15 @@ std::string familyPage(const std::vector<ReportInput>& members) {
           "<th>L1 to balance</th><th>R2 to balance</th></tr>\n";
   for (size_t n = 0; n < members.size(); ++n) {
     const ReportInput& member = members[n];
+    if (!member.notSearched.empty()) {
+      page +=
+          "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
+          (n == 0 ? std::string("(the first)")
+                  : htmlText(differences(first.object, member.object))) +
+          "</td><td class=\"words\" colspan=\"6\">not searched: " + htmlText(member.notSearched) +
+          "</td></tr>\n";
+      continue;
+    }
     const size_t windows = search::solveBalance(member.object.values()).windows.size();
     page +=
         "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
@@ -125,6 +135,7 @@ std::string familyPage(const std::vector<ReportInput>& members) {
   }
   page += "</table>\n" + familyChart(members);
   for (const ReportInput& member : members) {
+    if (!member.notSearched.empty()) continue;
     // Collapsed in a browser, open on paper.
     page += "<details class=\"member\"><summary>" + htmlText(member.object.getName()) +
             "</summary>\n" + objectSections(member) + "</details>\n";

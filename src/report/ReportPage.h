@@ -40,6 +40,9 @@ struct ReportInput {
   const search::SearchSummary& summary;
   const search::SearchCounts& counts;
   const search::SearchFunnel& funnel;
+  /// Why a family's member was not searched (its counts then empty); empty
+  /// when it was.
+  std::string notSearched = {};
 };
 
 /// The whole page.

@@ -59,8 +59,8 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
 // standard output with status 0, alike for --help, -h and help COMMAND.
 TEST(CommandLineTest, EveryCommandHasItsOwnHelp) {
   ScratchDirectory dir;
-  const char* commands[] = {"list", "show", "search", "report", "solve",  "sweep", "nearest",
-                            "csv",  "new",  "set",    "copy",   "rename", "rm",    "help"};
+  const char* commands[] = {"list", "show", "search", "report", "solve", "sweep", "nearest", "csv",
+                            "new",  "set",  "copy",   "rename", "rm",    "help",  "compare"};
   for (const char* command : commands) {
     const std::string word = command;
     const testing::ProgramRun help = testing::runProgram(word + " --help", "");

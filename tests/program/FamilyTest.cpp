@@ -128,6 +128,55 @@ TEST(FamilyTest, WrongFamiliesSayWhy) {
   }
 }
 
+// A member that cannot be searched (a 0 in R1) is named and skipped by every
+// family command; the others are written whole, and the status is 1 so that
+// a script notices.
+TEST(FamilyTest, AMemberThatCannotBeSearchedIsNamedNotFatal) {
+  ScratchDirectory dir;
+  makeFamily();
+  ASSERT_EQ(runProgram("copy demo y", "").exitStatus, 0);
+  ASSERT_EQ(runProgram("set y --r1 0:10", "").exitStatus, 0);
+  const std::string skipped = "brevane: skipped y: R1 and L2 must hold no 0\n";
+  const ProgramRun csv = runProgram("search --all --csv", "");
+  EXPECT_EQ(csv.exitStatus, 1);
+  EXPECT_TRUE(csv.err.starts_with(skipped)) << csv.err;
+  EXPECT_EQ(csv.out.find("\ny,"), std::string::npos);
+  EXPECT_EQ(csv.out, runProgram("search demo wide \"shifted, \\\"L1\\\"\" --csv", "").out);
+
+  const ProgramRun page = runProgram("report --all -o family.html", "");
+  EXPECT_EQ(page.exitStatus, 1);
+  EXPECT_TRUE(page.err.starts_with(skipped)) << page.err;
+  const std::string html = readFile("family.html");
+  EXPECT_NE(html.find("<tr><td>y</td><td class=\"words\">R1 0..10 by 1</td><td class=\"words\" "
+                      "colspan=\"6\">not searched: R1 and L2 must hold no 0</td></tr>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<summary>y</summary>"), std::string::npos);
+  EXPECT_NE(html.find("<summary>wide</summary>"), std::string::npos);
+
+  // compare: each member's own counts, and the one not searched with why.
+  const ProgramRun compared = runProgram("compare --all --csv", "");
+  EXPECT_EQ(compared.exitStatus, 1);
+  EXPECT_EQ(compared.err, skipped);
+  EXPECT_EQ(compared.out,
+            "name,differs,accepted,distinct,stops_at,windows\n"
+            "demo,(the first),4,4,accepts,1\n"
+            "wide,R2 100000..600000 by 50000,16,16,accepts,1\n"
+            "\"shifted, \"\"L1\"\"\",L1 449000..459000 by 1000,8,8,accepts,1\n"
+            "y,R1 0..10 by 1,,,not searched: R1 and L2 must hold no 0,\n");
+  for (const char* name : {"wide", "\"shifted, \\\"L1\\\"\""}) {
+    const ProgramRun own = runProgram(std::string("search ") + name + " -o own.txt", "");
+    EXPECT_EQ(own.exitStatus, 0) << name;
+    const std::string count = own.err.substr(0, own.err.find(' '));
+    EXPECT_NE(compared.out.find("," + count + "," + count + ",accepts"), std::string::npos) << name;
+  }
+  const ProgramRun text = runProgram("compare demo wide", "");
+  EXPECT_EQ(text.exitStatus, 0);
+  EXPECT_EQ(text.out,
+            "name  differs                     accepted  distinct  stops at  windows\n"
+            "demo  (the first)                        4         4  accepts         1\n"
+            "wide  R2 100000..600000 by 50000        16        16  accepts         1\n");
+}
+
 // A saved state with no objects is a family of none: its CSV is the header
 // alone, and a page, which compares its members with the first, is refused.
 TEST(FamilyTest, AnEmptySavedStateIsAFamilyOfNone) {
