@@ -27,7 +27,8 @@ std::optional<std::string>* valueOption(Arguments& parsed, std::string_view arg,
   } options[] = {{"--range", 'r', &Arguments::range},
                  {"--steps", 'k', &Arguments::steps},
                  {"--by", 'b', &Arguments::by},
-                 {"--into", 'i', &Arguments::into}};
+                 {"--into", 'i', &Arguments::into},
+                 {"--details", 'd', &Arguments::details}};
   for (const auto& option : options) {
     if (arg == option.option && allowed.find(option.letter) != std::string_view::npos) {
       return &(parsed.*option.field);
@@ -47,7 +48,8 @@ std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
       {'c', {"--csv"}},         {'a', {"--all"}},
       {'n', {"--name-column"}}, {'e', {"--direction", "--r1", "--r2", "--l1", "--l2", "--volumes"}},
       {'r', {"--range"}},       {'k', {"--steps"}},
-      {'b', {"--by"}},          {'i', {"--into"}}};
+      {'b', {"--by"}},          {'i', {"--into"}},
+      {'d', {"--details"}}};
   std::vector<std::string_view> taken = {"--help"};
   for (const auto& options : byLetter) {
     if (allowed.find(options.letter) == std::string_view::npos) continue;

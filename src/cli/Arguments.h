@@ -31,6 +31,7 @@ struct Arguments {
   std::optional<std::string> steps;             // --steps
   std::optional<std::string> by;                // --by
   std::optional<std::string> into;              // --into
+  std::optional<std::string> details;           // --details
   /// The editing options (--direction, --r1, --r2, --l1, --l2, --volumes)
   /// with their values as given, in order.
   std::vector<std::pair<std::string, std::string>> edits;
@@ -43,7 +44,8 @@ int usageError(std::ostream& err, const std::string& message);
 /// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for
 /// -o, 'c' for --csv, 'a' for --all, 'n' for --name-column, 'e' for the
 /// editing options, 'r' for --range, 'k' for --steps, 'b' for --by, 'i' for
-/// --into; the options with a value also take it after "=") and at most
+/// --into, 'd' for --details; the options with a value also take it after
+/// "=") and at most
 /// `maxWords` other words; "--" ends the options. Nullopt, with the usage
 /// error written, when they are not right.
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,

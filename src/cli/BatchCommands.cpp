@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -132,6 +133,20 @@ namespace {
 
 // `brevane report NAME...` and `--all`: one page of the family.
 int runFamilyReport(const Arguments& parsed, std::ostream& err) {
+  // How many members' parts the page draws: 50, a number, or all.
+  size_t details = report::kDefaultDetails;
+  if (parsed.details) {
+    const std::string& given = *parsed.details;
+    if (given == "all") {
+      details = SIZE_MAX;
+    } else if (!given.empty() && given.size() < 10 &&
+               std::all_of(given.begin(), given.end(),
+                           [](char c) { return c >= '0' && c <= '9'; })) {
+      std::from_chars(given.data(), given.data() + given.size(), details);
+    } else {
+      return usageError(err, "--details takes a number or all, not '" + visibleText(given) + "'");
+    }
+  }
   int status = 0;
   const std::optional<Family> family = familyOf(parsed, err, &status);
   if (!family) return status;
@@ -153,7 +168,7 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
     members.push_back({objects[n], parsed.stateFile, when, drawn[n].summary, drawn[n].counts,
                        drawn[n].funnel, family->refusals[n]});
   }
-  output.file().append(report::familyPage(members));
+  output.file().append(report::familyPage(members, details));
   if (!output.close(err)) return kFailed;
   for (size_t n = 0; n < objects.size(); ++n) {
     if (!family->refusals[n].empty()) continue;
@@ -196,7 +211,7 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
 }
 
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soa", SIZE_MAX, err);
+  const std::optional<Arguments> parsed = parse(args, "soad", SIZE_MAX, err);
   if (!parsed) return kUsageError;
   if (parsed->all || parsed->words.size() > 1) return runFamilyReport(*parsed, err);
   int status = 0;

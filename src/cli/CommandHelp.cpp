@@ -36,11 +36,12 @@ constexpr std::array<Help, 15> kHelp = {{
      "  --all           every object of the saved-state file\n"
      "  --name-column   the name column for one name too\n",
      "brevane search demo --csv -o demo.csv"},
-    {"report", "brevane report NAME... | --all  [-s FILE] [-o OUT]",
+    {"report", "brevane report NAME... | --all  [--details N|all] [-s FILE] [-o OUT]",
      "The search of the first object named NAME drawn as one HTML page (report.html\n"
      "unless -o says otherwise); with several names or --all, one page comparing them.\n",
      "  -o OUT          the page to write\n"
-     "  --all           every object of the saved-state file\n",
+     "  --all           every object of the saved-state file\n"
+     "  --details N|all how many members' own parts a family's page draws (50)\n",
      "brevane report demo"},
     {"solve", "brevane solve NAME [-s FILE] [--csv] [-o OUT]",
      "Which L1 and r2 values would make the search of the first object named NAME\n"

@@ -26,7 +26,7 @@ std::string usageText() {
          "       brevane show NAME [-s FILE]\n"
          "       brevane search NAME [-s FILE] [-o OUT] [--csv]\n"
          "       brevane search NAME... | --all  --csv [-s FILE] [-o OUT]\n"
-         "       brevane report NAME... | --all  [-s FILE] [-o OUT]\n"
+         "       brevane report NAME... | --all  [--details N|all] [-s FILE] [-o OUT]\n"
          "       brevane solve NAME [-s FILE] [--csv] [-o OUT]\n"
          "       brevane sweep NAME [--range r1|r2|l1|l2] [--steps K] [--by N] [--csv]\n"
          "                     [-s FILE] [-o OUT]\n"

@@ -100,7 +100,7 @@ std::string familyChart(const std::vector<ReportInput>& members) {
 
 }  // namespace
 
-std::string familyPage(const std::vector<ReportInput>& members) {
+std::string familyPage(const std::vector<ReportInput>& members, size_t details) {
   const ReportInput& first = members.front();
   std::string page =
       pageStart("Budget searches of " + std::to_string(members.size()) + " alternatives") + "<h1>" +
@@ -111,7 +111,19 @@ std::string familyPage(const std::vector<ReportInput>& members) {
           htmlText(first.object.getName()) +
           "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th>"
           "<th>L1 to balance</th><th>R2 to balance</th></tr>\n";
-  for (size_t n = 0; n < members.size(); ++n) {
+  // A large family's table is sorted by accepted lines, the first kept first.
+  std::vector<size_t> order(members.size());
+  for (size_t n = 0; n < order.size(); ++n) order[n] = n;
+  const bool sorted = members.size() >= kSortedFrom;
+  if (sorted) {
+    const auto accepted = [&members](size_t n) {
+      return members[n].notSearched.empty() ? static_cast<int64_t>(members[n].summary.accepted)
+                                            : int64_t{-1};
+    };
+    std::stable_sort(order.begin() + 1, order.end(),
+                     [&](size_t a, size_t b) { return accepted(a) > accepted(b); });
+  }
+  for (const size_t n : order) {
     const ReportInput& member = members[n];
     if (!member.notSearched.empty()) {
       page +=
@@ -133,12 +145,24 @@ std::string familyPage(const std::vector<ReportInput>& members) {
         "</td><td>" + shiftCell(search::nearestShift(member.object.values(), RangeId::kR2)) +
         "</td></tr>\n";
   }
-  page += "</table>\n" + familyChart(members);
+  page += "</table>\n";
+  if (sorted)
+    page += "<p>Sorted by accepted lines, most first; the first member stays first.</p>\n";
+  page += familyChart(members);
+  size_t drawn = 0, searched = 0;
   for (const ReportInput& member : members) {
     if (!member.notSearched.empty()) continue;
+    ++searched;
+    if (drawn == details) continue;
+    ++drawn;
     // Collapsed in a browser, open on paper.
     page += "<details class=\"member\"><summary>" + htmlText(member.object.getName()) +
             "</summary>\n" + objectSections(member) + "</details>\n";
+  }
+  if (drawn < searched) {
+    page += "<p>The parts of the first " + withThousands(drawn) + " of " + withThousands(searched) +
+            " members are drawn here; <code>--details all</code> (or "
+            "<code>--details N</code>) draws more.</p>\n";
   }
   return page + columnsSection() + kPageEnd;
 }

@@ -2,6 +2,7 @@
 // compared with the first of them, and each one's own sections.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,21 @@
 
 namespace brevane::report {
 
+/// The members whose parts a family page draws unless told otherwise.
+inline constexpr size_t kDefaultDetails = 50;
+/// The size of a family from which its comparison is sorted.
+inline constexpr size_t kSortedFrom = 201;
+
 /// The page of a family of alternatives, `members` in order (at least one),
 /// of one saved-state file at one time: a table comparing each with the
 /// first (what differs, accepted and distinct lines, where the test stops,
 /// how many balance windows), a chart of accepted lines, then each member's
 /// part as reportPage draws it, collapsed in a browser and open on paper.
-std::string familyPage(const std::vector<ReportInput>& members);
+/// Past `details` members that were searched, their parts are left out and
+/// a line says how many and how to draw them; from kSortedFrom members on,
+/// the comparison is sorted by accepted lines, the first member kept first,
+/// and says so.
+std::string familyPage(const std::vector<ReportInput>& members, size_t details = kDefaultDetails);
 
 /// `range` in a few words: "100000..600000 by 50000", "all 7", a fill that
 /// stopped short ("1..5 by 1, then 5"), or its first distinct values.

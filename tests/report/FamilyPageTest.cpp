@@ -28,12 +28,12 @@ Member memberOf(AppData object, uint64_t p2, uint64_t p1, uint64_t accepted) {
   return member;
 }
 
-std::string pageOf(const std::vector<Member>& members) {
+std::string pageOf(const std::vector<Member>& members, size_t details = kDefaultDetails) {
   std::vector<ReportInput> inputs;
   for (const Member& m : members) {
     inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel});
   }
-  return familyPage(inputs);
+  return familyPage(inputs, details);
 }
 
 AppData renamed(AppData object, const std::string& name) {
@@ -138,4 +138,53 @@ TEST(FamilyPageTest, RangesInAFewWords) {
 }
 
 }  // namespace
+// A large family's page draws the parts of its first members only and says
+// how to draw more; from 201 members on its table is sorted by accepted
+// lines, the first member kept first, and says so.
+TEST(FamilyPageTest, ALargeFamilysPageStaysReadable) {
+  std::vector<Member> members;
+  for (int n = 0; n < 201; ++n) {
+    std::string name = "m";
+    name += std::to_string(n);
+    members.push_back(
+        memberOf(renamed(testing::demoObject(), name), 1, 1, static_cast<uint64_t>(n % 7)));
+  }
+  struct Case {
+    size_t members, details;
+    size_t parts;
+    const char* more;  // the line after the parts, or nullptr
+  };
+  const Case cases[] = {
+      {3, kDefaultDetails, 3, nullptr},
+      {3, 1, 1, "The parts of the first 1 of 3 members are drawn here"},
+      {201, kDefaultDetails, 50, "The parts of the first 50 of 201 members are drawn here"},
+      {201, SIZE_MAX, 201, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Member> family(members.begin(),
+                                     members.begin() + static_cast<std::ptrdiff_t>(c.members));
+    const std::string page = pageOf(family, c.details);
+    size_t parts = 0;
+    for (size_t at = page.find("<details"); at != std::string::npos;
+         at = page.find("<details", at + 1)) {
+      ++parts;
+    }
+    EXPECT_EQ(parts, c.parts) << c.members << " " << c.details;
+    EXPECT_EQ(page.find("--details all") != std::string::npos, c.more != nullptr);
+    if (c.more != nullptr) {
+      EXPECT_NE(page.find(c.more), std::string::npos) << c.more;
+    }
+    const bool sorted = page.find("Sorted by accepted lines") != std::string::npos;
+    EXPECT_EQ(sorted, c.members >= kSortedFrom) << c.members;
+  }
+  // Sorted: m0 first whatever it accepts, then the most (6: m6, m13, ...).
+  const std::string page = pageOf(members);
+  const std::string table = page.substr(0, page.find("</table>"));
+  const size_t first = table.find("<tr><td>m0</td>");
+  const size_t most = table.find("<tr><td>m6</td>");
+  const size_t next = table.find("<tr><td>m13</td>");
+  const size_t least = table.find("<tr><td>m7</td>");
+  EXPECT_TRUE(first < most && most < next && next < least) << first << " " << most << " " << least;
+}
+
 }  // namespace brevane::report
