@@ -4,7 +4,6 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "search/SearchArithmetic.h"
@@ -94,14 +93,27 @@ bool acceptsSomeLine(const ObjectValues& object) {
 }
 
 BalanceSolution solveBalance(const ObjectValues& object) {
+  // Each value once, at its first slot: the nested loops over these visit
+  // every distinct choice once, in the search's order of first occurrence.
+  const auto firstOccurrences = [](const auto& values) {
+    std::vector<int32_t> distinct;
+    for (int32_t value : values) {
+      if (std::find(distinct.begin(), distinct.end(), value) == distinct.end()) {
+        distinct.push_back(value);
+      }
+    }
+    return distinct;
+  };
+  const auto [m1Table, m2Table] = derivedTables(object);
+  const std::vector<int32_t> r1s = firstOccurrences(object.range(RangeId::kR1));
+  const std::vector<int32_t> l2s = firstOccurrences(object.range(RangeId::kL2));
+  const std::vector<int32_t> m1s = firstOccurrences(m1Table), m2s = firstOccurrences(m2Table);
   BalanceSolution solution;
-  const auto [m1s, m2s] = derivedTables(object);
-  std::set<std::array<int32_t, 4>> seen;
-  for (int32_t r1 : object.range(RangeId::kR1)) {
-    for (int32_t l2 : object.range(RangeId::kL2)) {
+  solution.choices = r1s.size() * l2s.size() * m1s.size() * m2s.size();
+  for (int32_t r1 : r1s) {
+    for (int32_t l2 : l2s) {
       for (int32_t m1 : m1s) {
         for (int32_t m2 : m2s) {
-          if (!seen.insert({r1, l2, m1, m2}).second) continue;
           bool satisfies = false;
           const std::optional<BalanceWindow> windows = windowsOf(r1, l2, m1, m2, &satisfies);
           if (satisfies) ++solution.satisfying;
@@ -110,7 +122,6 @@ BalanceSolution solveBalance(const ObjectValues& object) {
       }
     }
   }
-  solution.choices = seen.size();
   return solution;
 }
 
