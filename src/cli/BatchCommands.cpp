@@ -10,6 +10,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -49,6 +50,15 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
   if (!listNames(parsed->stateFile, out, err)) return kFailed;
   out << std::flush;
   return out ? 0 : kFailed;
+}
+
+// What the page and the comparison draw of each member that can be
+// searched, counted on every core: each search is its own, so the order of
+// the members is the order of the results whatever thread counted which.
+std::vector<report::DrawnSearch> drawnSearches(const Family& family) {
+  std::vector<bool> searched;
+  for (const std::string& refusal : family.refusals) searched.push_back(refusal.empty());
+  return report::drawnSearches(family.members, searched, std::thread::hardware_concurrency());
 }
 
 // `brevane search NAME... --csv` and `--all --csv`: one CSV of every
@@ -158,10 +168,7 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   CommandOutput output;
   if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
   const std::vector<AppData>& objects = family->members;
-  std::vector<report::DrawnSearch> drawn(objects.size());
-  for (size_t n = 0; n < objects.size(); ++n) {
-    if (family->refusals[n].empty()) drawn[n] = report::drawnSearch(objects[n]);
-  }
+  const std::vector<report::DrawnSearch> drawn = drawnSearches(*family);
   const std::string when = localTimeText(std::time(nullptr));
   std::vector<report::ReportInput> members;
   for (size_t n = 0; n < objects.size(); ++n) {
@@ -195,10 +202,9 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
     return kFailed;
   }
   const std::vector<AppData>& objects = family->members;
-  std::vector<report::DrawnSearch> drawn(objects.size());
+  const std::vector<report::DrawnSearch> drawn = drawnSearches(*family);
   std::vector<report::ReportInput> members;
   for (size_t n = 0; n < objects.size(); ++n) {
-    if (family->refusals[n].empty()) drawn[n] = report::drawnSearch(objects[n]);
     members.push_back({objects[n], parsed->stateFile, "", drawn[n].summary, drawn[n].counts,
                        drawn[n].funnel, family->refusals[n]});
   }

@@ -98,6 +98,12 @@ std::string familyChart(const std::vector<ReportInput>& members) {
   return svg + "</svg>\n";
 }
 
+// How far `range` of a member must or may move, its search's count given.
+search::NearestShift nearestOf(const ReportInput& member, RangeId range) {
+  return search::nearestShift(member.object.values(), range, search::kNearestSteps,
+                              search::ShiftTest::kClosedForm, member.summary.accepted);
+}
+
 }  // namespace
 
 std::string familyPage(const std::vector<ReportInput>& members, size_t details) {
@@ -141,9 +147,8 @@ std::string familyPage(const std::vector<ReportInput>& members, size_t details) 
         "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
         withThousands(member.summary.distinct) + "</td><td>" +
         stopWords(member.funnel, member.summary.accepted) + "</td><td>" + withThousands(windows) +
-        "</td><td>" + shiftCell(search::nearestShift(member.object.values(), RangeId::kL1)) +
-        "</td><td>" + shiftCell(search::nearestShift(member.object.values(), RangeId::kR2)) +
-        "</td></tr>\n";
+        "</td><td>" + shiftCell(nearestOf(member, RangeId::kL1)) + "</td><td>" +
+        shiftCell(nearestOf(member, RangeId::kR2)) + "</td></tr>\n";
   }
   page += "</table>\n";
   if (sorted)

@@ -13,6 +13,7 @@
 #include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"
 #include "search/SearchReport.h"
+#include "state/Crew.h"
 
 namespace brevane::report {
 
@@ -198,6 +199,16 @@ std::string columnsSection() {
          "<dt>the constants</dt><dd>" +
          offset + ", " + std::to_string(-kM2Dividend) + ", " + p1 + " and the window " + window +
          " are fixed by the search; division is of whole numbers, toward zero.</dd>\n</dl>\n";
+}
+
+std::vector<DrawnSearch> drawnSearches(const std::vector<AppData>& objects,
+                                       const std::vector<bool>& searched, unsigned threads) {
+  std::vector<DrawnSearch> drawn(objects.size());
+  Crew crew(std::max(1u, threads));
+  crew.run(drawn.size(), [&](size_t n, unsigned) {
+    if (searched[n]) drawn[n] = drawnSearch(objects[n]);
+  });
+  return drawn;
 }
 
 std::string reportPage(const ReportInput& input) {

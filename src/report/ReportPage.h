@@ -32,6 +32,12 @@ struct DrawnSearch {
 /// page, without an output file.
 DrawnSearch drawnSearch(const AppData& object);
 
+/// drawnSearch of each of `objects` whose `searched` is true (the others'
+/// empty), on `threads` threads: each search is its own, so the results are
+/// in the objects' order whatever thread counted which.
+std::vector<DrawnSearch> drawnSearches(const std::vector<AppData>& objects,
+                                       const std::vector<bool>& searched, unsigned threads);
+
 /// What the page is made of.
 struct ReportInput {
   const AppData& object;

@@ -74,7 +74,12 @@ std::vector<Interval> balancingShifts(const ObjectValues& object, RangeId moved)
 NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own) {
   NearestShift answer;
   const std::vector<Interval> shifts = balancingShifts(object, range);
-  if (own > 0) {
+  // The closed form says whether the object balances as it is: 0 is then
+  // among the shifts that do.
+  const bool balances = std::any_of(shifts.begin(), shifts.end(), [](const Interval& shift) {
+    return shift.first <= 0 && shift.second >= 0;
+  });
+  if (balances) {
     answer.kind = NearestShift::kMargin;
     answer.accepted = own;
     for (const Interval& shift : shifts) {

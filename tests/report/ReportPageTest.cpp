@@ -129,4 +129,35 @@ TEST(ReportPageTest, EveryTextReadsAtNinePixelsOrMore) {
   }
 }
 
+// A family's searches on several threads give each member its own results,
+// in the members' order, whatever the number of threads.
+TEST(ReportPageTest, AFamilysSearchesOnManyThreadsKeepTheirOrder) {
+  std::vector<AppData> objects;
+  std::vector<bool> searched;
+  for (int n = 0; n < 40; ++n) {
+    AppData object = n % 3 == 0   ? testing::demoObject()
+                     : n % 3 == 1 ? testing::nothingAccepted()
+                                  : testing::everythingAccepted();
+    // Each its own L1, so that every member's counts differ.
+    if (n % 3 == 0) object.setData(kL1, 449000 + 100 * n, 452000, 1000);
+    objects.push_back(object);
+    searched.push_back(n % 7 != 6);
+  }
+  const std::vector<DrawnSearch> one = drawnSearches(objects, searched, 1);
+  for (size_t n = 0; n < objects.size(); ++n) {
+    EXPECT_EQ(one[n].summary.accepted, searched[n] ? drawnSearch(objects[n]).summary.accepted : 0u)
+        << n;
+  }
+  for (const unsigned threads : {2u, 15u}) {
+    const std::vector<DrawnSearch> many = drawnSearches(objects, searched, threads);
+    ASSERT_EQ(many.size(), one.size());
+    for (size_t n = 0; n < one.size(); ++n) {
+      EXPECT_EQ(many[n].summary.accepted, one[n].summary.accepted) << threads << " " << n;
+      EXPECT_EQ(many[n].summary.distinct, one[n].summary.distinct) << threads << " " << n;
+      EXPECT_EQ(many[n].counts.bySlot, one[n].counts.bySlot) << threads << " " << n;
+      EXPECT_EQ(many[n].funnel.p2Passed, one[n].funnel.p2Passed) << threads << " " << n;
+    }
+  }
+}
+
 }  // namespace brevane::report
