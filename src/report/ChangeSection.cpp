@@ -43,18 +43,7 @@ std::string sweepChart(const RangeSweep& sweep) {
          " moved by steps of " +
          search::withThousands(static_cast<uint64_t>(sweep.step < 0 ? -sweep.step : sweep.step)) +
          "</text>";
-  svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
-         number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
-  for (uint64_t tick : roundTicks(most)) {
-    const double y =
-        kTop + plotHeight - plotHeight * static_cast<double>(tick) / static_cast<double>(most);
-    svg += "<path class=\"axis\" d=\"M" + number(kLeft - 3) + " " + number(y) + "H" +
-           number(kLeft) + "\"/><text x=\"" + number(kLeft - 5) + "\" y=\"" + number(y + 3) +
-           "\" text-anchor=\"end\">" + search::withThousands(tick) + "</text>";
-  }
-  svg += "<text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
-         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
-         ")\">accepted lines</text>";
+  svg += countAxes(most, kLeft, kTop, kWidth - kRight, plotHeight);
   for (size_t n = 0; n < sweep.rows.size(); ++n) {
     const search::SweepRow& row = sweep.rows[n];
     const uint64_t count = row.accepted.value_or(0);

@@ -98,6 +98,21 @@ std::vector<uint64_t> roundTicks(uint64_t most) {
 }
 
 // The bar chart of one value: accepted lines per distinct value.
+std::string countAxes(uint64_t most, double left, double top, double right, double plotHeight) {
+  std::string svg = "<path class=\"axis\" d=\"M" + number(left) + " " + number(top) + "V" +
+                    number(top + plotHeight) + "H" + number(right) + "\"/>";
+  for (uint64_t tick : roundTicks(most)) {
+    const double y =
+        top + plotHeight - plotHeight * static_cast<double>(tick) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(left - 3) + " " + number(y) + "H" + number(left) +
+           "\"/><text x=\"" + number(left - 5) + "\" y=\"" + number(y + 3) +
+           "\" text-anchor=\"end\">" + withThousands(tick) + "</text>";
+  }
+  return svg + "<text x=\"12\" y=\"" + number(top + plotHeight / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(top + plotHeight / 2) +
+         ")\">accepted lines</text>";
+}
+
 std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const char* name) {
   std::vector<uint64_t> counts(axis.labels.size(), 0);
   for (int s = 0; s < AppData::kSlots; ++s)
@@ -113,18 +128,7 @@ std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const 
   svg += "<text class=\"heading\" x=\"170\" y=\"16\" text-anchor=\"middle\">" + std::string(name) +
          "</text>";
   // Axes, ticks at round counts, and the axis labels.
-  svg += "<path class=\"axis\" d=\"M" + number(kLeft) + " " + number(kTop) + "V" +
-         number(kTop + plotHeight) + "H" + number(kWidth - kRight) + "\"/>";
-  for (uint64_t tick : roundTicks(most)) {
-    const double y =
-        kTop + plotHeight - plotHeight * static_cast<double>(tick) / static_cast<double>(most);
-    svg += "<path class=\"axis\" d=\"M" + number(kLeft - 3) + " " + number(y) + "H" +
-           number(kLeft) + "\"/><text x=\"" + number(kLeft - 5) + "\" y=\"" + number(y + 3) +
-           "\" text-anchor=\"end\">" + withThousands(tick) + "</text>";
-  }
-  svg += "<text x=\"12\" y=\"" + number(kTop + plotHeight / 2) +
-         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + number(kTop + plotHeight / 2) +
-         ")\">accepted lines</text>";
+  svg += countAxes(most, kLeft, kTop, kWidth - kRight, plotHeight);
   svg += "<text x=\"" + number(kLeft + plotWidth / 2) + "\" y=\"" + number(kHeight - 4) +
          "\" text-anchor=\"middle\">value of " + std::string(name) + "</text>";
   for (size_t n = 0; n < counts.size(); ++n) {

@@ -41,6 +41,11 @@ Axis axisOf(const AppData& object, int value);
 /// power of ten, four or five of them.
 std::vector<uint64_t> roundTicks(uint64_t most);
 
+/// The axes of a bar chart of accepted lines: the frame from (`left`, `top`)
+/// down `plotHeight` and across to `right`, ticks at round counts up to
+/// `most`, and the count axis's label.
+std::string countAxes(uint64_t most, double left, double top, double right, double plotHeight);
+
 /// The bar chart of one value: accepted lines per distinct value.
 std::string barChart(const Axis& axis, const search::SearchCounts::Slots& bySlot, const char* name);
 
