@@ -321,6 +321,20 @@ void measureCsv() {
 
 }  // namespace
 
+// `brevane list` of a million objects against `cat` of its file.
+void measureListAtAMillion() {
+  writeSavedState(1000000, true);
+  std::vector<double> list, cat;
+  for (int round = 0; round < 5; ++round) {
+    cat.push_back(run(command({"cat", kState})).ms);
+    list.push_back(run(command({program(), "list"})).ms);
+  }
+  std::printf(
+      "brevane list of 1,000,000 objects %.1f ms against cat %.1f ms, ratio %.2f (target at most "
+      "2.5; medians of 5 in alternation)\n",
+      median(list), median(cat), median(list) / median(cat));
+}
+
 int main() {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("brevane-state-bench-" + std::to_string(getpid()));
@@ -333,6 +347,7 @@ int main() {
   measureDevices(200000);
   measureDevices(10000);
   measureCsv();
+  measureListAtAMillion();
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);
   return 0;

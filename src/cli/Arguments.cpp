@@ -177,7 +177,7 @@ class FirstMeant : public SavedStateScanner::Visitor {
 // that it drops them and only remembers that they did not fit.
 class GatherNames : public SavedStateScanner::Visitor {
  public:
-  static constexpr size_t kMostBytes = size_t{8} << 20;
+  static constexpr size_t kMostBytes = size_t{64} << 20;
   // Room for names of up to 15 bytes at once: growing by copies would touch
   // more memory than the names take.
   void declared(size_t records) override { names_.reserve(std::min(kMostBytes, records * 16)); }
