@@ -19,6 +19,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
+#include "registry/FamilyRows.h"
 #include "registry/Notes.h"
 #include "report/FamilyCompare.h"
 #include "report/FamilyPage.h"
@@ -75,15 +76,15 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
   if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
   output.file().append("name,");
   output.file().append(search::kCsvHeader);
-  std::vector<search::SearchSummary> summaries(family->members.size());
+  std::vector<std::string> prefixes;
+  std::vector<bool> skipped;
   for (size_t n = 0; n < family->members.size(); ++n) {
-    if (!family->refusals[n].empty()) continue;
-    const AppData& object = family->members[n];
-    const std::string prefix = csvField(object.getName()) + ",";
-    summaries[n] =
-        search::searchRowsInto(output.file(), object.values(), search::fastestKernel(), prefix)
-            .summary;
+    prefixes.push_back(csvField(family->members[n].getName()) + ",");
+    skipped.push_back(!family->refusals[n].empty());
   }
+  // On every core, each member's rows in its place.
+  const std::vector<search::SearchSummary> summaries = writeFamilyRows(
+      output.file(), family->members, prefixes, skipped, std::thread::hardware_concurrency());
   if (!output.close(err)) return kFailed;
   for (size_t n = 0; n < family->members.size(); ++n) {
     if (!family->refusals[n].empty()) continue;

@@ -33,6 +33,11 @@ void OutputFile::openStandardOutput() {
   start(STDOUT_FILENO, false);
 }
 
+void OutputFile::openInMemory(std::string* into) {
+  start(-1, false);
+  memory_ = into;
+}
+
 void OutputFile::start(int fd, bool mayReserveSpace) {
   fd_ = fd;
   mayReserveSpace_ = mayReserveSpace;
@@ -66,6 +71,11 @@ void OutputFile::append(std::string_view text) {
 
 void OutputFile::writeAll(const char* rest, size_t left) {
   if (failed_) return;
+  if (memory_ != nullptr) {
+    memory_->append(rest, left);
+    written_ += static_cast<off_t>(left);
+    return;
+  }
   while (left > 0) {
     ssize_t written = ::write(fd_, rest, left);
     if (written < 0 && errno == EINTR) continue;
@@ -121,6 +131,11 @@ void OutputFile::reserveSpaceAhead(size_t next) {
 }
 
 Status OutputFile::close() {
+  if (memory_ != nullptr) {
+    flush();
+    memory_ = nullptr;
+    return Status();
+  }
   if (fd_ < 0) return Status::failed(EBADF);
   flush();
   if (reservedUpTo_ > written_) {

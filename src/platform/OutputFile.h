@@ -46,6 +46,9 @@ class OutputFile {
   Status open(const std::string& path, const ReplaceOptions& options = {});
   /// Writes to the process's standard output, which close() leaves open.
   void openStandardOutput();
+  /// Writes to the end of `*into`, in memory, until close(): a piece of a
+  /// larger output made apart from it.
+  void openInMemory(std::string* into);
   /// Appends `text` to the file, splitting it across blocks as needed; a
   /// piece of half a block or more is written as it stands.
   void append(std::string_view text);
@@ -90,7 +93,8 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
   size_t used_ = 0;
   bool failed_ = false;
-  int error_ = 0;  // the errno of the first failure
+  int error_ = 0;                  // the errno of the first failure
+  std::string* memory_ = nullptr;  // where the bytes go instead, in memory
 };
 
 /// Replaces the file `path` names with `contents`, all or nothing; a
