@@ -30,11 +30,13 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "TestData.h"
 #include "registry/AppData.h"
+#include "registry/FamilyRows.h"
 #include "search/BudgetSearch.h"
 #include "search/RangeShifts.h"
 #include "search/SearchKernel.h"
@@ -553,6 +555,38 @@ int main(int argc, char** argv) {
         "nearest's scan of R1 and L2 (medians of 5 in alternation): by the closed form %.1f ms, "
         "by the counting kernel %.1f ms, ratio %.1f\n",
         medianOf(closedForm), medianOf(kernel), medianOf(kernel) / medianOf(closedForm));
+  }
+
+  {
+    // A family of 10,000 members whose L1 differ, as its CSV: one thread
+    // against the machine's, in alternation.
+    std::vector<AppData> members;
+    std::vector<std::string> prefixes;
+    for (int n = 0; n < 10000; ++n) {
+      AppData member = brevane::testing::demoObject();
+      member.setData(brevane::kL1, 445000 + n, 452000, 1000);
+      members.push_back(member);
+      prefixes.push_back(std::to_string(n) + ",");
+    }
+    const std::vector<bool> skipped(members.size(), false);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> one, all;
+    for (int round = 0; round < 3; ++round) {
+      for (const unsigned threads : {1u, cores}) {
+        brevane::OutputFile out;
+        if (!out.open("/dev/null").ok()) std::exit(1);
+        const Clock::time_point start = Clock::now();
+        brevane::writeFamilyRows(out, members, prefixes, skipped, threads);
+        static_cast<void>(out.close());
+        (threads == 1 ? one : all)
+            .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+    }
+    std::printf(
+        "the family CSV of 10,000 members (medians of 3 in alternation): one thread %.0f ms, %u "
+        "threads %.0f ms, %.1f times faster (target at least 6)\n",
+        medianOf(one), cores, medianOf(all), medianOf(one) / medianOf(all));
   }
 
   std::filesystem::current_path("/");
