@@ -56,10 +56,11 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
 // What the page and the comparison draw of each member that can be
 // searched, counted on every core: each search is its own, so the order of
 // the members is the order of the results whatever thread counted which.
-std::vector<report::DrawnSearch> drawnSearches(const Family& family) {
+std::vector<report::MemberSearch> memberSearches(const Family& family, size_t withCounts) {
   std::vector<bool> searched;
   for (const std::string& refusal : family.refusals) searched.push_back(refusal.empty());
-  return report::drawnSearches(family.members, searched, std::thread::hardware_concurrency());
+  return report::memberSearches(family.members, searched, std::thread::hardware_concurrency(),
+                                withCounts);
 }
 
 // `brevane search NAME... --csv` and `--all --csv`: one CSV of every
@@ -169,14 +170,15 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   CommandOutput output;
   if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
   const std::vector<AppData>& objects = family->members;
-  const std::vector<report::DrawnSearch> drawn = drawnSearches(*family);
+  const std::vector<report::MemberSearch> drawn = memberSearches(*family, details);
   const std::string when = localTimeText(std::time(nullptr));
   std::vector<report::ReportInput> members;
   for (size_t n = 0; n < objects.size(); ++n) {
-    members.push_back({objects[n], parsed.stateFile, when, drawn[n].summary, drawn[n].counts,
-                       drawn[n].funnel, family->refusals[n]});
+    members.push_back({objects[n], parsed.stateFile, when, drawn[n].summary,
+                       drawn[n].countsOrNone(), drawn[n].funnel, family->refusals[n]});
   }
-  output.file().append(report::familyPage(members, details));
+  report::writeFamilyPage(members, details,
+                          [&output](std::string_view piece) { output.file().append(piece); });
   if (!output.close(err)) return kFailed;
   for (size_t n = 0; n < objects.size(); ++n) {
     if (!family->refusals[n].empty()) continue;
@@ -203,10 +205,10 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
     return kFailed;
   }
   const std::vector<AppData>& objects = family->members;
-  const std::vector<report::DrawnSearch> drawn = drawnSearches(*family);
+  const std::vector<report::MemberSearch> drawn = memberSearches(*family, 0);
   std::vector<report::ReportInput> members;
   for (size_t n = 0; n < objects.size(); ++n) {
-    members.push_back({objects[n], parsed->stateFile, "", drawn[n].summary, drawn[n].counts,
+    members.push_back({objects[n], parsed->stateFile, "", drawn[n].summary, drawn[n].countsOrNone(),
                        drawn[n].funnel, family->refusals[n]});
   }
   const std::vector<report::ComparedMember> rows = report::comparedMembers(members);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "report/ChangeSection.h"
@@ -98,6 +100,14 @@ std::string familyChart(const std::vector<ReportInput>& members) {
   return svg + "</svg>\n";
 }
 
+// Hands what is made of the page on, once it is large enough to be worth a
+// write: the page of a large family is never held whole.
+void passOn(std::string& page, const std::function<void(std::string_view)>& write) {
+  if (page.size() < (size_t{1} << 16)) return;
+  write(page);
+  page.clear();
+}
+
 // How far `range` of a member must or may move, its search's count given.
 search::NearestShift nearestOf(const ReportInput& member, RangeId range) {
   return search::nearestShift(member.object.values(), range, search::kNearestSteps,
@@ -106,7 +116,8 @@ search::NearestShift nearestOf(const ReportInput& member, RangeId range) {
 
 }  // namespace
 
-std::string familyPage(const std::vector<ReportInput>& members, size_t details) {
+void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
+                     const std::function<void(std::string_view)>& write) {
   const ReportInput& first = members.front();
   std::string page =
       pageStart("Budget searches of " + std::to_string(members.size()) + " alternatives") + "<h1>" +
@@ -138,6 +149,7 @@ std::string familyPage(const std::vector<ReportInput>& members, size_t details) 
                   : htmlText(differences(first.object, member.object))) +
           "</td><td class=\"words\" colspan=\"6\">not searched: " + htmlText(member.notSearched) +
           "</td></tr>\n";
+      passOn(page, write);
       continue;
     }
     const size_t windows = search::solveBalance(member.object.values()).windows.size();
@@ -163,13 +175,20 @@ std::string familyPage(const std::vector<ReportInput>& members, size_t details) 
     // Collapsed in a browser, open on paper.
     page += "<details class=\"member\"><summary>" + htmlText(member.object.getName()) +
             "</summary>\n" + objectSections(member) + "</details>\n";
+    passOn(page, write);
   }
   if (drawn < searched) {
     page += "<p>The parts of the first " + withThousands(drawn) + " of " + withThousands(searched) +
             " members are drawn here; <code>--details all</code> (or "
             "<code>--details N</code>) draws more.</p>\n";
   }
-  return page + columnsSection() + kPageEnd;
+  write(page + columnsSection() + kPageEnd);
+}
+
+std::string familyPage(const std::vector<ReportInput>& members, size_t details) {
+  std::string page;
+  writeFamilyPage(members, details, [&page](std::string_view piece) { page += piece; });
+  return page;
 }
 
 }  // namespace brevane::report

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "registry/AppData.h"
@@ -26,6 +28,11 @@ inline constexpr size_t kSortedFrom = 201;
 /// the comparison is sorted by accepted lines, the first member kept first,
 /// and says so.
 std::string familyPage(const std::vector<ReportInput>& members, size_t details = kDefaultDetails);
+
+/// The same page handed to `write` piece by piece as it is made, so that
+/// the page of a large family is never held whole.
+void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
+                     const std::function<void(std::string_view)>& write);
 
 /// `range` in a few words: "100000..600000 by 50000", "all 7", a fill that
 /// stopped short ("1..5 by 1, then 5"), or its first distinct values.

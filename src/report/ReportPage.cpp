@@ -201,14 +201,30 @@ std::string columnsSection() {
          " are fixed by the search; division is of whole numbers, toward zero.</dd>\n</dl>\n";
 }
 
-std::vector<DrawnSearch> drawnSearches(const std::vector<AppData>& objects,
-                                       const std::vector<bool>& searched, unsigned threads) {
-  std::vector<DrawnSearch> drawn(objects.size());
+const search::SearchCounts& MemberSearch::countsOrNone() const {
+  static const search::SearchCounts kNone{};
+  return counts ? *counts : kNone;
+}
+
+std::vector<MemberSearch> memberSearches(const std::vector<AppData>& objects,
+                                         const std::vector<bool>& searched, unsigned threads,
+                                         size_t withCounts) {
+  // Which members keep their counts: the first `withCounts` searched.
+  std::vector<bool> keeps(objects.size(), false);
+  size_t kept = 0;
+  for (size_t n = 0; n < objects.size() && kept < withCounts; ++n) {
+    if (searched[n]) keeps[n] = (++kept, true);
+  }
+  std::vector<MemberSearch> found(objects.size());
   Crew crew(std::max(1u, threads));
-  crew.run(drawn.size(), [&](size_t n, unsigned) {
-    if (searched[n]) drawn[n] = drawnSearch(objects[n]);
+  crew.run(found.size(), [&](size_t n, unsigned) {
+    if (!searched[n]) return;
+    DrawnSearch drawn = drawnSearch(objects[n]);
+    found[n].summary = drawn.summary;
+    found[n].funnel = drawn.funnel;
+    if (keeps[n]) found[n].counts = std::make_unique<search::SearchCounts>(drawn.counts);
   });
-  return drawn;
+  return found;
 }
 
 std::string reportPage(const ReportInput& input) {

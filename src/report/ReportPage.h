@@ -12,6 +12,8 @@
 // r2 = 300000: 2 lines", "dvchk -39265..-29266: 2 lines".
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +34,25 @@ struct DrawnSearch {
 /// page, without an output file.
 DrawnSearch drawnSearch(const AppData& object);
 
-/// drawnSearch of each of `objects` whose `searched` is true (the others'
-/// empty), on `threads` threads: each search is its own, so the results are
-/// in the objects' order whatever thread counted which.
-std::vector<DrawnSearch> drawnSearches(const std::vector<AppData>& objects,
-                                       const std::vector<bool>& searched, unsigned threads);
+/// What a family's page keeps of one member's search: its summary and funnel,
+/// and its counts only where the page draws the member's part, so that a
+/// family of thousands keeps little in memory.
+struct MemberSearch {
+  search::SearchSummary summary;
+  search::SearchFunnel funnel;
+  std::unique_ptr<search::SearchCounts> counts;  ///< none past the parts drawn
+
+  /// The counts, or empty ones where none were kept.
+  const search::SearchCounts& countsOrNone() const;
+};
+
+/// The search of each of `objects` whose `searched` is true (the others'
+/// empty), on `threads` threads, keeping the counts of the first
+/// `withCounts` searched: each search is its own, so the results are in the
+/// objects' order whatever thread counted which.
+std::vector<MemberSearch> memberSearches(const std::vector<AppData>& objects,
+                                         const std::vector<bool>& searched, unsigned threads,
+                                         size_t withCounts);
 
 /// What the page is made of.
 struct ReportInput {

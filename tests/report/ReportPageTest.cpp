@@ -143,18 +143,25 @@ TEST(ReportPageTest, AFamilysSearchesOnManyThreadsKeepTheirOrder) {
     objects.push_back(object);
     searched.push_back(n % 7 != 6);
   }
-  const std::vector<DrawnSearch> one = drawnSearches(objects, searched, 1);
+  // The counts kept for the first 20 searched.
+  const std::vector<MemberSearch> one = memberSearches(objects, searched, 1, 20);
+  size_t searchedSoFar = 0;
+  for (size_t n = 0; n < objects.size(); ++n) {
+    if (searched[n]) ++searchedSoFar;
+    EXPECT_EQ(one[n].counts != nullptr, searched[n] && searchedSoFar <= 20) << n;
+  }
   for (size_t n = 0; n < objects.size(); ++n) {
     EXPECT_EQ(one[n].summary.accepted, searched[n] ? drawnSearch(objects[n]).summary.accepted : 0u)
         << n;
   }
   for (const unsigned threads : {2u, 15u}) {
-    const std::vector<DrawnSearch> many = drawnSearches(objects, searched, threads);
+    const std::vector<MemberSearch> many = memberSearches(objects, searched, threads, 20);
     ASSERT_EQ(many.size(), one.size());
     for (size_t n = 0; n < one.size(); ++n) {
       EXPECT_EQ(many[n].summary.accepted, one[n].summary.accepted) << threads << " " << n;
       EXPECT_EQ(many[n].summary.distinct, one[n].summary.distinct) << threads << " " << n;
-      EXPECT_EQ(many[n].counts.bySlot, one[n].counts.bySlot) << threads << " " << n;
+      EXPECT_EQ(many[n].countsOrNone().bySlot, one[n].countsOrNone().bySlot) << threads << " " << n;
+      EXPECT_EQ(many[n].counts != nullptr, one[n].counts != nullptr) << threads << " " << n;
       EXPECT_EQ(many[n].funnel.p2Passed, one[n].funnel.p2Passed) << threads << " " << n;
     }
   }
