@@ -589,6 +589,29 @@ int main(int argc, char** argv) {
         medianOf(one), cores, medianOf(all), medianOf(one) / medianOf(all));
   }
 
+  {
+    // report --all of 10,000 wide members: eleven distinct values in every
+    // range, L1 differing member to member.
+    std::vector<AppData> wide;
+    for (int n = 0; n < 10000; ++n) {
+      std::string name = "w";
+      name += std::to_string(n);
+      AppData member(name);
+      member.setData(brevane::kR1, 1, 11, 1);
+      member.setData(brevane::kR2, 240000, 640000, 40000);
+      member.setData(brevane::kL1, 450000 + n % 50, 451000 + n % 50, 100);
+      member.setData(brevane::kL2, 1, 5001, 500);
+      wide.push_back(member);
+    }
+    std::ofstream("wide-state.csv") << brevane::formatSavedState(wide);
+    const auto [wideMs, widePeak] =
+        programRunMs({"report", "--all", "-s", "wide-state.csv", "-o", "wide.html"});
+    std::printf(
+        "brevane report --all of 10,000 wide members: %.0f ms, peak memory %.1f MiB (target at "
+        "most 64), a page of %.1f MB (target at most 10)\n",
+        wideMs, widePeak, static_cast<double>(std::filesystem::file_size("wide.html")) / 1e6);
+  }
+
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);
   benchmark::Shutdown();
