@@ -22,27 +22,49 @@ def examples(page):
     return lines
 
 
-def main():
-    program, page_path = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with open(page_path, encoding="utf-8") as page:
-        lines = examples(page.read())
-    steps = []  # (command, expected output)
+def transcript_steps(lines):
+    """The (command, expected lines) of a transcript: each line that begins
+    with "$ " is a command, the lines after it what it prints."""
+    steps = []
     for line in lines:
         if line.startswith("$ "):
             steps.append((line[2:], []))
         else:
             steps[-1][1].append(line)
+    return steps
+
+
+def run_transcript(program, steps, source, skip=lambda command: None):
+    """Runs `steps` in order in one fresh folder with `program`'s folder on
+    the PATH, each with its standard error, and compares what each prints
+    with what `source` shows. A command for which `skip` gives a reason is
+    passed over with it. Answers how many ran."""
     env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C"}
+    ran = 0
     with tempfile.TemporaryDirectory() as workdir:
         for command, expected in steps:
-            run = subprocess.run(["bash", "-c", command + " 2>&1"], cwd=workdir, env=env,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=False)
+            reason = skip(command)
+            if reason:
+                print(f"{source}: skipped, {reason}: {command}")
+                continue
+            run = subprocess.run(["bash", "-c", "{ " + command + "\n} 2>&1"], cwd=workdir,
+                                 env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 check=False)
             shown = run.stdout.decode()
             wanted = "".join(line + "\n" for line in expected)
             if shown != wanted:
-                raise AssertionError(f"$ {command}\nprinted:\n{shown}\nthe manual shows:\n{wanted}")
-    print(f"manual: {len(steps)} example commands print what the manual shows")
+                raise AssertionError(f"$ {command}\nprinted:\n{shown}\nthe {source} shows:\n"
+                                     f"{wanted}")
+            ran += 1
+    return ran
 
+
+def main():
+    program, page_path = os.path.abspath(sys.argv[1]), sys.argv[2]
+    with open(page_path, encoding="utf-8") as page:
+        steps = transcript_steps(examples(page.read()))
+    run_transcript(program, steps, "manual")
+    print(f"manual: {len(steps)} example commands print what the manual shows")
 
 if __name__ == "__main__":
     main()

@@ -12,6 +12,7 @@ import sys
 import tempfile
 
 from line_editor_test import MAIN_PROMPT, Terminal
+from manual_test import run_transcript, transcript_steps
 
 ANSWER = re.compile(r"^((?:please|enter|Is the) .*?: )(.*)$")
 
@@ -27,32 +28,16 @@ def run_transcripts(program, readme):
     and in one fresh folder, and compares what each command prints, standard
     error included, with the lines after it. A command that needs pandas is
     skipped where pandas is not installed. Answers how many ran."""
-    steps = []
+    lines = []
     for block in re.findall(r"```\n(.*?)\n```", readme, re.S):
-        lines = block.split("\n")
-        if not lines[0].startswith("$ "):
-            continue
-        for line in lines:
-            if line.startswith("$ "):
-                steps.append((line[2:], []))
-            else:
-                steps[-1][1].append(line)
+        if block.startswith("$ "):
+            lines += block.split("\n")
     env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C"}
     has_pandas = subprocess.run(["bash", "-c", "python3 -c 'import pandas'"], env=env,
                                 capture_output=True).returncode == 0
-    ran = 0
-    with tempfile.TemporaryDirectory() as workdir:
-        for command, expected in steps:
-            if "pandas" in command and not has_pandas:
-                print(f"readme: skipped, pandas is not installed: {command}")
-                continue
-            run = subprocess.run(["bash", "-c", "{ " + command + "\n} 2>&1"], cwd=workdir, env=env,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=False)
-            wanted = "".join(line + "\n" for line in expected)
-            if run.stdout.decode() != wanted:
-                raise AssertionError(f"$ {command}\nprinted:\n{run.stdout.decode()}\n"
-                                     f"the README shows:\n{wanted}")
-            ran += 1
+    ran = run_transcript(program, transcript_steps(lines), "README",
+                         lambda command: "pandas is not installed"
+                         if "pandas" in command and not has_pandas else None)
     if ran < 3:
         raise AssertionError(f"only {ran} README commands ran")
     return ran
