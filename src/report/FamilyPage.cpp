@@ -77,7 +77,10 @@ std::string stopWords(const search::SearchFunnel& funnel, uint64_t accepted) {
 
 // Accepted lines per member, on a log scale (counts differ by millions).
 std::string familyChart(const std::vector<ReportInput>& members) {
-  const double rowHeight = 24, height = 30 + rowHeight * static_cast<double>(members.size());
+  // A row for each member that was searched.
+  const auto searched = std::count_if(members.begin(), members.end(),
+                                      [](const ReportInput& m) { return m.notSearched.empty(); });
+  const double rowHeight = 24, height = 30 + rowHeight * static_cast<double>(searched);
   const double scale = std::log10(static_cast<double>(search::kCombinations) + 1);
   std::string svg = "<svg class=\"chart\" viewBox=\"0 0 700 " + number(height) +
                     "\" width=\"700\" height=\"" + number(height) +
