@@ -201,20 +201,40 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
                number(y0 + kCell * static_cast<double>(b) + kCell / 2 + 2) +
                "\" text-anchor=\"end\">" + htmlText(down.labels[b]) + "</text>";
       }
+      // The grid is drawn empty once, its cells' lines in one path, and only
+      // the cells that hold lines on it: most of a sparse map is empty, and
+      // a family's page draws fifty of them.
+      svg += "<rect x=\"" + number(x0) + "\" y=\"" + number(y0) + "\" width=\"" + number(width) +
+             "\" height=\"" + number(height) + "\" class=\"empty\"><title>" + kValueNames[u] +
+             " and " + kValueNames[v] + ": an uncoloured cell holds no line</title></rect><path " +
+             "class=\"grid\" d=\"";
+      for (size_t a = 1; a < across.labels.size(); ++a) {
+        svg += "M";
+        svg += number(x0 + kCell * static_cast<double>(a));
+        svg += ' ';
+        svg += number(y0);
+        svg += 'v';
+        svg += number(height);
+      }
+      for (size_t b = 1; b < down.labels.size(); ++b) {
+        svg += "M";
+        svg += number(x0);
+        svg += ' ';
+        svg += number(y0 + kCell * static_cast<double>(b));
+        svg += 'h';
+        svg += number(width);
+      }
+      svg += "\"/>";
       for (size_t a = 0; a < merged.size(); ++a) {
         for (size_t b = 0; b < merged[a].size(); ++b) {
           const uint64_t count = merged[a][b];
-          // An empty cell is drawn empty, not as the scale's lowest colour.
-          const std::string fill =
-              count == 0
-                  ? "class=\"empty\""
-                  : "fill=\"" +
-                        scaleColour(static_cast<double>(count) / static_cast<double>(most)) + "\"";
-          svg += "<rect x=\"" + number(x0 + kCell * static_cast<double>(a)) + "\" y=\"" +
-                 number(y0 + kCell * static_cast<double>(b)) + "\" width=\"9\" height=\"9\" " +
-                 fill + "><title>" + kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " +
-                 kValueNames[v] + " = " + htmlText(down.labels[b]) + ": " + lines(count) +
-                 "</title></rect>";
+          if (count == 0) continue;
+          svg +=
+              "<rect x=\"" + number(x0 + kCell * static_cast<double>(a)) + "\" y=\"" +
+              number(y0 + kCell * static_cast<double>(b)) + "\" width=\"9\" height=\"9\" fill=\"" +
+              scaleColour(static_cast<double>(count) / static_cast<double>(most)) + "\"><title>" +
+              kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " + kValueNames[v] + " = " +
+              htmlText(down.labels[b]) + ": " + lines(count) + "</title></rect>";
           // A count of one digit fits in its cell: printed, for paper.
           if (count > 0 && count < 10) {
             const bool light = static_cast<double>(count) / static_cast<double>(most) > 0.6;

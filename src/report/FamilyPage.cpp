@@ -75,32 +75,46 @@ std::string stopWords(const search::SearchFunnel& funnel, uint64_t accepted) {
   return "at dvchk";
 }
 
-// Accepted lines per member, on a log scale (counts differ by millions).
+// Accepted lines per member, on a log scale (counts differ by millions), in
+// pictures of at most a sheet's rows each, so that a long family's chart
+// breaks between pictures on paper and not through one.
 std::string familyChart(const std::vector<ReportInput>& members) {
-  // A row for each member that was searched.
-  const auto searched = std::count_if(members.begin(), members.end(),
-                                      [](const ReportInput& m) { return m.notSearched.empty(); });
-  const double rowHeight = 24, height = 30 + rowHeight * static_cast<double>(searched);
-  const double scale = std::log10(static_cast<double>(search::kCombinations) + 1);
-  std::string svg = "<svg class=\"chart\" viewBox=\"0 0 700 " + number(height) +
-                    "\" width=\"700\" height=\"" + number(height) +
-                    "\" role=\"img\"><title>Accepted lines of each alternative</title>"
-                    "<text class=\"heading\" x=\"350\" y=\"14\" text-anchor=\"middle\">accepted "
-                    "lines (log scale)</text>";
-  double y = 24;
+  constexpr size_t kRowsPerPicture = 40;
+  constexpr double kRowHeight = 24, kTop = 24;
+  std::vector<const ReportInput*> searched;
   for (const ReportInput& member : members) {
-    if (!member.notSearched.empty()) continue;
-    const uint64_t accepted = member.summary.accepted;
-    const double width = 380 * std::log10(static_cast<double>(accepted) + 1) / scale;
-    const std::string name = htmlText(member.object.getName());
-    svg += "<text x=\"190\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + name +
-           "</text><rect class=\"bar\" x=\"200\" y=\"" + number(y) + "\" width=\"" + number(width) +
-           "\" height=\"18\"><title>" + name + ": " + lines(accepted) +
-           "</title></rect><text x=\"" + number(206 + width) + "\" y=\"" + number(y + 14) + "\">" +
-           withThousands(accepted) + "</text>";
-    y += rowHeight;
+    if (member.notSearched.empty()) searched.push_back(&member);
   }
-  return svg + "</svg>\n";
+  const double scale = std::log10(static_cast<double>(search::kCombinations) + 1);
+  std::string svg;
+  for (size_t from = 0; from < searched.size() || from == 0; from += kRowsPerPicture) {
+    const size_t rows = std::min(kRowsPerPicture, searched.size() - from);
+    const double height = kTop + 6 + kRowHeight * static_cast<double>(rows);
+    svg += "<svg class=\"chart\" viewBox=\"0 0 700 " + number(height) +
+           "\" width=\"700\" height=\"" + number(height) +
+           "\" role=\"img\"><title>Accepted lines of each alternative";
+    if (from > 0) svg += ", continued";
+    svg += "</title>";
+    if (from == 0) {
+      svg +=
+          "<text class=\"heading\" x=\"350\" y=\"14\" text-anchor=\"middle\">accepted lines (log "
+          "scale)</text>";
+    }
+    double y = kTop;
+    for (size_t n = from; n < from + rows; ++n) {
+      const uint64_t accepted = searched[n]->summary.accepted;
+      const double width = 380 * std::log10(static_cast<double>(accepted) + 1) / scale;
+      const std::string name = htmlText(searched[n]->object.getName());
+      svg += "<text x=\"190\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + name +
+             "</text><rect class=\"bar\" x=\"200\" y=\"" + number(y) + "\" width=\"" +
+             number(width) + "\" height=\"18\"><title>" + name + ": " + lines(accepted) +
+             "</title></rect><text x=\"" + number(206 + width) + "\" y=\"" + number(y + 14) +
+             "\">" + withThousands(accepted) + "</text>";
+      y += kRowHeight;
+    }
+    svg += "</svg>\n";
+  }
+  return svg;
 }
 
 // Hands what is made of the page on, once it is large enough to be worth a
@@ -123,18 +137,22 @@ void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
                      const std::function<void(std::string_view)>& write) {
   const ReportInput& first = members.front();
   std::string page =
-      pageStart("Budget searches of " + std::to_string(members.size()) + " alternatives") + "<h1>" +
-      std::to_string(members.size()) +
+      pageStart("Budget searches of " + withThousands(members.size()) + " alternatives") + "<h1>" +
+      withThousands(members.size()) +
       " alternatives</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
       htmlText(first.stateFile) + ", " + htmlText(first.when) + "</p>\n";
-  page += "<h2>Compared</h2>\n<table class=\"family\">\n<tr><th>name</th><th>differs from " +
-          htmlText(first.object.getName()) +
-          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th>"
-          "<th>L1 to balance</th><th>R2 to balance</th></tr>\n";
+  page += "<h2>Compared</h2>\n";
   // A large family's table is sorted by accepted lines, the first kept first.
   std::vector<size_t> order(members.size());
   for (size_t n = 0; n < order.size(); ++n) order[n] = n;
   const bool sorted = members.size() >= kSortedFrom;
+  if (sorted)
+    page += "<p>Sorted by accepted lines, most first; the first member stays first.</p>\n";
+  // The head repeats atop every printed sheet the table runs over.
+  page += "<table class=\"family\">\n<thead><tr><th>name</th><th>differs from " +
+          htmlText(first.object.getName()) +
+          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th>"
+          "<th>L1 to balance</th><th>R2 to balance</th></tr></thead>\n";
   if (sorted) {
     const auto accepted = [&members](size_t n) {
       return members[n].notSearched.empty() ? static_cast<int64_t>(members[n].summary.accepted)
@@ -164,10 +182,9 @@ void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
         stopWords(member.funnel, member.summary.accepted) + "</td><td>" + withThousands(windows) +
         "</td><td>" + shiftCell(nearestOf(member, RangeId::kL1)) + "</td><td>" +
         shiftCell(nearestOf(member, RangeId::kR2)) + "</td></tr>\n";
+    passOn(page, write);
   }
   page += "</table>\n";
-  if (sorted)
-    page += "<p>Sorted by accepted lines, most first; the first member stays first.</p>\n";
   page += familyChart(members);
   size_t drawn = 0, searched = 0;
   for (const ReportInput& member : members) {

@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 #include "report/FamilyPage.h"
+#include "search/SearchReport.h"
 
 namespace brevane::report {
 namespace {
@@ -140,10 +141,10 @@ TEST(FamilyPageTest, RangesInAFewWords) {
 }  // namespace
 // A large family's page draws the parts of its first members only and says
 // how to draw more; from 201 members on its table is sorted by accepted
-// lines, the first member kept first, and says so.
+// lines, the first member kept first, and says so before it.
 TEST(FamilyPageTest, ALargeFamilysPageStaysReadable) {
   std::vector<Member> members;
-  for (int n = 0; n < 201; ++n) {
+  for (int n = 0; n < 1000; ++n) {
     std::string name = "m";
     name += std::to_string(n);
     members.push_back(
@@ -153,12 +154,14 @@ TEST(FamilyPageTest, ALargeFamilysPageStaysReadable) {
     size_t members, details;
     size_t parts;
     const char* more;  // the line after the parts, or nullptr
+    size_t pictures;   // of the chart, forty members each
   };
   const Case cases[] = {
-      {3, kDefaultDetails, 3, nullptr},
-      {3, 1, 1, "The parts of the first 1 of 3 members are drawn here"},
-      {201, kDefaultDetails, 50, "The parts of the first 50 of 201 members are drawn here"},
-      {201, SIZE_MAX, 201, nullptr},
+      {3, kDefaultDetails, 3, nullptr, 1},
+      {3, 1, 1, "The parts of the first 1 of 3 members are drawn here", 1},
+      {201, kDefaultDetails, 50, "The parts of the first 50 of 201 members are drawn here", 6},
+      {201, SIZE_MAX, 201, nullptr, 6},
+      {1000, kDefaultDetails, 50, "The parts of the first 50 of 1,000 members are drawn here", 25},
   };
   for (const Case& c : cases) {
     const std::vector<Member> family(members.begin(),
@@ -170,15 +173,27 @@ TEST(FamilyPageTest, ALargeFamilysPageStaysReadable) {
       ++parts;
     }
     EXPECT_EQ(parts, c.parts) << c.members << " " << c.details;
+    size_t pictures = 0;
+    for (size_t at = page.find("<title>Accepted lines of each"); at != std::string::npos;
+         at = page.find("<title>Accepted lines of each", at + 1)) {
+      ++pictures;
+    }
+    EXPECT_EQ(pictures, c.pictures) << c.members;
+    EXPECT_NE(page.find("<h1>" + search::withThousands(c.members) + " alternatives</h1>"),
+              std::string::npos);
     EXPECT_EQ(page.find("--details all") != std::string::npos, c.more != nullptr);
     if (c.more != nullptr) {
       EXPECT_NE(page.find(c.more), std::string::npos) << c.more;
     }
-    const bool sorted = page.find("Sorted by accepted lines") != std::string::npos;
-    EXPECT_EQ(sorted, c.members >= kSortedFrom) << c.members;
+    const size_t sorted = page.find("Sorted by accepted lines");
+    EXPECT_EQ(sorted != std::string::npos, c.members >= kSortedFrom) << c.members;
+    if (sorted != std::string::npos) {
+      EXPECT_LT(sorted, page.find("<table class=\"family\">"));
+    }
   }
   // Sorted: m0 first whatever it accepts, then the most (6: m6, m13, ...).
-  const std::string page = pageOf(members);
+  const std::string page = pageOf(
+      std::vector<Member>(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(201)));
   const std::string table = page.substr(0, page.find("</table>"));
   const size_t first = table.find("<tr><td>m0</td>");
   const size_t most = table.find("<tr><td>m6</td>");

@@ -88,6 +88,21 @@ TEST(ReportPageTest, SaysWhatToChange) {
   EXPECT_NE(awaySection.find("R1 moved by steps of 1"), std::string::npos);
 }
 
+// A map draws the cells that hold lines, each titled with its count; the
+// empty ones are the grid beneath, titled once per map.
+TEST(ReportPageTest, AMapDrawsOnlyTheCellsThatHoldLines) {
+  const std::string page = pageOf(testing::demoObject());
+  const size_t from = page.find("<h2>Pairs of values</h2>");
+  const std::string maps = page.substr(from, page.find("<h2>dvchk</h2>") - from);
+  for (const char* expected : {"<title>r1 = 11, r2 = 300000: 2 lines</title>",
+                               "<title>r2 = 300000, L1 = 450000: 1 line</title>",
+                               "<title>r1 and r2: an uncoloured cell holds no line</title>",
+                               "<title>m1 and m2: an uncoloured cell holds no line</title>"}) {
+    EXPECT_NE(maps.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_EQ(maps.find(": 0 lines</title>"), std::string::npos);
+}
+
 // The headline count reads at the page's own size: the maps' tiny count
 // style is for their cells alone.
 TEST(ReportPageTest, TheHeadlineIsNotDrawnAtTheMapsSize) {
