@@ -321,18 +321,36 @@ void measureCsv() {
 
 }  // namespace
 
-// `brevane list` of a million objects against `cat` of its file.
+// `brevane list` of a million objects against `cat` of its file. Their
+// records differ but hold small values: a million records of the others'
+// size would pass the saved state's limit of 256 MiB, which no saved state
+// the program writes passes.
 void measureListAtAMillion() {
-  writeSavedState(1000000, true);
+  {
+    std::vector<AppData> registry;
+    registry.reserve(1000000);
+    for (int n = 0; n < 1000000; ++n) {
+      std::string name = "site ";
+      name += std::to_string(n);
+      AppData object(name);
+      object.setData(brevane::kR1, 1 + n % 97, 1000, 1 + n % 13);
+      object.setData(brevane::kR2, n % 1000, 100000, 1000 + n % 7000);
+      object.setData(brevane::kL1, 450000 + n % 5000, 460000, 1000);
+      object.setData(brevane::kL2, 1 + n % 500, 6000, 500);
+      registry.push_back(object);
+    }
+    std::ofstream(kState) << brevane::formatSavedState(registry);
+  }
+  const double megabytes = static_cast<double>(std::filesystem::file_size(kState)) / 1e6;
   std::vector<double> list, cat;
   for (int round = 0; round < 5; ++round) {
     cat.push_back(run(command({"cat", kState})).ms);
     list.push_back(run(command({program(), "list"})).ms);
   }
   std::printf(
-      "brevane list of 1,000,000 objects %.1f ms against cat %.1f ms, ratio %.2f (target at most "
-      "2.5; medians of 5 in alternation)\n",
-      median(list), median(cat), median(list) / median(cat));
+      "brevane list of 1,000,000 objects (a saved state of %.0f MB) %.1f ms against cat %.1f ms, "
+      "ratio %.2f (target at most 2.5; medians of 5 in alternation)\n",
+      megabytes, median(list), median(cat), median(list) / median(cat));
 }
 
 int main() {

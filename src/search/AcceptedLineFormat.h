@@ -55,6 +55,15 @@ inline constexpr FieldRange kDvchkValues = {kDvchkLowest, kDvchkHighest};
 inline constexpr FieldRange kM1Values = {0, -kM1Dividend};
 inline constexpr FieldRange kM2Values = {0, -kM2Dividend};
 
+/// One accepted line as numbers, its fields in the CSV form's order: what a
+/// program that reads the search's lines without their text gets. Every
+/// field fits 32 bits (the ranges above).
+struct AcceptedRow {
+  int32_t r1, r2, l1, l2, p1, p2, dvchk, m1, m2;
+  bool operator==(const AcceptedRow&) const = default;
+};
+static_assert(sizeof(AcceptedRow) == 9 * sizeof(int32_t));
+
 /// The widest range value: "-2147483648".
 inline constexpr size_t kMaxIntegerBytes = 11;
 

@@ -47,6 +47,7 @@ struct Writing {
   // accepts alike. firstOf... say which slots hold such values.
   std::array<bool, kSlots> firstOfR1{}, firstOfR2{}, firstOfL1{}, firstOfL2{};
   uint64_t firstLanes[2] = {0, 0};  // lanes whose m1 and m2 are both firsts
+  std::span<AcceptedRow> rows{};    // where the lines go as numbers, when they do
 };
 
 // Which slots of `values` hold a value that no earlier slot holds.
@@ -207,6 +208,24 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2,
         file.commit(writer.write(cursor, lane, dvchk));
       });
     }
+  } else if (out.rows.data() != nullptr) {
+    // The lines as numbers (searchRows), as many as there is room for.
+    const size_t room = out.rows.size();
+    size_t at = static_cast<size_t>(out.summary.accepted);
+    writeLanes(lanes, t.m2TimesL2[l], t.r2[j], products, out, [&](int lane, int32_t dvchk) {
+      if (at < room) {
+        out.rows[at] = {t.r1[i],
+                        t.r2[j],
+                        t.l1[k],
+                        t.l2[l],
+                        1,
+                        1,
+                        dvchk,
+                        static_cast<int32_t>(t.m1[lane / kSlots]),
+                        static_cast<int32_t>(t.m2[lane % kSlots])};
+      }
+      ++at;
+    });
   } else if (out.counts != nullptr) {
     // A search without a file is a report's count (countSearch).
     SearchCounts& counts = *out.counts;
@@ -251,6 +270,20 @@ std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel)
   if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
   const KernelTables tables(object);
   Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
+  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
+  LastEvaluation last;
+  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  return out.summary.accepted;
+}
+
+std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
+                                   std::span<AcceptedRow> rows) {
+  if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
+  const KernelTables tables(object);
+  Writing out{tables, LineForm::kCsv, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
+  // A span of no room still asks for rows: it counts them.
+  static AcceptedRow none;
+  out.rows = rows.data() != nullptr ? rows : std::span<AcceptedRow>(&none, 0);
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;
   [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);

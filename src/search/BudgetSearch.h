@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,13 @@ bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summa
 /// nothing else; nullopt when the object cannot be searched (a 0 in R1 or
 /// L2) or the kernel cannot run here.
 std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel);
+
+/// Writes the accepted lines of `object`'s search with `kernel` as numbers
+/// into `rows`, in the order of the search's output, as many as fit; answers
+/// how many it accepts (more than `rows` holds when they do not fit), or
+/// nullopt as acceptedCount does.
+std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
+                                   std::span<AcceptedRow> rows);
 
 /// Counts where the acceptance test stops for `object`, which must have no 0
 /// in R1 or L2: a pass of its own over the evaluations, cut short where a

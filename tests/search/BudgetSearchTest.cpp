@@ -404,6 +404,26 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
     ASSERT_TRUE(closed.ok()) << closed.reason();
     const std::string expectedCsv = std::string(search::kCsvHeader) + expected.csvRows;
     EXPECT_EQ(readFile("fast-csv.csv"), expectedCsv) << object.getName();
+    // The lines as numbers, written as CSV rows; with room for one line, the
+    // first alone, the count whole.
+    const uint64_t accepted = expected.funnel.dvchkPassed;
+    std::vector<search::AcceptedRow> rows(accepted);
+    EXPECT_EQ(search::searchRows(object.values(), kernel, rows), accepted) << object.getName();
+    std::string rowText;
+    for (const search::AcceptedRow& row : rows) {
+      for (const int32_t field :
+           {row.r1, row.r2, row.l1, row.l2, row.p1, row.p2, row.dvchk, row.m1, row.m2}) {
+        rowText += std::to_string(field);
+        rowText += ',';
+      }
+      rowText.back() = '\n';
+    }
+    EXPECT_EQ(rowText, expected.csvRows) << object.getName();
+    if (accepted > 1) {
+      search::AcceptedRow first{};
+      EXPECT_EQ(search::searchRows(object.values(), kernel, std::span(&first, 1)), accepted);
+      EXPECT_EQ(first, rows.front()) << object.getName();
+    }
     if (kernel == search::Kernel::kPlain) {
       OutputFile converted;
       ASSERT_TRUE(converted.open("converted.csv").ok());
