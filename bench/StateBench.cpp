@@ -333,10 +333,10 @@ void measureListAtAMillion() {
       std::string name = "site ";
       name += std::to_string(n);
       AppData object(name);
-      object.setData(brevane::kR1, 1 + n % 97, 1000, 1 + n % 13);
-      object.setData(brevane::kR2, n % 1000, 100000, 1000 + n % 7000);
-      object.setData(brevane::kL1, 450000 + n % 5000, 460000, 1000);
-      object.setData(brevane::kL2, 1 + n % 500, 6000, 500);
+      object.setData(brevane::kR1, 1 + n % 9, 99, 1 + n % 7);
+      object.setData(brevane::kR2, n % 10, 99, 3);
+      object.setData(brevane::kL1, n % 40, 99, 5);
+      object.setData(brevane::kL2, 1 + n % 11, 99, 7);
       registry.push_back(object);
     }
     std::ofstream(kState) << brevane::formatSavedState(registry);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -198,6 +199,25 @@ Status SavedStateScanner::finish() {
     }
   }
   return failed_ ? Status::refused(reason_) : Status();
+}
+
+std::optional<size_t> refusedLine(std::string_view reason) {
+  // The number after `prefix` in `reason`, where it starts so.
+  const auto numberAfter = [reason](std::string_view prefix) -> std::optional<size_t> {
+    if (!reason.starts_with(prefix)) return std::nullopt;
+    size_t number = 0;
+    const char* const begin = reason.data() + prefix.size();
+    const auto [end, error] = std::from_chars(begin, reason.data() + reason.size(), number);
+    if (error != std::errc() || end == begin) return std::nullopt;
+    return number;
+  };
+  if (const std::optional<size_t> line = numberAfter("line ")) return line;
+  if (const std::optional<size_t> line = numberAfter("it ends before line ")) return line;
+  if (const std::optional<size_t> record = numberAfter("it ends inside record ")) {
+    if (*record == 0) return std::nullopt;
+    return kHeaderLines + 1 + kRecordLines * (*record - 1);
+  }
+  return std::nullopt;
 }
 
 void SavedStateScanner::fail(std::string reason) {

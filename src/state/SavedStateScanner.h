@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,13 @@ class SavedStateScanner {
 /// without its line end, declares, in `count`; else a refusal saying why, in
 /// the scanner's words.
 Status declaredRecords(std::string_view countLine, size_t* count);
+
+/// The line of a saved-state file that the scanner's refusal `reason`
+/// points to: the line it names (3, for "line 3 holds no count of objects"
+/// and "it ends before line 3, ..."), or the first line of the record that a
+/// file ends inside; none for a refusal of the whole file ("it holds more
+/// lines than ...", "larger than 256 MiB").
+std::optional<size_t> refusedLine(std::string_view reason);
 
 /// Reads the whole record that starts at `begin`, its name line and the
 /// nineteen lines after it, as the scanner reads a record; answers where the

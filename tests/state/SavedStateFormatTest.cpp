@@ -213,28 +213,29 @@ TEST(SavedStateFormatTest, RefusesFilesThatAreNotWholeAndSaysWhy) {
   struct Case {
     std::string text;
     std::string reason;
+    size_t line;  // the line the refusal points to
   };
   const Case cases[] = {
-      {"x", early},
-      {"x\n", early},
-      {"x\ny\n", early},
-      {"x\ny\n-1\n", "line 3 counts -1 objects"},
-      {"x\ny\n1\n", "it ends inside record 1 of 1"},
-      {"x\ny\n1", "it ends inside record 1 of 1"},
-      {kPierFile.substr(0, kPierFile.find("l\n11")), "it ends inside record 1 of 1"},
-      {kPierFile.substr(0, kPierFile.find("7\nl")), "it ends inside record 1 of 1"},
-      {kPierFile.substr(0, kPierFile.find("1100")), "it ends inside record 1 of 1"},
-      {two.substr(0, two.rfind("pier")), "it ends inside record 2 of 2"},
+      {"x", early, 3},
+      {"x\n", early, 3},
+      {"x\ny\n", early, 3},
+      {"x\ny\n-1\n", "line 3 counts -1 objects", 3},
+      {"x\ny\n1\n", "it ends inside record 1 of 1", 4},
+      {"x\ny\n1", "it ends inside record 1 of 1", 4},
+      {kPierFile.substr(0, kPierFile.find("l\n11")), "it ends inside record 1 of 1", 4},
+      {kPierFile.substr(0, kPierFile.find("7\nl")), "it ends inside record 1 of 1", 4},
+      {kPierFile.substr(0, kPierFile.find("1100")), "it ends inside record 1 of 1", 4},
+      {two.substr(0, two.rfind("pier")), "it ends inside record 2 of 2", 24},
       {"x\ny\n2147483647\n" + kPierFile.substr(kPierFile.find("pier\n")),
-       "line 3 counts 2147483647 objects, more than 1,000,000"},
+       "line 3 counts 2147483647 objects, more than 1,000,000", 3},
       // Not a saved state at all: a password file, a search output, a count of words.
       {"root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/usr/sbin/nologin\nbin:x:2:2::/bin:\n",
-       noCount},
-      {"\tout.txt\n\tpier\n\nr1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1\n", noCount},
-      {"x\ny\nnone\n", noCount},
-      {"x\ny\n\n", noCount},
-      {"x\ny\n- 1\n", noCount},
-      {"x\ny\n+\n", noCount},
+       noCount, 3},
+      {"\tout.txt\n\tpier\n\nr1 11, r2 300000, L1 450000, L2 4501, p1 1, p1 1\n", noCount, 3},
+      {"x\ny\nnone\n", noCount, 3},
+      {"x\ny\n\n", noCount, 3},
+      {"x\ny\n- 1\n", noCount, 3},
+      {"x\ny\n+\n", noCount, 3},
   };
   for (const Case& c : cases) {
     std::vector<AppData> objects = {pier()};
@@ -242,7 +243,10 @@ TEST(SavedStateFormatTest, RefusesFilesThatAreNotWholeAndSaysWhy) {
     EXPECT_FALSE(parsed.ok()) << c.text;
     EXPECT_TRUE(objects.empty()) << c.text;
     EXPECT_EQ(parsed.reason(), c.reason) << c.text;
+    EXPECT_EQ(refusedLine(parsed.reason()), c.line) << c.reason;
   }
+  EXPECT_EQ(refusedLine("it holds more lines than 1,000,000 objects take"), std::nullopt);
+  EXPECT_EQ(refusedLine("larger than 256 MiB"), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+# The Python module `brevane` (src/python), built with pybind11 for the
+# system's Python (/usr/bin/python3, whose dist-packages the package fills)
+# where pybind11 is found: Debian's pybind11-dev and python3-dev. Its output
+# goes to build/python, beside its type stubs.
+set(BREVANE_PYTHON AUTO CACHE STRING
+    "The Python module: AUTO (where pybind11 is found), ON (required) or OFF")
+set_property(CACHE BREVANE_PYTHON PROPERTY STRINGS AUTO ON OFF)
+set(BREVANE_HAVE_PYTHON_MODULE OFF)
+# A module built with the sanitizers would need their runtime loaded before
+# Python: those builds test the program alone.
+if(WIN32 OR BREVANE_PYTHON STREQUAL "OFF" OR BREVANE_SANITIZE OR BREVANE_FUZZ)
+  return()
+endif()
+
+if(NOT DEFINED Python_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python_EXECUTABLE /usr/bin/python3)
+endif()
+find_package(Python 3 COMPONENTS Interpreter Development.Module QUIET)
+if(Python_FOUND)
+  set(PYBIND11_FINDPYTHON ON)
+  find_package(pybind11 CONFIG QUIET)
+endif()
+if(NOT pybind11_FOUND)
+  if(BREVANE_PYTHON STREQUAL "ON")
+    message(FATAL_ERROR "BREVANE_PYTHON is ON but pybind11 or Python's headers were not found "
+                        "(Debian: pybind11-dev python3-dev)")
+  endif()
+  message(STATUS "brevane ${PROJECT_VERSION}: the Python module is skipped: pybind11 not found "
+                 "(Debian: pybind11-dev python3-dev)")
+  return()
+endif()
+set(BREVANE_HAVE_PYTHON_MODULE ON)
+message(STATUS "brevane ${PROJECT_VERSION}: the Python module for Python ${Python_VERSION}")
+
+# The engine's libraries go into a shared object too: position-independent,
+# and with calls inside them still inlined as the program's are.
+set(engine brevane_platform brevane_data brevane_search brevane_state brevane_registry)
+set_target_properties(${engine} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  foreach(library IN LISTS engine)
+    target_compile_options(${library} PRIVATE -fno-semantic-interposition)
+  endforeach()
+endif()
+
+pybind11_add_module(brevane_python MODULE NO_EXTRAS
+  src/python/Module.cpp
+  src/python/ObjectBinding.cpp
+  src/python/StateBinding.cpp
+  src/python/AnswerBinding.cpp)
+set(root ${CMAKE_BINARY_DIR}/include/python)
+file(MAKE_DIRECTORY ${root})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/python ${root}/python SYMBOLIC)
+target_include_directories(brevane_python PRIVATE ${root})
+target_link_libraries(brevane_python PRIVATE brevane_flags brevane_registry)
+target_compile_definitions(brevane_python PRIVATE BREVANE_VERSION="${PROJECT_VERSION}")
+set(BREVANE_PYTHON_DIR ${CMAKE_BINARY_DIR}/python)
+set_target_properties(brevane_python PROPERTIES OUTPUT_NAME brevane
+                      LIBRARY_OUTPUT_DIRECTORY ${BREVANE_PYTHON_DIR})
+add_custom_command(TARGET brevane_python POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                           ${CMAKE_SOURCE_DIR}/src/python/brevane.pyi ${BREVANE_PYTHON_DIR}/brevane.pyi)
+
+# Installed where the system's Python finds its packages, for the package
+# python3-brevane.
+execute_process(COMMAND ${Python_EXECUTABLE} -c
+                        "import sysconfig; print(sysconfig.get_path('purelib', 'deb_system'))"
+                OUTPUT_VARIABLE python_dist_packages OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET)
+if(NOT python_dist_packages MATCHES "dist-packages")
+  set(python_dist_packages /usr/lib/python3/dist-packages)
+endif()
+string(REGEX REPLACE "^/usr/" "" python_dist_packages "${python_dist_packages}")
+install(TARGETS brevane_python LIBRARY DESTINATION ${python_dist_packages} COMPONENT python)
+install(FILES ${CMAKE_SOURCE_DIR}/src/python/brevane.pyi DESTINATION ${python_dist_packages}
+        COMPONENT python)

@@ -1,0 +1,43 @@
+// The Python module `brevane`: the contract's objects, the saved state and
+// the search's answers for a notebook, over the same libraries as the
+// program. Each file binds one part; this header joins them.
+//
+// Failures come up from the engine as a Status or a refusal in words, as
+// everywhere in the program; here, at the edge of Python, they become the
+// Python exception that says the same (`raise...` below), which is how a
+// Python function fails. Nothing below the module throws.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "platform/Status.h"
+#include "registry/AppData.h"
+
+namespace brevane::python {
+
+namespace py = pybind11;
+
+/// Binds `Object` and `fill`.
+void bindObjects(py::module_& module);
+/// Binds `load`, `save` and `StateError`.
+void bindState(py::module_& module);
+/// Binds the answers of an object: search, count, solve, sweep, nearest.
+void bindAnswers(py::module_& module, py::class_<AppData>& object);
+
+/// Passes on the Python exception that a call of Python's C API has set.
+[[noreturn]] void raisePending();
+/// Raises ValueError with `message`.
+[[noreturn]] void raiseValueError(const std::string& message);
+/// Raises the exception of a failed file operation on `path`: OSError (of
+/// the subclass its errno selects) for a failed call, StateError for a
+/// refusal (a file that is not a whole saved state, a write that would make
+/// one no reader takes). `what` begins the message: "cannot load".
+[[noreturn]] void raiseFileError(const std::string& what, const std::string& path,
+                                 const Status& status);
+/// Raises ValueError when `object` cannot be searched (a 0 in R1 or L2), in
+/// the program's words.
+void requireSearchable(const AppData& object);
+
+}  // namespace brevane::python

@@ -1,0 +1,89 @@
+// The module `brevane` itself: its doc, its exceptions, and the one place
+// where a failure becomes a Python exception.
+
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/Status.h"
+#include "python/Bindings.h"
+#include "state/SavedStateScanner.h"
+
+namespace brevane::python {
+
+namespace {
+
+// brevane.StateError, made when the module is imported and kept by it for
+// as long as Python runs.
+py::handle& stateErrorType() {
+  static py::handle type;
+  return type;
+}
+
+constexpr const char* kModuleDoc =
+    R"(Brevane's budget search from Python, over the program's own engine.
+
+  >>> import brevane
+  >>> demo = brevane.load()[0]          # the objects of BrevaneSystemSavedState.csv
+  >>> lines = demo.search()             # a NumPy structured array, no copy
+  >>> import pandas; pandas.DataFrame(lines)
+
+Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r") makes an
+object; fill(start, end, step) fills a range as the program does. load() and
+save() read and write the saved-state file as the program does, under the
+lock on its folder. An object answers search(), count(), solve(), sweep()
+and nearest(), the commands of the same names.
+)";
+
+constexpr const char* kStateErrorDoc =
+    R"(A saved-state file that the program would not read or write.
+
+Attributes: path (the file), line (the line the fault is at, or None when it
+is the whole file's) and reason (the program's words, e.g. "line 3 holds no
+count of objects"). A subclass of ValueError.
+)";
+
+}  // namespace
+
+void raisePending() {
+  throw py::error_already_set();
+}
+
+void raiseValueError(const std::string& message) {
+  PyErr_SetString(PyExc_ValueError, message.c_str());
+  raisePending();
+}
+
+void raiseFileError(const std::string& what, const std::string& path, const Status& status) {
+  if (!status.isRefusal()) {
+    // OSError(errno, words, path) is made the subclass its errno selects:
+    // FileNotFoundError, PermissionError, ...
+    const py::object error =
+        py::reinterpret_borrow<py::object>(PyExc_OSError)(status.error(), status.reason(), path);
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+    raisePending();
+  }
+  const py::object error = stateErrorType()(what + " " + path + ": " + status.reason());
+  error.attr("path") = path;
+  error.attr("reason") = status.reason();
+  const std::optional<size_t> line = refusedLine(status.reason());
+  error.attr("line") = line ? py::cast(*line) : py::none();
+  PyErr_SetObject(stateErrorType().ptr(), error.ptr());
+  raisePending();
+}
+
+}  // namespace brevane::python
+
+PYBIND11_MODULE(brevane, module) {
+  namespace python = brevane::python;
+  module.doc() = python::kModuleDoc;
+  module.attr("__version__") = BREVANE_VERSION;
+  const pybind11::object stateError =
+      pybind11::reinterpret_steal<pybind11::object>(PyErr_NewExceptionWithDoc(
+          "brevane.StateError", python::kStateErrorDoc, PyExc_ValueError, nullptr));
+  module.attr("StateError") = stateError;
+  python::stateErrorType() = stateError;
+  python::bindObjects(module);
+  python::bindState(module);
+}

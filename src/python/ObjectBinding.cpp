@@ -1,0 +1,245 @@
+// brevane.Object and brevane.fill: an object's values from Python, checked
+// as the program checks them, and read back as tuples.
+
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "data/Range.h"
+#include "python/Bindings.h"
+#include "registry/AppData.h"
+
+namespace brevane::python {
+
+namespace {
+
+// The Python form of a text for a message: repr().
+std::string reprOf(py::handle value) {
+  return py::repr(value).cast<std::string>();
+}
+
+// One signed 32-bit integer from `value`, which may be any integer Python
+// knows (int, bool, NumPy's); `what` names it in the message otherwise.
+int32_t int32From(py::handle value, const std::string& what) {
+  PyObject* index = PyNumber_Index(value.ptr());
+  if (index == nullptr) {
+    PyErr_Clear();
+    raiseValueError(what + " is " + reprOf(value) + ", not an integer");
+  }
+  const py::object whole = py::reinterpret_steal<py::object>(index);
+  int overflow = 0;
+  const long long number = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
+  if (overflow != 0 || number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max()) {
+    raiseValueError(what + " is " + reprOf(whole) +
+                    ", outside the signed 32-bit integers (-2147483648..2147483647)");
+  }
+  return static_cast<int32_t>(number);
+}
+
+// The items of `values`, a sequence of exactly `count` of them; not a text.
+py::sequence sequenceFrom(py::handle values, const std::string& what, Py_ssize_t count,
+                          const char* holds) {
+  if (PyUnicode_Check(values.ptr()) || PyBytes_Check(values.ptr()) ||
+      !PySequence_Check(values.ptr())) {
+    raiseValueError(what + " must be a sequence of " + std::to_string(count) + " " + holds +
+                    ", not " + reprOf(values));
+  }
+  const py::sequence items = py::reinterpret_borrow<py::sequence>(values);
+  const Py_ssize_t size = PySequence_Size(values.ptr());
+  if (size != count) {
+    raiseValueError(what + " holds " + std::to_string(size) + " values; it must hold " +
+                    std::to_string(count) + " " + holds);
+  }
+  return items;
+}
+
+// The eleven values of the range named `label` ("r1").
+Range rangeFrom(py::handle values, const std::string& label) {
+  const py::sequence items = sequenceFrom(values, label, kSlots, "integers");
+  Range range{};
+  for (int slot = 0; slot < kSlots; ++slot) {
+    range[static_cast<size_t>(slot)] =
+        int32From(items[static_cast<size_t>(slot)], label + "[" + std::to_string(slot) + "]");
+  }
+  return range;
+}
+
+py::tuple tupleOf(const Range& range) {
+  py::tuple values(kSlots);
+  for (size_t slot = 0; slot < range.size(); ++slot) values[slot] = range[slot];
+  return values;
+}
+
+constexpr const char* kRangeNames[] = {"r1", "r2", "l1", "l2"};
+
+// The object of these values, or the ValueError that says which is wrong.
+AppData objectFrom(const std::string& name, py::handle r1, py::handle r2, py::handle l1,
+                   py::handle l2, py::handle volumes, const std::string& direction) {
+  // A saved state holds a name on one line.
+  if (name.find('\n') != std::string::npos) {
+    raiseValueError("name " + reprOf(py::str(name)) +
+                    " holds a line feed, which no saved state holds");
+  }
+  AppData object(name);
+  const py::handle ranges[] = {r1, r2, l1, l2};
+  for (const RangeInfo& info : kRanges) {
+    const Range range = rangeFrom(ranges[indexOf(info.id)], kRangeNames[indexOf(info.id)]);
+    std::copy(range.begin(), range.end(), object.getData(indicatorOf(info.id)));
+  }
+  const py::sequence figures = sequenceFrom(volumes, "volumes", 3, "integers (left, right, gross)");
+  object.setData(kVolumes, int32From(figures[0], "volumes[0] (left)"),
+                 int32From(figures[1], "volumes[1] (right)"),
+                 int32From(figures[2], "volumes[2] (gross)"));
+  if (object.setDirection(direction) != 1) {
+    raiseValueError("direction must be 'r' or 'l' (the downdrift side), not " +
+                    reprOf(py::str(direction)));
+  }
+  return object;
+}
+
+// What the fill of `start` to `end` by `step` left undone, in words; empty
+// when it stored all eleven and the range covers no more.
+std::string fillWarning(int32_t start, int32_t end, int32_t step, int stored) {
+  const std::string call = "fill(" + std::to_string(start) + ", " + std::to_string(end) + ", " +
+                           std::to_string(step) + ")";
+  if (stored == 0) {
+    return call + " stores no value: its start is above its end, so all eleven slots hold 0";
+  }
+  if (stored < kSlots) {
+    const std::string slots =
+        stored + 1 == kSlots ? "slot 10 holds" : "slots " + std::to_string(stored) + "..10 hold";
+    return call + " stores " + std::to_string(stored) + (stored == 1 ? " value: " : " values: ") +
+           slots + " 0; the search takes all eleven (a step of 0 fills all eleven with one value)";
+  }
+  if (step > 0) {
+    const int64_t covers = (int64_t{end} - start) / step + 1;
+    if (covers > kSlots) {
+      return call + " stores 11 values, " + std::to_string(start) + ".." +
+             std::to_string(int64_t{start} + int64_t{step} * (kSlots - 1)) + "; the range covers " +
+             std::to_string(covers);
+    }
+  }
+  return "";
+}
+
+constexpr const char* kObjectDoc =
+    R"(One named data object: the downdrift side, four ranges of eleven values
+(R1, R2, L1, L2) and three volume figures, as the program keeps it.
+
+Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r")
+
+  name       any text without a line feed
+  r1 .. l2   each a sequence of eleven integers (a list, a tuple, a NumPy
+             array, or what brevane.fill makes), each signed 32-bit
+  volumes    (left, right, gross), three signed 32-bit integers; stored
+             with the object, not used by the search
+  direction  "r" or "l", the downdrift side
+
+A wrong value raises ValueError naming the range and the slot, e.g.
+"r1[3] is 2147483648, outside the signed 32-bit integers". The attributes
+name, direction, r1, r2, l1, l2 and volumes read the values back (the ranges
+and the volumes as tuples); an object does not change once made.
+
+  >>> pier = brevane.Object("pier", brevane.fill(1, 11, 1),
+  ...                       brevane.fill(300000, 400000, 100000),
+  ...                       brevane.fill(450000, 451000, 1000),
+  ...                       brevane.fill(1, 5001, 500), direction="l")
+  >>> pier.count()
+  4
+)";
+
+constexpr const char* kFillDoc = R"(fill(start, end, step) -> tuple of 11 ints
+
+The program's fill rule, as the create dialogue and `brevane new --r1
+START:END:STEP` fill a range: start, start + step, ... while the value does
+not exceed end, at most eleven values; the slots it does not reach hold 0.
+A step of 0 fills all eleven with one value. When it leaves slots at 0 or
+the range covers more than eleven values, it says so with a
+brevane.FillWarning.
+
+  >>> brevane.fill(300000, 400000, 100000)   # warns: slots 2..10 hold 0
+  (300000, 400000, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+)";
+
+}  // namespace
+
+void bindObjects(py::module_& module) {
+  const py::object userWarning = py::module_::import("builtins").attr("UserWarning");
+  const py::object fillWarningType = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+      "brevane.FillWarning",
+      "brevane.fill left slots at 0, or stored fewer values than the range covers.",
+      userWarning.ptr(), nullptr));
+  module.attr("FillWarning") = fillWarningType;
+
+  py::class_<AppData> object(module, "Object", kObjectDoc);
+  object.def(py::init(&objectFrom), py::arg("name"), py::arg("r1"), py::arg("r2"), py::arg("l1"),
+             py::arg("l2"), py::arg("volumes") = py::make_tuple(0, 0, 0),
+             py::arg("direction") = "r");
+  object.def_property_readonly("name", &AppData::getName, "The object's name.");
+  object.def_property_readonly("direction", &AppData::getDirection,
+                               "The downdrift side: \"r\" or \"l\".");
+  object.def_property_readonly(
+      "r1", [](const AppData& o) { return tupleOf(o.getR1()); }, "R1's eleven values.");
+  object.def_property_readonly(
+      "r2", [](const AppData& o) { return tupleOf(o.getR2()); }, "R2's eleven values.");
+  object.def_property_readonly(
+      "l1", [](const AppData& o) { return tupleOf(o.getL1()); }, "L1's eleven values.");
+  object.def_property_readonly(
+      "l2", [](const AppData& o) { return tupleOf(o.getL2()); }, "L2's eleven values.");
+  object.def_property_readonly(
+      "volumes",
+      [](const AppData& o) {
+        return py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2());
+      },
+      "The three volume figures: (left, right, gross).");
+  object.def(
+      "__eq__",
+      [](const AppData& a, py::object b) -> py::object {
+        if (!py::isinstance<AppData>(b))
+          return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+        return py::bool_(a.values() == b.cast<const AppData&>().values());
+      },
+      py::is_operator());
+  object.attr("__hash__") = py::none();
+  object.def("__repr__", [](const AppData& o) {
+    std::string text = "brevane.Object(";
+    text += reprOf(py::str(o.getName()));
+    const Range* ranges[] = {&o.getR1(), &o.getR2(), &o.getL1(), &o.getL2()};
+    for (size_t n = 0; n < 4; ++n) {
+      text += ", ";
+      text += kRangeNames[n];
+      text += '=';
+      text += reprOf(tupleOf(*ranges[n]));
+    }
+    text += ", volumes=";
+    text += reprOf(py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2()));
+    text += ", direction=";
+    text += reprOf(py::str(o.getDirection()));
+    text += ')';
+    return text;
+  });
+  bindAnswers(module, object);
+
+  module.def(
+      "fill",
+      [fillWarningType](py::handle start, py::handle end, py::handle step) {
+        const int32_t low = int32From(start, "start");
+        const int32_t high = int32From(end, "end");
+        const int32_t by = int32From(step, "step");
+        Range range{};
+        const int stored = fillRange(range, low, high, by);
+        if (const std::string warning = fillWarning(low, high, by, stored); !warning.empty()) {
+          // Warnings made errors raise here.
+          if (PyErr_WarnEx(fillWarningType.ptr(), warning.c_str(), 1) != 0) raisePending();
+        }
+        return tupleOf(range);
+      },
+      py::arg("start"), py::arg("end"), py::arg("step"), kFillDoc);
+}
+
+}  // namespace brevane::python

@@ -1,0 +1,77 @@
+"""Type stubs of the module brevane, for editors and type checkers."""
+
+from typing import Iterable, NamedTuple, Optional, Sequence, SupportsIndex
+
+import numpy
+
+__version__: str
+
+class StateError(ValueError):
+    """A saved-state file that the program would not read or write."""
+
+    path: str
+    line: Optional[int]
+    reason: str
+
+class FillWarning(UserWarning):
+    """brevane.fill left slots at 0, or stored fewer values than the range covers."""
+
+class Nearest(NamedTuple):
+    """How far one range must or may move."""
+
+    range: str
+    kind: str
+    low: Optional[int]
+    high: Optional[int]
+    accepted: Optional[int]
+    why: str
+
+class Object:
+    """One named data object: the downdrift side, four ranges of eleven values
+    and three volume figures."""
+
+    def __init__(
+        self,
+        name: str,
+        r1: Sequence[SupportsIndex],
+        r2: Sequence[SupportsIndex],
+        l1: Sequence[SupportsIndex],
+        l2: Sequence[SupportsIndex],
+        volumes: Sequence[SupportsIndex] = (0, 0, 0),
+        direction: str = "r",
+    ) -> None: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def direction(self) -> str: ...
+    @property
+    def r1(self) -> tuple[int, ...]: ...
+    @property
+    def r2(self) -> tuple[int, ...]: ...
+    @property
+    def l1(self) -> tuple[int, ...]: ...
+    @property
+    def l2(self) -> tuple[int, ...]: ...
+    @property
+    def volumes(self) -> tuple[int, int, int]: ...
+    def search(self) -> numpy.ndarray:
+        """Every accepted line: fields r1, r2, L1, L2, p1, p2, dvchk, m1, m2."""
+    def count(self) -> int:
+        """How many lines the search accepts."""
+    def solve(self) -> numpy.ndarray:
+        """The balance windows: fields r1, L2, m1, m2, L1_low, L1_high, r2_low, r2_high."""
+    def sweep(
+        self, range: Optional[str] = None, steps: int = 10, by: Optional[int] = None
+    ) -> numpy.ndarray:
+        """The count with one range moved: fields range, k, shift, accepted (-1: not possible)."""
+    def nearest(self, range: Optional[str] = None) -> list[Nearest]:
+        """How far each range must move to balance, or may move and still balance."""
+
+def fill(start: SupportsIndex, end: SupportsIndex, step: SupportsIndex) -> tuple[int, ...]:
+    """The program's fill rule: eleven values, those it does not reach 0."""
+
+def load(path: str = "BrevaneSystemSavedState.csv") -> list[Object]:
+    """Every object of the saved-state file, read under the lock on its folder."""
+
+def save(objects: Iterable[Object], path: str = "BrevaneSystemSavedState.csv") -> None:
+    """Replaces the saved-state file with these objects, whole or not at all."""

@@ -1,0 +1,133 @@
+"""An object's answers from Python against the program's own commands: the
+search's lines, its count, the balance windows, sweep and nearest."""
+import csv
+import io
+import resource
+import subprocess
+import sys
+import textwrap
+
+import numpy
+import pytest
+
+import brevane
+from conftest import PROGRAM, demo, everything_accepted, random_objects, run
+
+SEARCH_FIELDS = ["r1", "r2", "L1", "L2", "p1", "p2", "dvchk", "m1", "m2"]
+
+
+def csv_numbers(text, fields):
+    """The rows of the program's CSV `text`, as an integer array of `fields` columns."""
+    header, _, body = text.partition(b"\n")
+    assert header.decode().split(",") == fields
+    numbers = numpy.fromstring(body.replace(b"\n", b",").decode(), dtype=numpy.int64, sep=",")
+    return numbers.reshape(-1, len(fields))
+
+
+def as_columns(array):
+    """A structured array as a plain integer array, a column per field."""
+    return numpy.stack([array[name].astype(numpy.int64) for name in array.dtype.names], axis=1) \
+        if len(array) else numpy.zeros((0, len(array.dtype.names)), dtype=numpy.int64)
+
+
+def test_search_gives_the_programs_lines_row_for_row(folder):
+    objects = random_objects(24, seed=20270101) + [demo(), everything_accepted()]
+    brevane.save(objects)
+    counts = set()
+    for obj in objects:
+        lines = obj.search()
+        assert list(lines.dtype.names) == SEARCH_FIELDS
+        program = csv_numbers(run("search", obj.name, "--csv", cwd=folder), SEARCH_FIELDS)
+        numpy.testing.assert_array_equal(as_columns(lines), program, err_msg=obj.name)
+        assert obj.count() == len(lines)
+        counts.add(min(len(lines), 1000))
+    # The kinds reach from none to many lines.
+    assert 0 in counts and 1000 in counts and len(counts) > 4
+
+
+def test_the_array_is_the_engines_buffer_not_a_copy():
+    lines = demo().search()
+    assert type(lines.base).__name__ == "PyCapsule"
+    assert not lines.flags.owndata
+    assert lines.tolist()[0] == (11, 300000, 450000, 4501, 1, 1, -34430, 49412, 59)
+    # The memory lives as long as a view of it does.
+    view = lines["dvchk"]
+    del lines
+    assert view.tolist() == [-34430, -34430, -134430, -134430]
+
+
+def test_the_search_allocates_its_array_and_no_second_one():
+    # In a process of its own, whose peak is its own.
+    script = textwrap.dedent("""
+        import resource, sys
+        import brevane
+        sys.path.insert(0, sys.argv[1])
+        from conftest import everything_accepted
+        big = everything_accepted()
+        brevane.Object("warm", [1] * 11, [1] * 11, [1] * 11, [1] * 11).search()
+        before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+        lines = big.search()
+        after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+        print(len(lines), lines.nbytes, after - before)
+    """)
+    done = subprocess.run([sys.executable, "-c", script, str(__import__("pathlib").Path(
+        __file__).parent)], capture_output=True, check=True)
+    count, size, grown = map(int, done.stdout.split())
+    assert count == 1771561 and size == count * 36
+    assert grown <= 1.2 * size, f"the peak grew by {grown} bytes for an array of {size}"
+
+
+def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
+    moved = brevane.Object("moved", demo().r1, demo().r2, [470000 + 1000 * n for n in range(11)],
+                           demo().l2)
+    objects = [demo(), moved] + random_objects(8, seed=7)[:4]
+    brevane.save(objects)
+    for obj in objects:
+        windows = obj.solve()
+        program = csv_numbers(run("solve", obj.name, "--csv", cwd=folder),
+                              ["r1", "L2", "m1", "m2", "L1_low", "L1_high", "r2_low", "r2_high"])
+        numpy.testing.assert_array_equal(as_columns(windows), program, err_msg=obj.name)
+
+        swept = subprocess.run([PROGRAM, "sweep", obj.name, "--csv", "--steps", "3"], cwd=folder,
+                               capture_output=True)
+        if swept.returncode != 0:
+            # A range of one value: the program asks for --by, Python for by.
+            with pytest.raises(ValueError) as raised:
+                obj.sweep(steps=3)
+            assert swept.stderr.decode().startswith(f"brevane: {raised.value}"[:-2]), obj.name
+        else:
+            rows = list(csv.DictReader(io.StringIO(swept.stdout.decode())))
+            assert [(r["range"], int(r["shift"]), int(r["accepted"] or -1)) for r in rows] == \
+                [(s["range"], int(s["shift"]), int(s["accepted"])) for s in obj.sweep(steps=3)], \
+                obj.name
+
+        rows = list(csv.DictReader(io.StringIO(run("nearest", obj.name, "--csv",
+                                                   cwd=folder).decode())))
+        answers = obj.nearest()
+        assert [(r["range"], r["kind"], r["low"], r["high"], r["accepted"]) for r in rows] == \
+            [(a.range, a.kind, "" if a.low is None else str(a.low),
+              "" if a.high is None else str(a.high),
+              "" if a.accepted is None else str(a.accepted)) for a in answers], obj.name
+    # One range alone, by its name either way.
+    assert [a.range for a in demo().nearest("l1")] == ["L1"]
+    assert set(demo().sweep("R2", steps=1)["range"]) == {"R2"}
+    assert demo().sweep("l1", steps=2)["accepted"].tolist() == [0, 2, 4, 4, 4]
+
+
+@pytest.mark.parametrize("call, words", [
+    (lambda o: o.search(), "cannot search 'zero': R1 and L2 must hold no 0"),
+    (lambda o: o.count(), "cannot search 'zero': R1 and L2 must hold no 0"),
+    (lambda o: o.solve(), "cannot search 'zero': R1 and L2 must hold no 0"),
+    (lambda o: o.nearest(), "cannot search 'zero': R1 and L2 must hold no 0"),
+    (lambda o: brevane.Object("flat", [1] * 11, [1] * 11, [1] * 11, [1] * 11).sweep("r1"),
+     "R1's step (slot 1 less slot 0) is 0: give by"),
+    (lambda o: demo().sweep(steps=0), "steps must be from 1 to 1000, not 0"),
+    (lambda o: demo().sweep(steps=1001), "steps must be from 1 to 1000, not 1001"),
+    (lambda o: demo().sweep(by=0), "by must be a 32-bit integer other than 0, not 0"),
+    (lambda o: demo().nearest("r3"), "range must be one of 'r1', 'r2', 'l1', 'l2', not 'r3'"),
+])
+def test_what_cannot_be_answered_says_why(call, words):
+    zero = brevane.Object("zero", [0] + [1] * 10, [1] * 11, [1] * 11, [1] * 11)
+    with pytest.raises(ValueError) as raised:
+        call(zero)
+    assert str(raised.value).startswith(words)

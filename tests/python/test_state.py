@@ -1,0 +1,144 @@
+"""The saved state from Python: the program's reader, writer and lock, so
+that Python and the program read each other's files, write the same bytes,
+and never lose each other's changes."""
+import errno
+import fcntl
+import os
+import subprocess
+import threading
+
+import pytest
+
+import brevane
+from conftest import PROGRAM, demo, random_objects, run
+
+STATE = "BrevaneSystemSavedState.csv"
+
+
+def test_python_and_the_program_read_each_others_files(folder):
+    objects = random_objects(12, seed=3) + [demo()]
+    brevane.save(objects)
+    assert run("list", cwd=folder).decode().split("\n")[:-1] == [o.name for o in objects]
+    shown = run("show", "demo", cwd=folder).decode()
+    assert "downdrift: l" in shown and "volumes: left 1, right 2, gross 3" in shown
+    run("new", "pier", "--direction", "l", "--r1", "100:1100:100", "--l2", "1:11",
+        "--volumes", "5,6,7", cwd=folder)
+    loaded = brevane.load()
+    assert loaded[:-1] == objects
+    pier = loaded[-1]
+    assert (pier.name, pier.direction, pier.volumes) == ("pier", "l", (5, 6, 7))
+    assert pier.r1 == tuple(range(100, 1200, 100)) and pier.r2 == (0,) * 11
+
+
+def test_a_file_saved_from_python_is_the_programs_to_the_byte(folder):
+    os.mkdir("program")
+    for args in (["new", "demo", "--direction", "l", "--r1", "1:11", "--r2", "300000:400000:100000",
+                  "--l1", "450000:451000:1000", "--l2", "1:5001:500", "--volumes", "1,2,3"],
+                 ["new", "ends", "--r1", "-2147483648:2147483647:429496729"],
+                 ["new", "blank name \u00e9\u00e8"],
+                 ["copy", "demo", "again"]):
+        run(*args, cwd=folder / "program")
+    program_bytes = (folder / "program" / STATE).read_bytes()
+    brevane.save(brevane.load("program/" + STATE))
+    assert (folder / STATE).read_bytes() == program_bytes
+    # Made in Python, not loaded: the same bytes too.
+    brevane.save([demo(), demo("again")], "made.csv")
+    run("new", "demo", "--direction", "l", "--r1", "1:11", "--r2", "300000:400000:100000",
+        "--l1", "450000:451000:1000", "--l2", "1:5001:500", "--volumes", "1,2,3", "-s",
+        "theirs.csv", cwd=folder)
+    run("copy", "demo", "again", "-s", "theirs.csv", cwd=folder)
+    assert (folder / "made.csv").read_bytes() == (folder / "theirs.csv").read_bytes()
+
+
+def folder_is_locked(path):
+    """True when another holds the lock on the folder `path`."""
+    fd = os.open(path, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        fcntl.flock(fd, fcntl.LOCK_UN)
+        return False
+    except BlockingIOError:
+        return True
+    finally:
+        os.close(fd)
+
+
+def test_a_brevane_new_during_a_python_save_is_kept(folder):
+    objects = random_objects(100, seed=11) * 2000
+    saving = threading.Thread(target=brevane.save, args=(objects,))
+    saving.start()
+    while saving.is_alive() and not folder_is_locked(folder):
+        pass
+    assert saving.is_alive(), "the save ended before it was seen holding the lock"
+    added = subprocess.run([PROGRAM, "new", "latecomer"], cwd=folder, capture_output=True,
+                           check=True)
+    saving.join()
+    said = added.stderr.decode()
+    assert said.startswith("brevane: waiting for "), said
+    assert said.endswith(f"brevane: added latecomer (200001 objects in {STATE})\n"), said
+    loaded = brevane.load()
+    assert len(loaded) == 200001 and loaded[-1].name == "latecomer"
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+@pytest.mark.parametrize("content, line, reason", [
+    ("x\ny\nnone\n", 3, "line 3 holds no count of objects"),
+    ("x\ny\n", 3, "it ends before line 3, its count of objects"),
+    ("x\ny\n-4\n", 3, "line 3 counts -4 objects"),
+    ("x\ny\n2\npier\n R1 ; R2 ; L1 ; L2\n", 4, "it ends inside record 1 of 2"),
+])
+def test_a_malformed_file_raises_state_error_with_line_and_reason(folder, content, line, reason):
+    write("state.csv", content)
+    with pytest.raises(brevane.StateError) as raised:
+        brevane.load("state.csv")
+    error = raised.value
+    assert (error.path, error.line, error.reason) == ("state.csv", line, reason)
+    assert str(error) == f"cannot load state.csv: {reason}"
+    assert isinstance(error, ValueError)
+    # The program says the same.
+    said = subprocess.run([PROGRAM, "list", "-s", "state.csv"], cwd=folder, capture_output=True)
+    assert said.stderr.decode() == f"brevane: cannot load state.csv: {reason}\n"
+
+
+def test_a_failed_call_raises_os_error_with_its_errno(folder):
+    with pytest.raises(FileNotFoundError) as raised:
+        brevane.load("missing.csv")
+    assert raised.value.errno == errno.ENOENT
+    assert raised.value.filename == "missing.csv"
+    assert raised.value.strerror.startswith("No such file or directory")
+    with pytest.raises(FileNotFoundError):
+        brevane.save([demo()], "no/such/folder/state.csv")
+    # What is no file at all is refused, as the program refuses it.
+    os.mkdir("a folder")
+    with pytest.raises(brevane.StateError) as raised:
+        brevane.load("a folder")
+    assert (raised.value.reason, raised.value.line) == ("not a regular file", None)
+
+
+def test_a_saved_state_of_another_folder_through_a_link(folder):
+    os.mkdir("site")
+    brevane.save([demo()], "site/" + STATE)
+    os.symlink("site/" + STATE, STATE)
+    # Read through the link, and replaced at its target, the link kept, as
+    # the program replaces it; the program in the link's folder reads it.
+    assert [o.name for o in brevane.load()] == ["demo"]
+    brevane.save([demo(), demo("pier")])
+    assert os.path.islink(STATE)
+    assert run("list", cwd=folder / "site").decode() == "demo\npier\n"
+    assert run("list", cwd=folder).decode() == "demo\npier\n"
+    # A link whose target's folder is gone: nothing to read, nowhere to write.
+    os.symlink("gone/" + STATE, "dangling.csv")
+    with pytest.raises(FileNotFoundError):
+        brevane.load("dangling.csv")
+    with pytest.raises(FileNotFoundError):
+        brevane.save([demo()], "dangling.csv")
+
+
+def test_save_takes_only_objects(folder):
+    with pytest.raises(ValueError, match="save takes brevane.Object items, not 'demo'"):
+        brevane.save(["demo"])
+    assert not os.path.exists(STATE)
