@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test bench fuzz install deps configure clean package windows test-windows \
+.PHONY: all run test bench fuzz install deps configure clean package python windows test-windows \
 	package-windows
 
 # Builds the program, optimised.
@@ -22,6 +22,13 @@ run: all
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# Builds the Python module in $(BUILD)/python, where pybind11 is installed:
+# PYTHONPATH=$(BUILD)/python python3 -c "import brevane".
+python: configure
+	@grep -q '^BREVANE_HAVE_PYTHON_MODULE:INTERNAL=ON' $(BUILD)/CMakeCache.txt || \
+	  { echo "make python: pybind11 or Python's headers are missing (Debian: pybind11-dev python3-dev)" >&2; exit 1; }
+	cmake --build $(BUILD) --target brevane_python -j $(JOBS)
 
 deps:
 	@bash scripts/install-deps
@@ -49,8 +56,9 @@ install:
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-package $(BUILD)-windows
 
-# Builds the Debian package brevane_0.1-1_amd64.deb here, with Debian's
-# build flags (hardening included) and the paths of a package (/usr).
+# Builds the Debian packages brevane_0.1-1_amd64.deb and, where pybind11 is
+# installed, python3-brevane_0.1-1_amd64.deb here, with Debian's build flags
+# (hardening included) and the paths of a package (/usr).
 package:
 	@bash scripts/install-deps --package
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
@@ -60,6 +68,9 @@ package:
 	cmake --build $(BUILD)-package -j $(JOBS)
 	cd $(BUILD)-package && cpack -G DEB
 	cp $(BUILD)-package/brevane_*.deb .
+	@if ls $(BUILD)-package/python3-brevane_*.deb >/dev/null 2>&1; then \
+	  cp $(BUILD)-package/python3-brevane_*.deb .; \
+	else echo "make package: python3-brevane is skipped: pybind11 not found (Debian: pybind11-dev python3-dev)"; fi
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS.
 fuzz:

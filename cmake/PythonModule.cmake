@@ -5,7 +5,8 @@
 set(BREVANE_PYTHON AUTO CACHE STRING
     "The Python module: AUTO (where pybind11 is found), ON (required) or OFF")
 set_property(CACHE BREVANE_PYTHON PROPERTY STRINGS AUTO ON OFF)
-set(BREVANE_HAVE_PYTHON_MODULE OFF)
+# Kept in the cache so that `make python` can tell whether there is a module.
+set(BREVANE_HAVE_PYTHON_MODULE OFF CACHE INTERNAL "")
 # A module built with the sanitizers would need their runtime loaded before
 # Python: those builds test the program alone.
 if(WIN32 OR BREVANE_PYTHON STREQUAL "OFF" OR BREVANE_SANITIZE OR BREVANE_FUZZ)
@@ -29,7 +30,7 @@ if(NOT pybind11_FOUND)
                  "(Debian: pybind11-dev python3-dev)")
   return()
 endif()
-set(BREVANE_HAVE_PYTHON_MODULE ON)
+set(BREVANE_HAVE_PYTHON_MODULE ON CACHE INTERNAL "")
 message(STATUS "brevane ${PROJECT_VERSION}: the Python module for Python ${Python_VERSION}")
 
 # The engine's libraries go into a shared object too: position-independent,

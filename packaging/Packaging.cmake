@@ -1,7 +1,9 @@
-# The Debian package, built by CPack: `make package` (see the Makefile) makes
-# brevane_0.1-1_amd64.deb with the program, its manual page (compressed), the
-# copyright file and the changelog; its dependencies are computed from the
-# binary by dpkg-shlibdeps.
+# The Debian packages, built by CPack: `make package` (see the Makefile)
+# makes brevane_0.1-1_amd64.deb with the program, its manual page
+# (compressed), the copyright file and the changelog, and, where the Python
+# module is built, python3-brevane_0.1-1_amd64.deb with the module and its
+# type stubs in the system's dist-packages; their dependencies are computed
+# from the binaries by dpkg-shlibdeps.
 
 # The manual page and the changelog, compressed as Debian wants them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -16,10 +18,10 @@ add_custom_command(OUTPUT ${brevane_changelog_gz}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian VERBATIM)
 add_custom_target(brevane_docs ALL DEPENDS ${brevane_man_gz} ${brevane_changelog_gz})
 
-install(TARGETS brevane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${brevane_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS brevane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT brevane)
+install(FILES ${brevane_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT brevane)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${brevane_changelog_gz}
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT brevane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brevane)
@@ -42,7 +44,31 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program opens libedit itself, at a terminal, so dpkg-shlibdeps does not
 # see it: the package names it.
 if(BREVANE_HAVE_LIBEDIT)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2 (>= 3.1-20140620-0)")
+  set(CPACK_DEBIAN_BREVANE_PACKAGE_DEPENDS "libedit2 (>= 3.1-20140620-0)")
+endif()
+# One package per component: the program's, and the Python module's.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_BREVANE_PACKAGE_NAME brevane)
+set(CPACK_DEBIAN_BREVANE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_COMPONENTS_ALL brevane)
+if(BREVANE_HAVE_PYTHON_MODULE)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${brevane_changelog_gz}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-brevane COMPONENT python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-brevane)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # The module is built for this Python: the versions it runs on.
+  string(REGEX MATCH "^[0-9]+\\.[0-9]+" python_minor "${Python_VERSION}")
+  math(EXPR python_next "${Python_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${python_minor}~), python3 (<< 3.${python_next}), python3-numpy")
+  # After the one summary line of both packages.
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "The Python module brevane runs Brevane's exhaustive budget search from\n\
+Python: it makes, loads and saves the program's data objects through the\n\
+program's own saved-state reader, writer and folder lock, and gives each\n\
+object's accepted combinations, balance windows and range shifts as NumPy\n\
+arrays.")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

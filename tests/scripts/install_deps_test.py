@@ -11,7 +11,8 @@ import subprocess
 import sys
 import tempfile
 
-BASE = ["make", "cmake", "g++", "pkg-config", "libedit-dev", "libgtest-dev", "python3"]
+BASE = ["make", "cmake", "g++", "pkg-config", "libedit-dev", "libgtest-dev", "python3", "pybind11-dev",
+        "python3-dev", "python3-numpy", "python3-pytest"]
 
 FAKES = {
     # Installed are the packages listed in $FAKE/installed.
