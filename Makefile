@@ -36,8 +36,8 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-# Builds and runs the benchmarks: the budget search, the registry at scale, and
-# the saved-state file and csv against cat and cp.
+# Builds and runs the benchmarks: the budget search, the registry at scale,
+# the saved-state file and csv against cat and cp, and the Python module.
 bench:
 	@bash scripts/install-deps --bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBREVANE_BENCH=ON
@@ -45,6 +45,11 @@ bench:
 	./$(BUILD)-bench/bench/search_bench
 	./$(BUILD)-bench/bench/registry_bench
 	./$(BUILD)-bench/bench/state_bench
+	@if grep -q '^BREVANE_HAVE_PYTHON_MODULE:INTERNAL=ON' $(BUILD)-bench/CMakeCache.txt; then \
+	  cmake --build $(BUILD)-bench --target brevane_python -j $(JOBS) >/dev/null && \
+	  "$$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' $(BUILD)-bench/CMakeCache.txt)" \
+	    bench/python_bench.py $(BUILD)-bench/python; \
+	else echo "make bench: the Python module's figures are skipped: pybind11 not found"; fi
 
 # Puts the program built by `make` and its manual page under PREFIX
 # (/usr/local by default); builds nothing, so `sudo make install` leaves no

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/System.h"
 #include "python/Bindings.h"
 #include "registry/AppData.h"
 #include "search/AcceptedLineFormat.h"
@@ -56,6 +58,10 @@ std::vector<RangeId> rangesFrom(const std::optional<std::string>& range) {
   }
   raiseValueError("range must be one of 'r1', 'r2', 'l1', 'l2', not '" + *range + "'");
 }
+
+// Whether search() asks for huge pages for its array: on, but for the
+// bench that measures what they pay (brevane._huge_pages).
+std::atomic<bool> hugePagesForArrays = true;
 
 constexpr const char* kSearchDoc = R"(search() -> numpy.ndarray
 
@@ -118,6 +124,14 @@ void requireSearchable(const AppData& object) {
 }
 
 void bindAnswers(py::module_& module, py::class_<AppData>& object) {
+  // pybind11 finds NumPy's C API on first use, in a static whose guard a
+  // thread would hold while the import inside lets the GIL go: first used
+  // from two threads at once, the two would wait for each other. Found
+  // here, at the import, it is found once.
+  dtypeOf({{"r1", "<i4"}});
+  module.def(
+      "_huge_pages", [](bool on) { hugePagesForArrays = on; }, py::arg("on"),
+      "For the bench: whether search() advises huge pages for its arrays (it does).");
   object.def(
       "search",
       [](const AppData& o) {
@@ -129,6 +143,7 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
           const search::Kernel kernel = search::fastestKernel();
           count = search::acceptedCount(o.values(), kernel).value_or(0);
           rows = std::make_unique_for_overwrite<search::AcceptedRow[]>(count);
+          if (hugePagesForArrays) adviseHugePages(rows.get(), count * sizeof(search::AcceptedRow));
           search::searchRows(o.values(), kernel, {rows.get(), count});
         }
         return arrayOwning(std::move(rows), count,

@@ -34,12 +34,12 @@ def transcript_steps(lines):
     return steps
 
 
-def run_transcript(program, steps, source, skip=lambda command: None):
+def run_transcript(program, steps, source, skip=lambda command: None, more_env=None):
     """Runs `steps` in order in one fresh folder with `program`'s folder on
-    the PATH, each with its standard error, and compares what each prints
-    with what `source` shows. A command for which `skip` gives a reason is
-    passed over with it. Answers how many ran."""
-    env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C"}
+    the PATH (and `more_env`), each with its standard error, and compares
+    what each prints with what `source` shows. A command for which `skip`
+    gives a reason is passed over with it. Answers how many ran."""
+    env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C", **(more_env or {})}
     ran = 0
     with tempfile.TemporaryDirectory() as workdir:
         for command, expected in steps:

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the README's short session at a pseudo-terminal and checks that the
 program shows what the README shows, and writes the output file it shows;
-then runs its loop of alternatives and compares what it prints.
+then runs its loop of alternatives and compares what it prints, and its
+transcripts; where the Python module is built, its Python session too.
 
-Usage: readme_test.py PATH-TO-BREVANE PATH-TO-README.md
+Usage: readme_test.py PATH-TO-BREVANE PATH-TO-README.md [PYTHON-MODULE-FOLDER]
 """
 import os
 import re
@@ -23,11 +24,12 @@ def blocks_after(readme, heading):
     return [block.split("\n") for block in re.findall(r"```\n(.*?)\n```", section, re.S)]
 
 
-def run_transcripts(program, readme):
+def run_transcripts(program, readme, module):
     """Runs every fenced block of the README whose lines start "$ ", in order
     and in one fresh folder, and compares what each command prints, standard
     error included, with the lines after it. A command that needs pandas is
-    skipped where pandas is not installed. Answers how many ran."""
+    skipped where pandas is not installed, one that imports brevane where the
+    module (in the folder `module`) is not built. Answers how many ran."""
     lines = []
     for block in re.findall(r"```\n(.*?)\n```", readme, re.S):
         if block.startswith("$ "):
@@ -35,16 +37,45 @@ def run_transcripts(program, readme):
     env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "LC_ALL": "C"}
     has_pandas = subprocess.run(["bash", "-c", "python3 -c 'import pandas'"], env=env,
                                 capture_output=True).returncode == 0
-    ran = run_transcript(program, transcript_steps(lines), "README",
-                         lambda command: "pandas is not installed"
-                         if "pandas" in command and not has_pandas else None)
+
+    def skip(command):
+        if "pandas" in command and not has_pandas:
+            return "pandas is not installed"
+        if "import brevane" in command and module is None:
+            return "the Python module is not built"
+        return None
+    ran = run_transcript(program, transcript_steps(lines), "README", skip,
+                         {"PYTHONPATH": module} if module else {})
     if ran < 3:
         raise AssertionError(f"only {ran} README commands ran")
     return ran
 
 
+def run_python_session(program, readme, module):
+    """Runs the README's Python session as a doctest, in a fresh folder that
+    holds the demo object, made by the program."""
+    session = re.search(r"```pycon\n(.*?)\n```", readme.split("## From Python", 1)[1], re.S)
+    with tempfile.TemporaryDirectory() as workdir:
+        subprocess.run([program, "new", "demo", "--direction", "l", "--r1", "1:11", "--r2",
+                        "300000:400000:100000", "--l1", "450000:451000:1000", "--l2",
+                        "1:5001:500"], cwd=workdir, capture_output=True, check=True)
+        script = ("import doctest, sys\n"
+                  "test = doctest.DocTestParser().get_doctest(sys.stdin.read(), {}, 'README', "
+                  "'README.md', 0)\n"
+                  "runner = doctest.DocTestRunner()\n"
+                  "runner.run(test)\n"
+                  "sys.exit(1 if runner.failures or not runner.tries else 0)\n")
+        run = subprocess.run(["/usr/bin/python3", "-c", script], cwd=workdir,
+                             input=session.group(1).encode(), capture_output=True,
+                             env={"PATH": "/usr/bin:/bin", "PYTHONPATH": module})
+        if run.returncode != 0:
+            raise AssertionError("the README's Python session:\n" + run.stdout.decode() +
+                                 run.stderr.decode())
+
+
 def main():
     program, readme_path = os.path.abspath(sys.argv[1]), sys.argv[2]
+    module = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     with open(readme_path, encoding="utf-8") as readme_file:
         session, output_file = blocks_after(readme_file.read(), "## A short session")[:2]
     with tempfile.TemporaryDirectory() as workdir:
@@ -84,9 +115,11 @@ def main():
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True)
         if run.stdout.decode() != script.group(2) + "\n":
             raise AssertionError(f"the loop printed:\n{run.stdout.decode()}")
-    commands = run_transcripts(program, readme)
-    print(f"readme: the short session, the loop of alternatives and {commands} transcript "
-          "commands do what the README says")
+    commands = run_transcripts(program, readme, module)
+    if module:
+        run_python_session(program, readme, module)
+    print(f"readme: the short session, the loop of alternatives, {commands} transcript "
+          "commands" + (" and the Python session" if module else "") + " do what the README says")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 search's lines, its count, the balance windows, sweep and nearest."""
 import csv
 import io
-import resource
 import subprocess
 import sys
 import textwrap
@@ -57,24 +56,23 @@ def test_the_array_is_the_engines_buffer_not_a_copy():
 
 
 def test_the_search_allocates_its_array_and_no_second_one():
-    # In a process of its own, whose peak is its own.
+    # In a process of its own, whose peak address space (VmPeak: the
+    # resident count lags behind huge pages) is its own.
     script = textwrap.dedent("""
-        import resource, sys
         import brevane
-        sys.path.insert(0, sys.argv[1])
-        from conftest import everything_accepted
-        big = everything_accepted()
+        def peak():
+            status = open("/proc/self/status").read()
+            return int(status.split("VmPeak:")[1].split()[0]) * 1024
+        big = brevane.Object("big", [300000] * 11, [400000] * 11, [50000] * 11, [100000] * 11)
         brevane.Object("warm", [1] * 11, [1] * 11, [1] * 11, [1] * 11).search()
-        before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+        before = peak()
         lines = big.search()
-        after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
-        print(len(lines), lines.nbytes, after - before)
+        print(len(lines), lines.nbytes, peak() - before)
     """)
-    done = subprocess.run([sys.executable, "-c", script, str(__import__("pathlib").Path(
-        __file__).parent)], capture_output=True, check=True)
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, check=True)
     count, size, grown = map(int, done.stdout.split())
     assert count == 1771561 and size == count * 36
-    assert grown <= 1.2 * size, f"the peak grew by {grown} bytes for an array of {size}"
+    assert size * 0.9 <= grown <= 1.2 * size, f"the peak grew by {grown} bytes for {size}"
 
 
 def test_solve_sweep_and_nearest_answer_as_the_commands(folder):

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The Python module's figures for `make bench`: 15 searches on a thread
+pool against one after another, and the peak memory of the largest array.
+
+Usage: python_bench.py MODULE-FOLDER
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+import warnings
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, sys.argv[1])
+import brevane  # noqa: E402
+
+
+def fill(start, end, step):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", brevane.FillWarning)
+        return brevane.fill(start, end, step)
+
+
+def small_family():
+    """Fifteen alternatives of the demo, L1 and R2 moved member to member:
+    tens of accepted lines each, a search of a tenth of a millisecond."""
+    return [brevane.Object(f"alt{n}", fill(1, 11, 1), fill(240000 + 20000 * n, 640000 + 20000 * n,
+                                                          40000),
+                           fill(449000 + 150 * n, 450000 + 150 * n, 100), fill(1, 5001, 500))
+            for n in range(15)]
+
+
+# Fifteen searches that accept from 21,296 to 211,629 lines, found by a
+# random search over the ranges' starts and steps: (R1 start, step, R2 start,
+# step, L1 start, step, L2 start, step), each range filled with eleven.
+MEDIUM = [(300000, 0, 757563, 40000, 22102, 1000, 90000, 1),
+          (300000, 0, 530910, 100000, 67751, 10000, 90000, 100),
+          (300000, 1, 594490, 100000, 6880, 1000, 1, 10000),
+          (10000, 10000, 144326, 40000, 379432, 10000, 90000, 10000),
+          (300000, 100, 194977, 100000, 26946, 100, 1, 10000),
+          (300000, 0, 775434, 100000, 152966, 10000, 90000, 10000),
+          (300000, 1000, 688424, 100000, 19247, 100, 10000, 10000),
+          (300000, 1, 595190, 100000, 39217, 100, 10000, 10000),
+          (300000, 10, 240873, 40000, 65473, 10000, 1000, 10000),
+          (300000, 10000, 650577, 100000, 205057, 1000, 90000, 10000),
+          (300000, 100, 182069, 40000, 262453, 1000, 90000, 10000),
+          (300000, 1, 28715, 100000, 17986, 10000, 100, 10000),
+          (300000, 0, 108927, 100000, 83366, 100, 1000, 10000),
+          (10000, 10000, 131026, 40000, 236816, 100, 90000, 0),
+          (300000, 1, 682955, 100000, 77586, 100, 90000, 0)]
+
+
+def medium_family():
+    return [brevane.Object(f"mid{n}", *(fill(start, start + 10 * step, step)
+                                        for start, step in zip(ranges[::2], ranges[1::2])))
+            for n, ranges in enumerate(MEDIUM)]
+
+
+def large_family():
+    """Fifteen alternatives that accept from 0.7 to 1.3 million lines each."""
+    return [brevane.Object(f"wide{n}", [300000] * 11,
+                           fill(300000 + 10000 * n, 500000 + 10000 * n, 20000),
+                           fill(50000 - 5000 * n, 150000 - 5000 * n, 10000),
+                           fill(90000, 140000, 5000)) for n in range(15)]
+
+
+def pool_against_one_by_one(objects, rounds):
+    """Medians of `rounds` in alternation: the searches one after another,
+    and on a pool of a thread each, each round's arrays freed outside its
+    timing; the arrays of both checked equal first."""
+    alone, together = [], []
+    with ThreadPoolExecutor(max_workers=len(objects)) as pool:
+        one = [obj.search() for obj in objects]
+        many = list(pool.map(lambda obj: obj.search(), objects))
+        assert all((a == b).all() for a, b in zip(one, many))
+        counts = sorted(len(lines) for lines in one)
+        del one, many
+        for _ in range(rounds):
+            start = time.perf_counter()
+            arrays = [obj.search() for obj in objects]
+            alone.append(time.perf_counter() - start)
+            del arrays
+            start = time.perf_counter()
+            arrays = list(pool.map(lambda obj: obj.search(), objects))
+            together.append(time.perf_counter() - start)
+            del arrays
+    return counts, statistics.median(alone) * 1e3, statistics.median(together) * 1e3
+
+
+def peak_of_the_largest_array():
+    """In a process of its own: how far its peak address space (VmPeak, which
+    huge pages do not blur as they do the resident count) grows for the
+    search of the everything-accepted object, against its array's size."""
+    script = (
+        "import sys\n"
+        f"sys.path.insert(0, {sys.argv[1]!r})\n"
+        "import brevane\n"
+        "def peak():\n"
+        "    status = open('/proc/self/status').read()\n"
+        "    return int(status.split('VmPeak:')[1].split()[0]) * 1024\n"
+        "big = brevane.Object('big', [300000] * 11, [400000] * 11, [50000] * 11, [100000] * 11)\n"
+        "brevane.Object('warm', [1] * 11, [1] * 11, [1] * 11, [1] * 11).search()\n"
+        "before = peak()\n"
+        "lines = big.search()\n"
+        "print(lines.nbytes, peak() - before)\n")
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, check=True)
+    return map(int, done.stdout.split())
+
+
+def main():
+    print(f"python: 15 searches one after another and on a pool of 15 threads, medians in "
+          f"alternation ({os.cpu_count()} cores; target at least 5 times faster):")
+    for what, objects, rounds in (("small", small_family(), 51), ("medium", medium_family(), 21),
+                                  ("large", large_family(), 11)):
+        counts, first, last = pool_against_one_by_one(objects, rounds)
+        print(f"  {what} ({counts[0]:,} to {counts[-1]:,} lines): one after another "
+              f"{first:.1f} ms, on the pool {last:.1f} ms, {first / last:.1f} times faster")
+    # The huge pages of the arrays, on and off in alternation.
+    objects = large_family()
+    on, off = [], []
+    for _ in range(5):
+        for advice, times in ((True, on), (False, off)):
+            brevane._huge_pages(advice)
+            start = time.perf_counter()
+            arrays = [obj.search() for obj in objects]
+            times.append(time.perf_counter() - start)
+            del arrays
+    brevane._huge_pages(True)
+    print(f"python: huge pages for the arrays, the large searches one after another: on "
+          f"{statistics.median(on) * 1e3:.1f} ms, off {statistics.median(off) * 1e3:.1f} ms, "
+          f"off/on {statistics.median(off) / statistics.median(on):.2f} (medians of 5 in "
+          "alternation)")
+    size, grown = peak_of_the_largest_array()
+    print(f"python: search() of the everything-accepted object: an array of {size / 2**20:.1f} "
+          f"MiB, the peak address space grown by {grown / 2**20:.1f} MiB, {grown / size:.2f} "
+          "times it (target at most 1.2)")
+
+
+if __name__ == "__main__":
+    main()
