@@ -74,13 +74,21 @@ capsule that frees it); `pandas.DataFrame(obj.search())` makes a frame of it.
 Raises ValueError when R1 or L2 holds a 0 (the search divides by them).
 The search releases the GIL: threads search many objects at once.
 
-  >>> pier.search()[["r2", "L1", "dvchk"]][:2]
+  >>> demo = brevane.load()[0]
+  >>> lines = demo.search()
+  >>> lines["r2"].tolist(), lines["dvchk"].tolist()
+  ([300000, 300000, 400000, 400000], [-34430, -34430, -134430, -134430])
+  >>> type(lines.base).__name__
+  'PyCapsule'
 )";
 
 constexpr const char* kCountDoc = R"(count() -> int
 
 How many lines the object's search accepts, counted without keeping them:
 the count `brevane search` reports. Raises ValueError as search() does.
+
+  >>> brevane.load()[0].count()
+  4
 )";
 
 constexpr const char* kSolveDoc = R"(solve() -> numpy.ndarray
@@ -90,6 +98,9 @@ choice of r1, L2, m1 and m2 that can balance, the windows of L1 and r2 in
 which the search accepts it, as a structured array of the fields r1, L2, m1,
 m2, L1_low, L1_high, r2_low, r2_high (32-bit integers, both ends inclusive).
 An object no choice of which balances gives an empty array.
+
+  >>> brevane.load()[0].solve().tolist()
+  [(11, 4501, 49412, 59, 449209, 453709, 244837, 644835)]
 )";
 
 constexpr const char* kSweepDoc = R"(sweep(range=None, steps=10, by=None) -> numpy.ndarray
@@ -101,6 +112,9 @@ accepted (-1 where the shift is not possible: a value would leave 32 bits,
 or R1 or L2 would hold a 0). `range` names one ("r1", "r2", "l1", "l2"),
 all four when None; the step is the range's own (slot 1 less slot 0), or
 `by`; steps from 1 to 1000.
+
+  >>> brevane.load()[0].sweep("l1", steps=2)[["shift", "accepted"]].tolist()
+  [(-2000, 0), (-1000, 2), (0, 4), (1000, 4), (2000, 4)]
 )";
 
 constexpr const char* kNearestDoc = R"(nearest(range=None) -> list[Nearest]
@@ -112,6 +126,9 @@ per range (all four when `range` is None), with its kind ("nearest",
 "none"), accepted (the count there), and why (the reason, for "none").
 Exact over every shift for L1 and R2; for R1 and L2 within 1,000 of their
 steps.
+
+  >>> brevane.load()[0].nearest("r2")
+  [Nearest(range='R2', kind='margin', low=-155163, high=644835, accepted=4, why='')]
 )";
 
 }  // namespace

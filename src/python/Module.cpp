@@ -25,9 +25,12 @@ constexpr const char* kModuleDoc =
     R"(Brevane's budget search from Python, over the program's own engine.
 
   >>> import brevane
-  >>> demo = brevane.load()[0]          # the objects of BrevaneSystemSavedState.csv
-  >>> lines = demo.search()             # a NumPy structured array, no copy
-  >>> import pandas; pandas.DataFrame(lines)
+  >>> demo = brevane.load()[0]    # the first object of BrevaneSystemSavedState.csv
+  >>> lines = demo.search()       # a NumPy structured array over the search's buffer
+  >>> len(lines), lines.dtype.names
+  (4, ('r1', 'r2', 'L1', 'L2', 'p1', 'p2', 'dvchk', 'm1', 'm2'))
+
+pandas.DataFrame(lines) makes a frame of the lines.
 
 Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r") makes an
 object; fill(start, end, step) fills a range as the program does. load() and
@@ -77,6 +80,10 @@ void raiseFileError(const std::string& what, const std::string& path, const Stat
 
 PYBIND11_MODULE(brevane, module) {
   namespace python = brevane::python;
+  // The docs write each signature as Python reads it ("fill(start, end,
+  // step)"), where pybind11's would name its own types.
+  pybind11::options options;
+  options.disable_function_signatures();
   module.doc() = python::kModuleDoc;
   module.attr("__version__") = BREVANE_VERSION;
   const pybind11::object stateError =

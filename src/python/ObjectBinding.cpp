@@ -153,7 +153,7 @@ and the volumes as tuples); an object does not change once made.
   4
 )";
 
-constexpr const char* kFillDoc = R"(fill(start, end, step) -> tuple of 11 ints
+constexpr const char* kFillDoc = R"(fill(start, end, step) -> tuple[int, ...]
 
 The program's fill rule, as the create dialogue and `brevane new --r1
 START:END:STEP` fill a range: start, start + step, ... while the value does
@@ -162,6 +162,8 @@ A step of 0 fills all eleven with one value. When it leaves slots at 0 or
 the range covers more than eleven values, it says so with a
 brevane.FillWarning.
 
+  >>> brevane.fill(1, 11, 1)
+  (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)
   >>> brevane.fill(300000, 400000, 100000)   # warns: slots 2..10 hold 0
   (300000, 400000, 0, 0, 0, 0, 0, 0, 0, 0, 0)
 )";

@@ -30,9 +30,12 @@ OSError with its errno when the file cannot be read, and brevane.StateError
 when it is not a whole saved state, with the program's reason and the line:
 
   brevane.StateError: cannot load state.csv: line 3 holds no count of objects
+
+  >>> [obj.name for obj in brevane.load()]
+  ['demo']
 )";
 
-constexpr const char* kSaveDoc = R"(save(objects, path="BrevaneSystemSavedState.csv")
+constexpr const char* kSaveDoc = R"(save(objects, path="BrevaneSystemSavedState.csv") -> None
 
 Replaces the saved-state file at `path` with `objects` (any iterable of
 brevane.Object), in their order, byte for byte as the program saves them:

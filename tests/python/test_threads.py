@@ -8,7 +8,6 @@ from concurrent.futures import ThreadPoolExecutor
 import numpy
 
 import brevane
-
 from conftest import everything_accepted, random_objects
 
 
