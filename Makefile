@@ -47,7 +47,7 @@ bench:
 	./$(BUILD)-bench/bench/state_bench
 	@if grep -q '^BREVANE_HAVE_PYTHON_MODULE:INTERNAL=ON' $(BUILD)-bench/CMakeCache.txt; then \
 	  cmake --build $(BUILD)-bench --target brevane_python -j $(JOBS) >/dev/null && \
-	  "$$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' $(BUILD)-bench/CMakeCache.txt)" \
+	  "$$(sed -n 's/^BREVANE_PYTHON_EXECUTABLE:INTERNAL=//p' $(BUILD)-bench/CMakeCache.txt)" \
 	    bench/python_bench.py $(BUILD)-bench/python; \
 	else echo "make bench: the Python module's figures are skipped: pybind11 not found"; fi
 

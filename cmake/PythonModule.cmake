@@ -31,6 +31,8 @@ if(NOT pybind11_FOUND)
   return()
 endif()
 set(BREVANE_HAVE_PYTHON_MODULE ON CACHE INTERNAL "")
+# The interpreter the module is for, which `make bench` runs its figures with.
+set(BREVANE_PYTHON_EXECUTABLE ${Python_EXECUTABLE} CACHE INTERNAL "")
 message(STATUS "brevane ${PROJECT_VERSION}: the Python module for Python ${Python_VERSION}")
 
 # The engine's libraries go into a shared object too: position-independent,

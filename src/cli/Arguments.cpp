@@ -173,46 +173,6 @@ class FirstMeant : public SavedStateScanner::Visitor {
   std::string meant_;
 };
 
-// Gathers the names, one a line, while they take at most kMostBytes; past
-// that it drops them and only remembers that they did not fit.
-class GatherNames : public SavedStateScanner::Visitor {
- public:
-  static constexpr size_t kMostBytes = size_t{64} << 20;
-  // Room for names of up to 15 bytes at once: growing by copies would touch
-  // more memory than the names take.
-  void declared(size_t records) override { names_.reserve(std::min(kMostBytes, records * 16)); }
-  bool wants(size_t, std::string_view name) override {
-    if (!fitted_) return false;
-    if (names_.size() + name.size() + 1 > kMostBytes) {
-      fitted_ = false;
-      std::string().swap(names_);
-      return false;
-    }
-    names_ += name;
-    names_ += '\n';
-    return false;
-  }
-  bool fitted() const { return fitted_; }
-  const std::string& names() const { return names_; }
-
- private:
-  bool fitted_ = true;
-  std::string names_;
-};
-
-// Writes each name as it comes.
-class WriteNames : public SavedStateScanner::Visitor {
- public:
-  explicit WriteNames(std::ostream& out) : out_(out) {}
-  bool wants(size_t, std::string_view name) override {
-    out_ << name << '\n';
-    return false;
-  }
-
- private:
-  std::ostream& out_;
-};
-
 // Answers whether `status` is a success, and writes the error when it is not.
 bool loaded(const std::string& file, const Status& status, std::ostream& err) {
   if (!status.ok()) sayCannotLoad(file, status, err);
@@ -321,22 +281,28 @@ std::string csvField(const std::string& text) {
 }
 
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
-  GatherNames gathered;
-  const Status scanned = scanSavedStateFile(file, gathered);
+  std::vector<std::string> names;
+  const Status read = readSavedStateNames(file, &names);
   // No saved state yet holds no names: the list is empty.
-  if (scanned.error() == ENOENT) {
-    sayCannotLoad(file, scanned, err);
+  if (read.error() == ENOENT) {
+    sayCannotLoad(file, read, err);
     return true;
   }
-  if (!loaded(file, scanned, err)) return false;
-  if (gathered.fitted()) {
-    out << gathered.names();
-    return true;
+  if (!loaded(file, read, err)) return false;
+  // Written in blocks: a million names one by one cost more than reading them.
+  constexpr size_t kBlock = size_t{1} << 20;
+  std::string block;
+  block.reserve(kBlock + 256);
+  for (const std::string& name : names) {
+    block += name;
+    block += '\n';
+    if (block.size() >= kBlock) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
-  // Names too many to hold: the file proved whole, so read it again and
-  // write them as they come.
-  WriteNames write(out);
-  return loaded(file, scanSavedStateFile(file, write), err);
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  return true;
 }
 
 }  // namespace brevane::cli

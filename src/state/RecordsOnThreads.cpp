@@ -119,10 +119,10 @@ size_t firstRecordAfter(size_t lineFeeds) {
 
 // Reads the records of `stretch` into `sink`; false when the file ended
 // before them or could not be read.
-bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockSize,
+bool readStretch(const FileReader& reader, const RecordSink& sink, const RecordReading& how,
                  ShareBuffer* buffer, const Stretch& stretch) {
   if (stretch.first == stretch.last) return true;
-  FileText text(reader, stretch.from, blockSize, buffer);
+  FileText text(reader, stretch.from, how.blockSize, buffer);
   // Over the line feeds before the first record's start.
   size_t toSkip = kSavedStateHeaderLines + kRecordLines * stretch.first - stretch.lineFeedsBefore;
   while (toSkip != 0) {
@@ -135,7 +135,9 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, size_t blockS
   ObjectValues values;
   std::string_view previousBody;
   for (size_t record = stretch.first; record < stretch.last;) {
-    const char* const next = readWholeRecord(text.begin(), text.end(), &previousBody, &values);
+    const char* const next =
+        how.namesOnly ? readRecordName(text.begin(), text.end(), &values)
+                      : readWholeRecord(text.begin(), text.end(), &previousBody, &values);
     if (next == nullptr) {
       if (!text.more()) return false;
       // The text moved: the body before is no longer where it was.
@@ -239,7 +241,7 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
 
   sink.resize(sink.context, declared);
   crew.run(pieces, [&](size_t n, unsigned thread) {
-    stretches[n].read = readStretch(reader, sink, how.blockSize, &buffers[thread], stretches[n]);
+    stretches[n].read = readStretch(reader, sink, how, &buffers[thread], stretches[n]);
   });
   for (const Stretch& stretch : stretches) {
     if (!stretch.read) return false;

@@ -59,6 +59,9 @@ struct RecordReading {
   unsigned threads = 0;
   /// Whether the records' memory is asked for in huge pages.
   bool hugePages = true;
+  /// Whether only the records' names are read (for a list of them): the
+  /// values the sink gets hold the name alone, the rest as made.
+  bool namesOnly = false;
 };
 
 /// Has `sink` reserve room for `records` records, in huge pages where `how`

@@ -28,12 +28,18 @@ class RecordsToSink : public SavedStateScanner::Visitor {
  public:
   RecordsToSink(const RecordSink& sink, const RecordReading& how) : sink_(sink), how_(how) {}
   void declared(size_t records) override { reserveRecords(sink_, records, how_); }
-  bool wants(size_t, std::string_view) override { return true; }
+  bool wants(size_t, std::string_view name) override {
+    if (!how_.namesOnly) return true;
+    named_.name.assign(name);
+    sink_.append(sink_.context, named_);
+    return false;
+  }
   void take(const ObjectValues& values) override { sink_.append(sink_.context, values); }
 
  private:
   const RecordSink& sink_;
   const RecordReading& how_;
+  ObjectValues named_;  // a record's name, for a reading of names alone
 };
 
 // Reads the file `reader` opened with the scanner, into `sink`.
@@ -69,6 +75,31 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
   FileReader reader;
   if (Status opened = openSavedState(path, reader); !opened.ok()) return opened;
   return scanRecords(reader, sink, how);
+}
+
+Status readSavedStateNames(const std::string& path, std::vector<std::string>* names,
+                           RecordReading how) {
+  names->clear();
+  using Names = std::vector<std::string>;
+  const RecordSink sink{
+      names,
+      [](void* context, size_t records) {
+        Names& all = *static_cast<Names*>(context);
+        all.reserve(records);
+        return ReservedMemory{all.data(), all.capacity() * sizeof(std::string)};
+      },
+      [](void* context, const ObjectValues& values) {
+        static_cast<Names*>(context)->push_back(values.name);
+      },
+      [](void* context, size_t records) { static_cast<Names*>(context)->resize(records); },
+      [](void* context, size_t index, const ObjectValues& values) {
+        (*static_cast<Names*>(context))[index] = values.name;
+      },
+      [](void* context) { static_cast<Names*>(context)->clear(); }};
+  how.namesOnly = true;
+  Status status = readSavedStateRecords(path, sink, how);
+  if (!status.ok()) names->clear();
+  return status;
 }
 
 }  // namespace brevane

@@ -35,6 +35,12 @@ Status scanSavedStateFile(const std::string& path, SavedStateScanner::Visitor& v
 Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
                              const RecordReading& how = {});
 
+/// The names of every record of the saved-state file at `path`, in order,
+/// read as readSavedStateRecords reads the records and with its failures,
+/// none of their values read: all or nothing.
+Status readSavedStateNames(const std::string& path, std::vector<std::string>* names,
+                           RecordReading how = {});
+
 /// The sink that makes the records `Object`s at the end of `objects`.
 template <typename Object, typename Allocator>
 RecordSink recordSinkOf(std::vector<Object, Allocator>* objects) {

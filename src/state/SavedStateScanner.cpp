@@ -131,6 +131,16 @@ const char* readWholeRecord(const char* begin, const char* end, std::string_view
   return next;
 }
 
+const char* readRecordName(const char* begin, const char* end, ObjectValues* values) {
+  const char* const nameEnd = lineEndIn(begin, end);
+  if (nameEnd == nullptr) return nullptr;
+  int found = 0;
+  const char* const next = skipLineFeeds(nameEnd + 1, end, kBodyLines, &found);
+  if (found != kBodyLines) return nullptr;
+  values->name.assign(lineText(begin, nameEnd));
+  return next;
+}
+
 SavedStateScanner::SavedStateScanner(Visitor& visitor, size_t textSize)
     : visitor_(visitor), textSize_(textSize) {}
 

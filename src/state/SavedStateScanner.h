@@ -128,6 +128,12 @@ std::optional<size_t> refusedLine(std::string_view reason);
 const char* readWholeRecord(const char* begin, const char* end, std::string_view* previousBody,
                             ObjectValues* values);
 
+/// Reads the name of the whole record that starts at `begin` into
+/// `values->name`, finding its nineteen lines after the name as
+/// readWholeRecord does but reading none of them; answers where the next
+/// line starts, or nullptr when the twenty lines do not all end before `end`.
+const char* readRecordName(const char* begin, const char* end, ObjectValues* values);
+
 /// The visitor that keeps every record, in order, in a vector of `Object`:
 /// ObjectValues, or a type made from them.
 template <typename Object>

@@ -24,7 +24,8 @@ std::string withCarriageReturns(const std::string& text) {
 
 // The records read on several threads, each reading its stretch of the file
 // a block at a time, against the scanner reading them one after another from
-// the whole text: the same objects, or the same refusal.
+// the whole text: the same objects, or the same refusal; and their names
+// alone, as list reads them, the same names.
 TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
   ScratchDirectory dir;
   const std::string differ = formatSavedState(testing::objectsInRuns(3000, 1));
@@ -92,6 +93,11 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
       EXPECT_EQ(status.reason(), plain.reason()) << where;
       EXPECT_EQ(read.size(), expected.size()) << where;
       EXPECT_TRUE(read == expected) << where;
+      std::vector<std::string> expectedNames, names;
+      for (const AppData& object : expected) expectedNames.push_back(object.getName());
+      const Status namesRead = readSavedStateNames("state.csv", &names, how);
+      EXPECT_EQ(namesRead.reason(), plain.reason()) << where;
+      EXPECT_EQ(names, expectedNames) << where;
       if (how.threads < 2) continue;
       // The threads alone: they take every whole file, and only those.
       FileReader reader;
@@ -101,6 +107,18 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
           << where;
       if (test.onThreads) {
         EXPECT_TRUE(onThreads == expected) << where;
+      }
+      RecordReading namesOnly = how;
+      namesOnly.namesOnly = true;
+      FileReader again;
+      ASSERT_TRUE(again.openRegularFile("state.csv", kMaxSavedStateBytes).ok());
+      std::vector<ObjectValues> named;
+      EXPECT_EQ(readRecordsOnThreads(again, recordSinkOf(&named), namesOnly), test.onThreads)
+          << where;
+      if (test.onThreads) {
+        names.clear();
+        for (const ObjectValues& object : named) names.push_back(object.name);
+        EXPECT_EQ(names, expectedNames) << where;
       }
     }
   }
