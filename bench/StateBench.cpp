@@ -342,14 +342,17 @@ void measureListAtAMillion() {
     std::ofstream(kState) << brevane::formatSavedState(registry);
   }
   const double megabytes = static_cast<double>(std::filesystem::file_size(kState)) / 1e6;
+  // A saved state at rest, as people list theirs: not one still being
+  // written back, whose reading competes with the writing.
+  sync();
   std::vector<double> list, cat;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 11; ++round) {
     cat.push_back(run(command({"cat", kState})).ms);
     list.push_back(run(command({program(), "list"})).ms);
   }
   std::printf(
       "brevane list of 1,000,000 objects (a saved state of %.0f MB) %.1f ms against cat %.1f ms, "
-      "ratio %.2f (target at most 2.5; medians of 5 in alternation)\n",
+      "ratio %.2f (target at most 2.5; medians of 11 in alternation)\n",
       megabytes, median(list), median(cat), median(list) / median(cat));
 }
 
