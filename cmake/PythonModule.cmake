@@ -35,15 +35,23 @@ set(BREVANE_HAVE_PYTHON_MODULE ON CACHE INTERNAL "")
 set(BREVANE_PYTHON_EXECUTABLE ${Python_EXECUTABLE} CACHE INTERNAL "")
 message(STATUS "brevane ${PROJECT_VERSION}: the Python module for Python ${Python_VERSION}")
 
-# The engine's libraries go into a shared object too: position-independent,
-# and with calls inside them still inlined as the program's are.
-set(engine brevane_platform brevane_data brevane_search brevane_state brevane_registry)
-set_target_properties(${engine} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  foreach(library IN LISTS engine)
-    target_compile_options(${library} PRIVATE -fno-semantic-interposition)
-  endforeach()
-endif()
+# The engine's libraries go into a shared object too: built a second time,
+# position-independent, for the module alone, so that the program keeps its
+# own build (position-independent code cost its search about 1.5 %).
+foreach(name platform data search state registry)
+  get_target_property(sources brevane_${name} SOURCES)
+  get_target_property(includes brevane_${name} INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(links brevane_${name} LINK_LIBRARIES)
+  list(TRANSFORM links REPLACE "^brevane_(platform|data|search|state|registry)$" "brevane_pic_\\1")
+  add_library(brevane_pic_${name} STATIC EXCLUDE_FROM_ALL ${sources})
+  set_target_properties(brevane_pic_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(brevane_pic_${name} PUBLIC ${includes})
+  target_link_libraries(brevane_pic_${name} PUBLIC ${links})
+  # Calls inside a library still inlined, as in the program's build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(brevane_pic_${name} PRIVATE -fno-semantic-interposition)
+  endif()
+endforeach()
 
 pybind11_add_module(brevane_python MODULE NO_EXTRAS
   src/python/Module.cpp
@@ -54,7 +62,7 @@ set(root ${CMAKE_BINARY_DIR}/include/python)
 file(MAKE_DIRECTORY ${root})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/python ${root}/python SYMBOLIC)
 target_include_directories(brevane_python PRIVATE ${root})
-target_link_libraries(brevane_python PRIVATE brevane_flags brevane_registry)
+target_link_libraries(brevane_python PRIVATE brevane_flags brevane_pic_registry)
 target_compile_definitions(brevane_python PRIVATE BREVANE_VERSION="${PROJECT_VERSION}")
 set(BREVANE_PYTHON_DIR ${CMAKE_BINARY_DIR}/python)
 set_target_properties(brevane_python PROPERTIES OUTPUT_NAME brevane
