@@ -52,9 +52,7 @@ py::array arrayOwning(std::unique_ptr<Record[]> records, size_t count, const py:
 std::vector<RangeId> rangesFrom(const std::optional<std::string>& range) {
   if (!range) return {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
   for (const RangeInfo& info : kRanges) {
-    std::string lower(info.label);
-    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
-    if (*range == info.label || *range == lower) return {info.id};
+    if (*range == info.label || *range == pythonName(info.id)) return {info.id};
   }
   raiseValueError("range must be one of 'r1', 'r2', 'l1', 'l2', not '" + *range + "'");
 }

@@ -12,12 +12,18 @@
 
 #include <string>
 
+#include "data/Range.h"
 #include "platform/Status.h"
 #include "registry/AppData.h"
 
 namespace brevane::python {
 
 namespace py = pybind11;
+
+/// The name Python gives `range` ("r1", "l2"): its command-line option's.
+inline std::string pythonName(RangeId range) {
+  return std::string(kRanges[indexOf(range)].option.substr(2));
+}
 
 /// Binds `Object` and `fill`.
 void bindObjects(py::module_& module);

@@ -75,8 +75,6 @@ py::tuple tupleOf(const Range& range) {
   return values;
 }
 
-constexpr const char* kRangeNames[] = {"r1", "r2", "l1", "l2"};
-
 // The object of these values, or the ValueError that says which is wrong.
 AppData objectFrom(const std::string& name, py::handle r1, py::handle r2, py::handle l1,
                    py::handle l2, py::handle volumes, const std::string& direction) {
@@ -88,7 +86,7 @@ AppData objectFrom(const std::string& name, py::handle r1, py::handle r2, py::ha
   AppData object(name);
   const py::handle ranges[] = {r1, r2, l1, l2};
   for (const RangeInfo& info : kRanges) {
-    const Range range = rangeFrom(ranges[indexOf(info.id)], kRangeNames[indexOf(info.id)]);
+    const Range range = rangeFrom(ranges[indexOf(info.id)], pythonName(info.id));
     std::copy(range.begin(), range.end(), object.getData(indicatorOf(info.id)));
   }
   const py::sequence figures = sequenceFrom(volumes, "volumes", 3, "integers (left, right, gross)");
@@ -185,14 +183,12 @@ void bindObjects(py::module_& module) {
   object.def_property_readonly("name", &AppData::getName, "The object's name.");
   object.def_property_readonly("direction", &AppData::getDirection,
                                "The downdrift side: \"r\" or \"l\".");
-  object.def_property_readonly(
-      "r1", [](const AppData& o) { return tupleOf(o.getR1()); }, "R1's eleven values.");
-  object.def_property_readonly(
-      "r2", [](const AppData& o) { return tupleOf(o.getR2()); }, "R2's eleven values.");
-  object.def_property_readonly(
-      "l1", [](const AppData& o) { return tupleOf(o.getL1()); }, "L1's eleven values.");
-  object.def_property_readonly(
-      "l2", [](const AppData& o) { return tupleOf(o.getL2()); }, "L2's eleven values.");
+  for (const RangeInfo& info : kRanges) {
+    const RangeId id = info.id;
+    object.def_property_readonly(
+        pythonName(id).c_str(), [id](const AppData& o) { return tupleOf(o.values().range(id)); },
+        (std::string(info.label) + "'s eleven values.").c_str());
+  }
   object.def_property_readonly(
       "volumes",
       [](const AppData& o) {
@@ -211,12 +207,11 @@ void bindObjects(py::module_& module) {
   object.def("__repr__", [](const AppData& o) {
     std::string text = "brevane.Object(";
     text += reprOf(py::str(o.getName()));
-    const Range* ranges[] = {&o.getR1(), &o.getR2(), &o.getL1(), &o.getL2()};
-    for (size_t n = 0; n < 4; ++n) {
+    for (const RangeInfo& info : kRanges) {
       text += ", ";
-      text += kRangeNames[n];
+      text += pythonName(info.id);
       text += '=';
-      text += reprOf(tupleOf(*ranges[n]));
+      text += reprOf(tupleOf(o.values().range(info.id)));
     }
     text += ", volumes=";
     text += reprOf(py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2()));

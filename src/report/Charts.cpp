@@ -236,7 +236,7 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
               kValueNames[u] + " = " + htmlText(across.labels[a]) + ", " + kValueNames[v] + " = " +
               htmlText(down.labels[b]) + ": " + lines(count) + "</title></rect>";
           // A count of one digit fits in its cell: printed, for paper.
-          if (count > 0 && count < 10) {
+          if (count < 10) {
             const bool light = static_cast<double>(count) / static_cast<double>(most) > 0.6;
             svg += "<text class=\"count" + std::string(light ? "" : " onDark") + "\" x=\"" +
                    number(x0 + kCell * (static_cast<double>(a) + 0.5)) + "\" y=\"" +

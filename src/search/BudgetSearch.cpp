@@ -208,7 +208,7 @@ void writeLanes(const uint64_t lanes[2], const double* m2TimesL2, double r2,
         file.commit(writer.write(cursor, lane, dvchk));
       });
     }
-  } else if (out.rows.data() != nullptr) {
+  } else if (!out.rows.empty()) {
     // The lines as numbers (searchRows), as many as there is room for.
     const size_t room = out.rows.size();
     size_t at = static_cast<size_t>(out.summary.accepted);
@@ -278,12 +278,12 @@ std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel)
 
 std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
                                    std::span<AcceptedRow> rows) {
+  // No room for a row: the count alone.
+  if (rows.empty()) return acceptedCount(object, kernel);
   if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
   const KernelTables tables(object);
   Writing out{tables, LineForm::kCsv, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
-  // A span of no room still asks for rows: it counts them.
-  static AcceptedRow none;
-  out.rows = rows.data() != nullptr ? rows : std::span<AcceptedRow>(&none, 0);
+  out.rows = rows;
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
   LastEvaluation last;
   [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
