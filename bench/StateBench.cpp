@@ -354,6 +354,25 @@ void measureListAtAMillion() {
       "brevane list of 1,000,000 objects (a saved state of %.0f MB) %.1f ms against cat %.1f ms, "
       "ratio %.2f (target at most 2.5; medians of 11 in alternation)\n",
       megabytes, median(list), median(cat), median(list) / median(cat));
+  // The names read on the load's threads, against the scanner alone.
+  std::vector<double> on, off;
+  for (int round = 0; round < 11; ++round) {
+    for (const unsigned threads : {0u, 1u}) {
+      brevane::RecordReading how;
+      how.threads = threads;
+      std::vector<std::string> names;
+      const auto start = std::chrono::steady_clock::now();
+      if (!brevane::readSavedStateNames(kState, &names, how).ok()) std::exit(1);
+      (threads == 0 ? on : off)
+          .push_back(
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
+    }
+  }
+  std::printf(
+      "  list's names on the load's threads: on %.1f ms, off (the scanner alone) %.1f ms, off/on "
+      "%.2f (medians of 11 in alternation)\n",
+      median(on), median(off), median(off) / median(on));
 }
 
 int main() {
