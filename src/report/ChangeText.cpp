@@ -39,28 +39,70 @@ std::string movedValues(const Range& range, int64_t shift) {
 
 using search::signedText;
 
+// Shifts side by side, from the k of the first to the k of the last.
+struct ShiftRun {
+  int from;
+  int to;
+};
+
+// The runs of adjacent rows that `holds`, in the rows' order.
+template <typename Holds>
+std::vector<ShiftRun> runsWhere(const std::vector<search::SweepRow>& rows, Holds holds) {
+  std::vector<ShiftRun> runs;
+  bool inRun = false;
+  for (const search::SweepRow& row : rows) {
+    if (!holds(row)) {
+      inRun = false;
+    } else if (inRun) {
+      runs.back().to = row.k;
+    } else {
+      runs.push_back({row.k, row.k});
+      inRun = true;
+    }
+  }
+  return runs;
+}
+
+// "at -4", "from -4 to +4", or the runs one by one: "at -4, 0, and +4 to +5".
+std::string runsText(const std::vector<ShiftRun>& runs) {
+  const auto runText = [](const ShiftRun& run, const char* between) {
+    return run.from == run.to ? signedText(run.from)
+                              : signedText(run.from) + between + signedText(run.to);
+  };
+  if (runs.size() == 1 && runs.front().from != runs.front().to) {
+    return "from " + runText(runs.front(), " to ");
+  }
+  std::string text = "at ";
+  for (size_t n = 0; n < runs.size(); ++n) {
+    if (n > 0) text += runs.size() == 2 ? " and " : n + 1 == runs.size() ? ", and " : ", ";
+    text += runText(runs[n], " to ");
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string sweepSummary(const RangeSweep& sweep) {
   const std::vector<search::SweepRow>& rows = sweep.rows;
   const std::string head = label(sweep.range) + ": ";
-  const auto accepting = [](const search::SweepRow& row) { return row.accepted.value_or(0) > 0; };
-  const auto first = std::find_if(rows.begin(), rows.end(), accepting);
-  if (first == rows.end()) {
+  const std::vector<ShiftRun> accepting =
+      runsWhere(rows, [](const search::SweepRow& row) { return row.accepted.value_or(0) > 0; });
+  if (accepting.empty()) {
     return head + "accepts nothing from " + signedText(rows.front().k) + " to " +
            signedText(rows.back().k) + " " + stepsOf(sweep.step);
   }
-  const auto last = std::find_if(rows.rbegin(), rows.rend(), accepting);
   uint64_t most = 0;
   for (const search::SweepRow& row : rows) most = std::max(most, row.accepted.value_or(0));
-  const auto isMost = [most](const search::SweepRow& row) { return row.accepted == most; };
-  const int mostFrom = std::find_if(rows.begin(), rows.end(), isMost)->k;
-  const int mostTo = std::find_if(rows.rbegin(), rows.rend(), isMost)->k;
-  std::string text = head + "accepts from " + signedText(first->k) + " to " + signedText(last->k) +
-                     " " + stepsOf(sweep.step) + ", most (" + search::withThousands(most) + ") ";
-  text += mostFrom == mostTo ? "at " + signedText(mostFrom)
-                             : "from " + signedText(mostFrom) + " to " + signedText(mostTo);
-  return text;
+  const std::vector<ShiftRun> mostRuns =
+      runsWhere(rows, [most](const search::SweepRow& row) { return row.accepted == most; });
+  // One run reads "from -1 to +3"; shifts apart are named one by one, and the
+  // list's commas then want a semicolon before "most".
+  const bool oneRun = accepting.size() == 1;
+  const std::string where = oneRun ? "from " + signedText(accepting.front().from) + " to " +
+                                         signedText(accepting.front().to)
+                                   : runsText(accepting);
+  return head + "accepts " + where + " " + stepsOf(sweep.step) + (oneRun ? ", " : "; ") + "most (" +
+         search::withThousands(most) + ") " + runsText(mostRuns);
 }
 
 std::string sweepText(const AppData& object, const std::vector<RangeSweep>& sweeps) {

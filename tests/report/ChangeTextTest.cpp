@@ -37,10 +37,26 @@ TEST(ChangeTextTest, ASweepIsSummedUpInOneLine) {
       {sweepOf(RangeId::kR2, 5, {0, 0, 0, 0, 0}), "R2: accepts nothing from -2 to +2 steps of 5"},
       {sweepOf(RangeId::kR1, -3, {-1, 1, 1234567, 2, 0}),
        "R1: accepts from -1 to +1 steps of 3, most (1,234,567) at 0"},
+      // A single accepting shift is still one run.
+      {sweepOf(RangeId::kL1, 10, {0, 0, 7, 0, 0}),
+       "L1: accepts from 0 to 0 steps of 10, most (7) at 0"},
+      // Within one run, "most" names where it is, not the span around it.
+      {sweepOf(RangeId::kR2, 1, {0, 6, 4, 6, 0}),
+       "R2: accepts from -1 to +1 steps of 1, most (6) at -1 and +1"},
+      // Runs apart are named one by one, and "most" where it is.
       {sweepOf(RangeId::kL2, 1, {5, 0, 0, 0, 5}),
-       "L2: accepts from -2 to +2 steps of 1, most (5) from -2 to +2"},
+       "L2: accepts at -2 and +2 steps of 1; most (5) at -2 and +2"},
+      {sweepOf(RangeId::kL1, 5000, {0, 6, 0, 0, 0, 4, 0, 0, 0, 6, 4}),
+       "L1: accepts at -4, 0, and +4 to +5 steps of 5,000; most (6) at -4 and +4"},
+      {sweepOf(RangeId::kL1, 5000, {0, 6, 0, 0, 0, 4, 0, 0, 0, 6, 6}),
+       "L1: accepts at -4, 0, and +4 to +5 steps of 5,000; most (6) at -4 and +4 to +5"},
+      {sweepOf(RangeId::kL1, 5000, {0, 2, 0, 0, 0, 4, 0, 0, 0, 6, 6}),
+       "L1: accepts at -4, 0, and +4 to +5 steps of 5,000; most (6) from +4 to +5"},
+      // A shift that is not possible parts two runs as a count of 0 does.
+      {sweepOf(RangeId::kR1, 2, {0, 3, -1, 3, 1}),
+       "R1: accepts at -1 and +1 to +2 steps of 2; most (3) at -1 and +1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(sweepSummary(c.sweep), c.said);
+  for (const Case& c : cases) EXPECT_EQ(sweepSummary(c.sweep), c.said) << c.said;
 }
 
 TEST(ChangeTextTest, ASweepAsTextAndAsCsv) {
