@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "data/TextRules.h"
+#include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
 #include "state/SavedStateFile.h"
 
@@ -55,7 +56,7 @@ std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
     if (allowed.find(options.letter) == std::string_view::npos) continue;
     taken.insert(taken.end(), options.options.begin(), options.options.end());
   }
-  const std::string meant = closestWord(arg, taken, 2);
+  const std::string meant = nearestCandidate(arg, taken, 2);
   return meant.empty() ? "" : "; did you mean '" + meant + "'?";
 }
 
@@ -155,22 +156,21 @@ class FirstNamed : public SavedStateScanner::Visitor {
   AppData object_;
 };
 
-// The first stored name that a missing one may have meant: looked for only
-// once the name is known to be missing, as comparing every name loosely
-// would cost a found one a fifth of its time.
-class FirstMeant : public SavedStateScanner::Visitor {
+// The stored name nearest to a missing one: looked for only once the name
+// is known to be missing, as comparing every name loosely would cost a found
+// one a fifth of its time.
+class NearestStored : public SavedStateScanner::Visitor {
  public:
-  explicit FirstMeant(const std::string& name) : name_(name) {}
+  explicit NearestStored(const std::string& name) : nearest_(name, kNameSlipEdits) {}
   bool wants(size_t, std::string_view name) override {
-    if (meant_.empty() && mayBeMeant(name_, std::string(name))) meant_.assign(name);
+    nearest_.consider(name);
     return false;
   }
-  /// The first such name, or empty.
-  const std::string& meant() const { return meant_; }
+  /// That name, or empty.
+  const std::string& meant() const { return nearest_.meant(); }
 
  private:
-  const std::string& name_;
-  std::string meant_;
+  NearestCandidate nearest_;
 };
 
 // Answers whether `status` is a success, and writes the error when it is not.
@@ -198,7 +198,7 @@ std::optional<AppData> loadFirstNamed(const std::string& file, const std::string
   if (!loaded(file, scanSavedStateFile(file, first), err)) return std::nullopt;
   if (!first.found()) {
     // A file changed since gives no suggestion, not a second message.
-    FirstMeant meant(name);
+    NearestStored meant(name);
     const bool looked = scanSavedStateFile(file, meant).ok();
     err << "brevane: no object named " << nameText(name) << " in " << visibleText(file)
         << (!looked || meant.meant().empty() ? ""

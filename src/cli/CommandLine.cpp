@@ -11,6 +11,7 @@
 #include "cli/SolveCommand.h"
 #include "data/TextRules.h"
 #include "platform/System.h"
+#include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
 #include "state/SavedStateFormat.h"
 
@@ -120,7 +121,7 @@ bool asksForHelp(std::span<const std::string_view> args) {
 
 std::string suggestion(std::string_view typed, std::span<const std::string_view> words) {
   // A short word is a slip of one edit; a longer one of two.
-  const std::string meant = closestWord(typed, words, typed.size() <= 4 ? 1 : 2);
+  const std::string meant = nearestCandidate(typed, words, typed.size() <= 4 ? 1 : 2);
   return meant.empty() ? "" : "; did you mean '" + meant + "'?";
 }
 

@@ -16,6 +16,7 @@
 #include "console/ViewMenu.h"
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
+#include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
 
 namespace brevane {
@@ -184,7 +185,7 @@ int runMainMenu(Console& console, Session& session) {
       console.out() << "invalid input\n";
       // At a terminal, a slip of one edit gets the command meant.
       if (console.takesNotes()) {
-        const std::string meant = closestWord(*line, kCommandWords, 1);
+        const std::string meant = nearestCandidate(*line, kCommandWords, 1);
         if (!meant.empty()) console.note("note: did you mean " + meant + "?");
       }
       warned = {};

@@ -118,6 +118,10 @@ class Controler {
   int getCapacity() const { return capacity; }
   /// A copy of the object in `slot` (0 to getCount() - 1).
   AppData copyOf(int slot) const { return items[static_cast<size_t>(slot)]; }
+  /// The name of the object in `slot` (0 to getCount() - 1), not copied.
+  const std::string& nameAt(int slot) const {
+    return items[static_cast<size_t>(slot)].values().name;
+  }
 
  private:
   bool holds(int slot) const { return slot >= 0 && slot < count; }

@@ -1,7 +1,6 @@
 #include "registry/Notes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,35 +11,6 @@
 #include "search/SearchReport.h"
 
 namespace brevane {
-
-namespace {
-
-// The name folded for a loose comparison: lower case, blanks dropped.
-std::string folded(const std::string& name) {
-  std::string out;
-  for (unsigned char c : name) {
-    if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
-  }
-  return out;
-}
-
-// The edit distance between `a` and `b`, counted no further than `limit` + 1.
-size_t editDistance(const std::string& a, const std::string& b, size_t limit) {
-  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
-  std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      current[j] = std::min(
-          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
-}  // namespace
 
 std::string objectCount(size_t count) {
   return std::to_string(count) + (count == 1 ? " object" : " objects");
@@ -106,41 +76,13 @@ std::string zeroNotes(const AppData& object) {
   return notes + l2;
 }
 
-std::string closestWord(std::string_view typed, std::span<const std::string_view> words,
-                        size_t edits) {
-  const std::string given(typed);
-  std::string best;
-  size_t bestDistance = edits + 1;
-  bool tied = false;
-  for (std::string_view word : words) {
-    const std::string candidate(word);
-    if (candidate == given) continue;
-    const size_t distance =
-        folded(candidate) == folded(given) ? 0 : editDistance(candidate, given, edits);
-    tied = tied && distance >= bestDistance;
-    if (distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    } else if (distance == bestDistance && distance <= edits) {
-      tied = true;
-    }
-  }
-  // Two words as near say nothing of which was meant.
-  return tied ? "" : best;
-}
-
-bool mayBeMeant(const std::string& typed, const std::string& stored) {
-  return folded(stored) == folded(typed) || editDistance(stored, typed, 2) <= 2;
-}
-
 std::string missingNameNote(const Controler& registry, const std::string& name) {
   if (registry.slotOf(name) >= 0) return "";
-  std::string note = "note: no object is named " + nameText(name);
-  for (int slot = 0; slot < registry.getCount(); ++slot) {
-    const std::string stored = registry.copyOf(slot).getName();
-    if (mayBeMeant(name, stored)) return note + "; did you mean " + nameText(stored) + "?";
-  }
-  return note;
+  NearestCandidate nearest(name, kNameSlipEdits);
+  for (int slot = 0; slot < registry.getCount(); ++slot) nearest.consider(registry.nameAt(slot));
+  const std::string& meant = nearest.meant();
+  return "note: no object is named " + nameText(name) +
+         (meant.empty() ? "" : "; did you mean " + nameText(meant) + "?");
 }
 
 std::string balanceNotes(const AppData& object) {

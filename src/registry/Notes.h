@@ -14,6 +14,7 @@
 #include "data/TextRules.h"
 #include "registry/AppData.h"
 #include "registry/Controler.h"
+#include "registry/NearestCandidate.h"
 
 namespace brevane {
 
@@ -47,9 +48,9 @@ std::string zeroNote(const AppData& object, RangeId range);
 /// The notes of both divisors, R1 and L2, one a line.
 std::string zeroNotes(const AppData& object);
 
-/// "note: no object is named NAME", with "; did you mean OTHER?" when a
-/// stored name differs from it only in case or blanks, or by one or two
-/// characters; empty when an object has the name.
+/// "note: no object is named NAME", with "; did you mean OTHER?" for the
+/// stored name nearest to it (NearestCandidate's, within kNameSlipEdits);
+/// empty when an object has the name.
 std::string missingNameNote(const Controler& registry, const std::string& name);
 
 /// After a search of `object` that accepted nothing: up to three notes
@@ -63,30 +64,15 @@ std::string balanceNotes(const AppData& object);
 /// NAME)"; empty when no range has one. `object` has no 0 in R1 or L2.
 std::string nearestNote(const AppData& object);
 
-/// True when `stored` is the name a person who typed `typed` may have meant:
-/// it differs only in case or blanks, or by one or two characters.
-bool mayBeMeant(const std::string& typed, const std::string& stored);
-
-/// The word of `words` nearest to `typed` within `edits` edits (or that
-/// differs from it in case alone); empty when none is, or when two are as
-/// near: for a slip in a command or an option.
-std::string closestWord(std::string_view typed, std::span<const std::string_view> words,
-                        size_t edits);
-
-/// "; did you mean OTHER?" for the first name of `stored` that `typed` may
-/// mean, escaped for a terminal; empty when there is none.
+/// "; did you mean OTHER?" for the name of `stored` nearest to `typed`
+/// (NearestCandidate's), escaped for a terminal; empty when there is none.
 template <typename Names>
-std::string didYouMean(const std::string& typed, const Names& stored);
+std::string didYouMean(const std::string& typed, const Names& stored) {
+  const std::string meant = nearestCandidate(typed, stored, kNameSlipEdits);
+  return meant.empty() ? "" : "; did you mean " + nameText(meant) + "?";
+}
 
 /// "note: downdrift r; left 250, right -40, gross 7".
 std::string objectNote(const AppData& object);
-
-template <typename Names>
-std::string didYouMean(const std::string& typed, const Names& stored) {
-  for (const auto& name : stored) {
-    if (mayBeMeant(typed, name)) return "; did you mean " + nameText(name) + "?";
-  }
-  return "";
-}
 
 }  // namespace brevane

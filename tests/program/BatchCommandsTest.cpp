@@ -232,6 +232,38 @@ TEST(BatchCommandsTest, ErrorsSayWhyAndLeaveNoOutput) {
   }
 }
 
+TEST(BatchCommandsTest, AMissingNameSuggestsTheNearestStoredOne) {
+  struct Case {
+    const char* arguments;
+    std::string suggested;
+  };
+  const std::string missing = " in BrevaneSystemSavedState.csv";
+  const Case cases[] = {
+      // The one that differs in case alone, though alt0 is as few edits away and first.
+      {"search Alt3 -o out.txt", "; did you mean alt3?"},
+      {"rm Alt3", "; did you mean alt3?"},
+      // One edit from alt3, two from alt0.
+      {"show alt33", "; did you mean alt3?"},
+      // One edit from each of five: no guess.
+      {"show alt", ""},
+  };
+  std::vector<AppData> alts;
+  for (const char* name : {"alt0", "alt1", "alt2", "alt3", "alt4"}) alts.emplace_back(name);
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeState(kSavedStateFileName, alts);
+    const std::string state = readFile(kSavedStateFileName);
+    ProgramRun run = runProgram(c.arguments, "");
+    const std::string typed =
+        std::string(c.arguments).substr(std::string(c.arguments).find(' ') + 1);
+    EXPECT_EQ(run.exitStatus, 1) << c.arguments;
+    EXPECT_EQ(run.err, "brevane: no object named " + typed.substr(0, typed.find(' ')) + missing +
+                           c.suggested + "\n")
+        << c.arguments;
+    EXPECT_EQ(readFile(kSavedStateFileName), state) << c.arguments;
+  }
+}
+
 TEST(BatchCommandsTest, AFailedSearchLeavesNoPartOfItsOutput) {
   BREVANE_SKIP_WITHOUT_POSIX("a file-size limit (ulimit)");
 #ifndef _WIN32
