@@ -280,7 +280,7 @@ std::string csvField(const std::string& text) {
   return field + "\"";
 }
 
-bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
+bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bool escaped) {
   std::vector<std::string> names;
   const Status read = readSavedStateNames(file, &names);
   // No saved state yet holds no names: the list is empty.
@@ -294,7 +294,7 @@ bool listNames(const std::string& file, std::ostream& out, std::ostream& err) {
   std::string block;
   block.reserve(kBlock + 256);
   for (const std::string& name : names) {
-    block += name;
+    block += escaped ? visibleText(name) : name;
     block += '\n';
     if (block.size() >= kBlock) {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));

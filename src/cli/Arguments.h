@@ -94,7 +94,8 @@ void sayCannotLoad(const std::string& file, const Status& status, std::ostream& 
 /// Writes the names of the objects in the saved-state file `file` to `out`,
 /// one a line, only once the file proved whole; false, with the error
 /// written to `err`, when it cannot be loaded. A missing file lists no name,
-/// and says so.
-bool listNames(const std::string& file, std::ostream& out, std::ostream& err);
+/// and says so. `escaped` writes each name as visibleText does, for a
+/// terminal; without it the names are the stored bytes, for a program to read.
+bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bool escaped);
 
 }  // namespace brevane::cli

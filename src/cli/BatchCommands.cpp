@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -19,6 +20,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
+#include "platform/System.h"
 #include "registry/FamilyRows.h"
 #include "registry/Notes.h"
 #include "report/FamilyCompare.h"
@@ -48,7 +50,10 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
                        std::ostream& err) {
   const std::optional<Arguments> parsed = parse(args, "s", 0, err);
   if (!parsed) return kUsageError;
-  if (!listNames(parsed->stateFile, out, err)) return kFailed;
+  // A person at a terminal reads the names; a program reading the list gets
+  // the stored bytes, to hand back as they are.
+  const bool atTerminal = &out == &std::cout && isTerminal(1);
+  if (!listNames(parsed->stateFile, out, err, atTerminal)) return kFailed;
   out << std::flush;
   return out ? 0 : kFailed;
 }

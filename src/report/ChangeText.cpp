@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/TextRules.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
 
@@ -106,7 +107,7 @@ std::string sweepSummary(const RangeSweep& sweep) {
 }
 
 std::string sweepText(const AppData& object, const std::vector<RangeSweep>& sweeps) {
-  std::string text = object.getName() +
+  std::string text = nameText(object.getName()) +
                      ": the lines accepted with one range moved, the others as "
                      "they are\n";
   for (const RangeSweep& sweep : sweeps) {
@@ -160,7 +161,7 @@ std::string nearestLine(const AppData& object, const RangeNearest& nearest) {
 
 std::string nearestText(const AppData& object, uint64_t accepted,
                         const std::vector<RangeNearest>& answers) {
-  std::string text = object.getName() + ": " + search::withThousands(accepted) + " of " +
+  std::string text = nameText(object.getName()) + ": " + search::withThousands(accepted) + " of " +
                      search::withThousands(search::kCombinations) + " combinations accepted\n";
   for (const RangeNearest& answer : answers) text += nearestLine(object, answer) + "\n";
   return text;

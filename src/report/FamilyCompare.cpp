@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/TextRules.h"
 #include "report/FamilyPage.h"
 #include "search/BalanceWindows.h"
 #include "search/SearchReport.h"
@@ -67,10 +68,11 @@ std::string compareText(const std::vector<ComparedMember>& rows) {
       {"name", "differs", "accepted", "distinct", "stops at", "windows"}};
   for (const ComparedMember& row : rows) {
     if (!row.notSearched.empty()) {
-      table.push_back({row.name, row.differs, "", "", "not searched: " + row.notSearched, ""});
+      table.push_back(
+          {nameText(row.name), row.differs, "", "", "not searched: " + row.notSearched, ""});
       continue;
     }
-    table.push_back({row.name, row.differs, search::withThousands(row.accepted),
+    table.push_back({nameText(row.name), row.differs, search::withThousands(row.accepted),
                      search::withThousands(row.distinct), row.stopsAt,
                      search::withThousands(row.windows)});
   }

@@ -31,8 +31,8 @@ std::string showTable(const AppData& object) {
   for (const auto& row : rows) {
     for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
   }
-  std::string text = object.getName() + "\n" + "downdrift: " + object.getDirection() + "\n" +
-                     "volumes: " + volumesText(object.values().volumes) + "\n";
+  std::string text = nameText(object.getName()) + "\n" + "downdrift: " + object.getDirection() +
+                     "\n" + "volumes: " + volumesText(object.values().volumes) + "\n";
   for (const auto& row : rows) {
     for (size_t c = 0; c < row.size(); ++c) {
       text += (c == 0 ? "" : "  ") + std::string(widths[c] - row[c].size(), ' ') + row[c];

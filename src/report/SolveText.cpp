@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/TextRules.h"
 #include "search/SearchReport.h"
 
 namespace brevane::report {
@@ -81,8 +82,8 @@ std::string solveCsv(const search::BalanceSolution& solution) {
 
 std::string solveText(const AppData& object, const search::BalanceSolution& solution) {
   const std::vector<search::BalanceWindow>& windows = solution.windows;
-  std::string text = object.getName() + ": " + search::withThousands(windows.size()) + " of its " +
-                     search::withThousands(solution.choices) +
+  std::string text = nameText(object.getName()) + ": " + search::withThousands(windows.size()) +
+                     " of its " + search::withThousands(solution.choices) +
                      " choices of r1, L2, m1 and m2 can balance\n";
   if (windows.empty()) return text + search::noBalanceReason(solution) + "\n";
   for (size_t n = 0; n < std::min(windows.size(), kListedChoices); ++n) {

@@ -8,6 +8,7 @@ Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
 import fcntl
 import os
 import stat
+import subprocess
 import tempfile
 import time
 
@@ -463,6 +464,29 @@ def suspending_and_listing(program, workdir):
     term.wait()
 
 
+def names_on_a_terminal(program, workdir):
+    """A name that would command the terminal reaches it escaped from list
+    and show; list through a pipe writes the stored bytes."""
+    name = b"pier\x1b]0;owned\x07\x1b[2J\\x"
+    shown = b"pier\\x1b]0;owned\\x07\\x1b[2J\\\\x"
+    subprocess.run([program, "new", name, "--r1", "1:11"], cwd=workdir, check=True,
+                   capture_output=True)
+    piped = subprocess.run([program, "list"], cwd=workdir, check=True, capture_output=True)
+    check(f"list through a pipe: {piped.stdout!r}", piped.stdout == name + b"\n")
+    for args, first_line in ((["list"], shown), (["show", name], shown)):
+        term = Terminal(program, workdir, args=args)
+        seen = term.expect(b"\r\n") + b"\r\n"
+        rest = b""
+        try:
+            while chunk := os.read(term.fd, 4096):
+                rest += chunk
+        except OSError:
+            pass
+        check(f"{args[0]} at a terminal: {seen!r}", seen == first_line + b"\r\n")
+        check(f"{args[0]} sends no escape: {rest!r}", b"\x1b" not in seen + rest)
+        check(f"{args[0]} ends", term.wait() == 0)
+
+
 def main():
     program = program_or_skip()
     with tempfile.TemporaryDirectory() as workdir:
@@ -475,6 +499,8 @@ def main():
         suspending_and_listing(program, workdir)
     with tempfile.TemporaryDirectory() as workdir:
         lock_waits(program, workdir)
+    with tempfile.TemporaryDirectory() as workdir:
+        names_on_a_terminal(program, workdir)
     print("terminal: all cases passed")
 
 
