@@ -38,6 +38,8 @@ TEST(MainMenuTest, ASlipOfACommandIsNotedAtATerminal) {
       {"Q", "note: did you mean q?\n"},
       {"cll", "note: did you mean cl?\n"},
       {"lss", "note: did you mean ls?\n"},
+      // Two edits from "ls" are too many for a command of two letters.
+      {"lsss", ""},
       // Two commands as near ("s" and "v"), or none near.
       {"sv", ""},
       {"quit", ""},

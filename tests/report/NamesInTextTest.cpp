@@ -57,6 +57,13 @@ TEST(NamesInTextTest, ATerminalsTextEscapesTheNameAndTheCsvKeepsItsBytes) {
     EXPECT_FALSE(holdsAControlCharacter(text)) << c.writer << ": " << text;
   }
   EXPECT_NE(compareText({member}).find("\n" + kEscaped + "  (the first)"), std::string::npos);
+  // A member that was not searched says why, its name escaped as well.
+  ComparedMember unsearched = member;
+  unsearched.notSearched = "R1 holds 0";
+  const std::string withReason = compareText({unsearched});
+  EXPECT_FALSE(holdsAControlCharacter(withReason)) << withReason;
+  EXPECT_NE(withReason.find("\n" + kEscaped + "  (the first)"), std::string::npos) << withReason;
+  EXPECT_TRUE(withReason.ends_with("  not searched: R1 holds 0\n")) << withReason;
   EXPECT_TRUE(compareCsv({member}).starts_with("name,differs,accepted,distinct,stops_at,windows\n" +
                                                kHostile + ",(the first),"));
 }
