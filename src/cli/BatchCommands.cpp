@@ -120,9 +120,13 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   if (!output.open(path, parsed->stateFile, err)) return kFailed;
   NullBuffer noProgress;
   std::ostream progress(&noProgress);
-  const search::SearchOutcome outcome = search::searchInto(
-      output.file(), object->values(), fileName, progress, search::fastestKernel(),
-      parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
+  // A person reading the text at a terminal gets the name escaped; a pipe or
+  // a file gets the heading as csv reads it back.
+  ObjectValues values = object->values();
+  if (path == "-" && isTerminal(1)) values.name = visibleText(values.name);
+  const search::SearchOutcome outcome =
+      search::searchInto(output.file(), values, fileName, progress, search::fastestKernel(),
+                         parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
   if (!output.close(err)) return kFailed;
   err << search::searchCountLine(outcome.summary, visibleText(output.where())) << "\n";
   return 0;

@@ -465,24 +465,33 @@ def suspending_and_listing(program, workdir):
 
 
 def names_on_a_terminal(program, workdir):
-    """A name that would command the terminal reaches it escaped from list
-    and show; list through a pipe writes the stored bytes."""
+    """A name that would command the terminal reaches it escaped from list,
+    show and a search's text; through a pipe, list and the search write the
+    stored bytes."""
     name = b"pier\x1b]0;owned\x07\x1b[2J\\x"
     shown = b"pier\\x1b]0;owned\\x07\\x1b[2J\\\\x"
-    subprocess.run([program, "new", name, "--r1", "1:11"], cwd=workdir, check=True,
-                   capture_output=True)
+    subprocess.run([program, "new", name, "--r1", "1:11", "--r2", "300000:400000:100000",
+                    "--l1", "450000:451000:1000", "--l2", "1:5001:500"],
+                   cwd=workdir, check=True, capture_output=True)
     piped = subprocess.run([program, "list"], cwd=workdir, check=True, capture_output=True)
     check(f"list through a pipe: {piped.stdout!r}", piped.stdout == name + b"\n")
-    for args, first_line in ((["list"], shown), (["show", name], shown)):
+    piped = subprocess.run([program, "search", name, "-o", "-"], cwd=workdir, check=True,
+                           capture_output=True)
+    check(f"a search through a pipe: {piped.stdout[:40]!r}",
+          piped.stdout.startswith(b"\t\n\t" + name + b"\n\n"))
+    for args, first_line in ((["list"], shown), (["show", name], shown),
+                             (["search", name, "-o", "-"], b"\t")):
         term = Terminal(program, workdir, args=args)
         seen = term.expect(b"\r\n") + b"\r\n"
-        rest = b""
+        rest = term.seen
         try:
             while chunk := os.read(term.fd, 4096):
                 rest += chunk
         except OSError:
             pass
         check(f"{args[0]} at a terminal: {seen!r}", seen == first_line + b"\r\n")
+        if args[0] == "search":
+            check(f"the search's heading: {rest[:40]!r}", rest.startswith(b"\t" + shown + b"\r\n"))
         check(f"{args[0]} sends no escape: {rest!r}", b"\x1b" not in seen + rest)
         check(f"{args[0]} ends", term.wait() == 0)
 
