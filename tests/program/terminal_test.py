@@ -7,6 +7,7 @@ Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
 """
 import fcntl
 import os
+import pty
 import stat
 import subprocess
 import tempfile
@@ -473,10 +474,15 @@ def names_on_a_terminal(program, workdir):
     subprocess.run([program, "new", name, "--r1", "1:11", "--r2", "300000:400000:100000",
                     "--l1", "450000:451000:1000", "--l2", "1:5001:500"],
                    cwd=workdir, check=True, capture_output=True)
-    piped = subprocess.run([program, "list"], cwd=workdir, check=True, capture_output=True)
+    # Standard output a pipe, the messages at a terminal: the output decides.
+    messages, messages_end = pty.openpty()
+    piped = subprocess.run([program, "list"], cwd=workdir, check=True, stdout=subprocess.PIPE,
+                           stderr=messages_end)
     check(f"list through a pipe: {piped.stdout!r}", piped.stdout == name + b"\n")
     piped = subprocess.run([program, "search", name, "-o", "-"], cwd=workdir, check=True,
-                           capture_output=True)
+                           stdout=subprocess.PIPE, stderr=messages_end)
+    os.close(messages)
+    os.close(messages_end)
     check(f"a search through a pipe: {piped.stdout[:40]!r}",
           piped.stdout.startswith(b"\t\n\t" + name + b"\n\n"))
     for args, first_line in ((["list"], shown), (["show", name], shown),
