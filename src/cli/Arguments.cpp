@@ -50,7 +50,7 @@ std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
       {'n', {"--name-column"}}, {'e', {"--direction", "--r1", "--r2", "--l1", "--l2", "--volumes"}},
       {'r', {"--range"}},       {'k', {"--steps"}},
       {'b', {"--by"}},          {'i', {"--into"}},
-      {'d', {"--details"}}};
+      {'d', {"--details"}},     {'v', {"--verbose"}}};
   std::vector<std::string_view> taken = {"--help"};
   for (const auto& options : byLetter) {
     if (allowed.find(options.letter) == std::string_view::npos) continue;
@@ -110,6 +110,8 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       parsed.all = true;
     } else if (arg == "--name-column" && allowed.find('n') != std::string_view::npos) {
       parsed.nameColumn = true;
+    } else if (arg == "--verbose" && allowed.find('v') != std::string_view::npos) {
+      parsed.verbose = true;
     } else if (std::optional<std::string>* value = valueOption(parsed, arg, allowed)) {
       if (!attached && n + 1 == args.size()) {
         usageError(err, "option '" + std::string(arg) + "' needs a value");
@@ -268,16 +270,6 @@ std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* 
     named.members.push_back(std::move(object));
   }
   return named;
-}
-
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  return field + "\"";
 }
 
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bool escaped) {

@@ -27,6 +27,7 @@ struct Arguments {
   bool csv = false;                             // --csv
   bool all = false;                             // --all
   bool nameColumn = false;                      // --name-column
+  bool verbose = false;                         // --verbose
   std::optional<std::string> range;             // --range
   std::optional<std::string> steps;             // --steps
   std::optional<std::string> by;                // --by
@@ -42,7 +43,8 @@ struct Arguments {
 int usageError(std::ostream& err, const std::string& message);
 
 /// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for
-/// -o, 'c' for --csv, 'a' for --all, 'n' for --name-column, 'e' for the
+/// -o, 'c' for --csv, 'a' for --all, 'n' for --name-column, 'v' for
+/// --verbose, 'e' for the
 /// editing options, 'r' for --range, 'k' for --steps, 'b' for --by, 'i' for
 /// --into, 'd' for --details; the options with a value also take it after
 /// "=") and at most
@@ -82,10 +84,6 @@ struct Family {
 /// given twice or with --all: 2) or a name is missing or the file cannot be
 /// loaded (1).
 std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* status);
-
-/// `text` as one field of a CSV row: quoted, with its quotes doubled, when
-/// it holds a comma, a quote or a line end.
-std::string csvField(const std::string& text);
 
 /// Says on `err` why the saved-state file `file` could not be loaded: a
 /// missing one as no saved state yet, with the command that makes one.

@@ -16,11 +16,13 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
+#include "cli/FamilyProgress.h"
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
 #include "platform/System.h"
+#include "registry/FamilyComparison.h"
 #include "registry/FamilyRows.h"
 #include "registry/Notes.h"
 #include "report/FamilyCompare.h"
@@ -58,14 +60,33 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
   return out ? 0 : kFailed;
 }
 
-// What the page and the comparison draw of each member that can be
-// searched, counted on every core: each search is its own, so the order of
-// the members is the order of the results whatever thread counted which.
-std::vector<report::MemberSearch> memberSearches(const Family& family, size_t withCounts) {
+// Each member's comparison row, made on every core: each member is its own,
+// so the rows are in the members' order whatever thread made which.
+std::vector<ComparisonRow> rowsOf(const Family& family, ComparisonRequest request) {
   std::vector<bool> searched;
   for (const std::string& refusal : family.refusals) searched.push_back(refusal.empty());
-  return report::memberSearches(family.members, searched, std::thread::hardware_concurrency(),
-                                withCounts);
+  request.threads = std::thread::hardware_concurrency();
+  return comparisonRows(family.members, searched, request);
+}
+
+// What a family's command says when its members are done: each one's count
+// with --verbose, then one line that sums them up; of a family of none,
+// nothing.
+void sayFamilyDone(const Family& family, const std::vector<search::SearchSummary>& summaries,
+                   bool verbose, const std::string& where, std::ostream& err) {
+  if (family.members.empty()) return;
+  size_t searched = 0;
+  uint64_t accepted = 0;
+  for (size_t n = 0; n < family.members.size(); ++n) {
+    if (!family.refusals[n].empty()) continue;
+    ++searched;
+    accepted += summaries[n].accepted;
+    if (verbose) {
+      err << nameText(family.members[n].getName()) << ": "
+          << search::searchCountLine(summaries[n], where) << "\n";
+    }
+  }
+  err << familySummaryLine(searched, family.members.size() - searched, accepted, where) << "\n";
 }
 
 // `brevane search NAME... --csv` and `--all --csv`: one CSV of every
@@ -89,20 +110,19 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
     skipped.push_back(!family->refusals[n].empty());
   }
   // On every core, each member's rows in its place.
+  FamilyProgress progress(err, family->members.size(), isTerminal(2));
   const std::vector<search::SearchSummary> summaries = writeFamilyRows(
-      output.file(), family->members, prefixes, skipped, std::thread::hardware_concurrency());
+      output.file(), family->members, prefixes, skipped, std::thread::hardware_concurrency(),
+      [&progress](size_t written) { progress.moved(written); });
+  progress.done();
   if (!output.close(err)) return kFailed;
-  for (size_t n = 0; n < family->members.size(); ++n) {
-    if (!family->refusals[n].empty()) continue;
-    err << nameText(family->members[n].getName()) << ": "
-        << search::searchCountLine(summaries[n], visibleText(output.where())) << "\n";
-  }
+  sayFamilyDone(*family, summaries, parsed.verbose, visibleText(output.where()), err);
   // A member skipped is a failure a script must see; the rest is written.
   return family->anySkipped() ? kFailed : 0;
 }
 
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socan", SIZE_MAX, err);
+  const std::optional<Arguments> parsed = parse(args, "socanv", SIZE_MAX, err);
   if (!parsed) return kUsageError;
   if (parsed->all || parsed->words.size() > 1 || parsed->nameColumn) {
     return runFamilySearch(*parsed, err);
@@ -179,21 +199,27 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   CommandOutput output;
   if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) return kFailed;
   const std::vector<AppData>& objects = family->members;
-  const std::vector<report::MemberSearch> drawn = memberSearches(*family, details);
+  FamilyProgress progress(err, objects.size(), isTerminal(2));
+  const std::vector<ComparisonRow> rows = rowsOf(
+      *family, {.shifts = true, .withDetails = details, .progress = [&progress](size_t done) {
+                  progress.moved(done);
+                }});
+  progress.done();
   const std::string when = localTimeText(std::time(nullptr));
+  static const search::SearchCounts kNoCounts{};
   std::vector<report::ReportInput> members;
+  std::vector<search::SearchSummary> summaries;
   for (size_t n = 0; n < objects.size(); ++n) {
-    members.push_back({objects[n], parsed.stateFile, when, drawn[n].summary,
-                       drawn[n].countsOrNone(), drawn[n].funnel, family->refusals[n]});
+    const ComparisonRow& row = rows[n];
+    members.push_back({objects[n], parsed.stateFile, when, row.summary,
+                       row.counts ? *row.counts : kNoCounts, row.funnel, family->refusals[n],
+                       row.balance.get()});
+    summaries.push_back(row.summary);
   }
-  report::writeFamilyPage(members, details,
+  report::writeFamilyPage(members, rows, details,
                           [&output](std::string_view piece) { output.file().append(piece); });
   if (!output.close(err)) return kFailed;
-  for (size_t n = 0; n < objects.size(); ++n) {
-    if (!family->refusals[n].empty()) continue;
-    err << nameText(objects[n].getName()) << ": "
-        << search::searchCountLine(drawn[n].summary, visibleText(output.where())) << "\n";
-  }
+  sayFamilyDone(*family, summaries, parsed.verbose, visibleText(output.where()), err);
   return family->anySkipped() ? kFailed : 0;
 }
 
@@ -213,23 +239,22 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
         << " holds no objects: nothing to compare\n";
     return kFailed;
   }
-  const std::vector<AppData>& objects = family->members;
-  const std::vector<report::MemberSearch> drawn = memberSearches(*family, 0);
-  std::vector<report::ReportInput> members;
-  for (size_t n = 0; n < objects.size(); ++n) {
-    members.push_back({objects[n], parsed->stateFile, "", drawn[n].summary, drawn[n].countsOrNone(),
-                       drawn[n].funnel, family->refusals[n]});
-  }
-  const std::vector<report::ComparedMember> rows = report::comparedMembers(members);
   CommandOutput output;
   if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  output.file().append(parsed->csv ? report::compareCsv(rows) : report::compareText(rows));
+  const std::vector<ComparisonRow> rows = rowsOf(*family, {});
+  const report::Comparison comparison{family->members, family->refusals, rows};
+  const auto write = [&output](std::string_view piece) { output.file().append(piece); };
+  if (parsed->csv) {
+    report::writeCompareCsv(comparison, write);
+  } else {
+    report::writeCompareText(comparison, write);
+  }
   if (!output.close(err)) return kFailed;
   return family->anySkipped() ? kFailed : 0;
 }
 
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soad", SIZE_MAX, err);
+  const std::optional<Arguments> parsed = parse(args, "soadv", SIZE_MAX, err);
   if (!parsed) return kUsageError;
   if (parsed->all || parsed->words.size() > 1) return runFamilyReport(*parsed, err);
   int status = 0;

@@ -26,22 +26,25 @@ constexpr std::array<Help, 15> kHelp = {{
      "", "brevane show demo"},
     {"search",
      "brevane search NAME [-s FILE] [-o OUT] [--csv] [--name-column]\n"
-     "       brevane search NAME... | --all  --csv [-s FILE] [-o OUT]",
+     "       brevane search NAME... | --all  --csv [--verbose] [-s FILE] [-o OUT]",
      "The budget search of the first object named NAME, written as the console's\n"
      "\"cl\" writes it (to app.csv unless -o says otherwise), or as CSV with --csv (to\n"
      "standard output unless -o says otherwise). Several names, or --all, with --csv\n"
-     "give one CSV whose first column is the object's name.\n",
+     "give one CSV whose first column is the object's name; they end with one line\n"
+     "that sums up the members (and show their progress at a terminal).\n",
      "  -o OUT          the file to write; \"-\" for standard output\n"
      "  --csv           CSV: r1,r2,L1,L2,p1,p2,dvchk,m1,m2, a row per accepted line\n"
      "  --all           every object of the saved-state file\n"
-     "  --name-column   the name column for one name too\n",
+     "  --name-column   the name column for one name too\n"
+     "  --verbose       a line for each member of several, before the summary\n",
      "brevane search demo --csv -o demo.csv"},
-    {"report", "brevane report NAME... | --all  [--details N|all] [-s FILE] [-o OUT]",
+    {"report", "brevane report NAME... | --all  [--details N|all] [--verbose] [-s FILE] [-o OUT]",
      "The search of the first object named NAME drawn as one HTML page (report.html\n"
      "unless -o says otherwise); with several names or --all, one page comparing them.\n",
      "  -o OUT          the page to write\n"
      "  --all           every object of the saved-state file\n"
-     "  --details N|all how many members' own parts a family's page draws (50)\n",
+     "  --details N|all how many members' own parts a family's page draws (50)\n"
+     "  --verbose       a line for each member of a family, before the summary\n",
      "brevane report demo"},
     {"solve", "brevane solve NAME [-s FILE] [--csv] [-o OUT]",
      "Which L1 and r2 values would make the search of the first object named NAME\n"
@@ -119,10 +122,11 @@ constexpr auto kCommandWords = [] {
   return words;
 }();
 
-constexpr std::array<std::string_view, 19> kOptionWords = {
-    "-s",        "-o",   "--csv",     "--all",   "--name-column", "--direction", "--r1",   "--r2",
-    "--l1",      "--l2", "--volumes", "--range", "--steps",       "--by",        "--into", "--help",
-    "--version", "-h",   "--"};
+constexpr std::array<std::string_view, 20> kOptionWords = {
+    "-s",          "-o",        "--csv",   "--all", "--name-column",
+    "--direction", "--r1",      "--r2",    "--l1",  "--l2",
+    "--volumes",   "--range",   "--steps", "--by",  "--into",
+    "--help",      "--version", "-h",      "--",    "--verbose"};
 
 }  // namespace
 

@@ -40,6 +40,11 @@ std::string visibleText(std::string_view text);
 /// which would otherwise read as nothing ("renamed a to  (1 object").
 std::string nameText(std::string_view name);
 
+/// `text` as one field of a CSV row, as RFC 4180 writes it: quoted, with
+/// its quotes doubled, when it holds a comma, a quote or a line end. Every
+/// CSV the program writes quotes its fields this way.
+std::string csvField(std::string_view text);
+
 /// Drops one carriage return standing directly before the line feed that ended `line`.
 void dropCarriageReturn(std::string& line);
 

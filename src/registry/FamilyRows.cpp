@@ -9,11 +9,10 @@
 
 namespace brevane {
 
-std::vector<search::SearchSummary> writeFamilyRows(OutputFile& out,
-                                                   const std::vector<AppData>& members,
-                                                   const std::vector<std::string>& prefixes,
-                                                   const std::vector<bool>& skipped,
-                                                   unsigned threads) {
+std::vector<search::SearchSummary> writeFamilyRows(
+    OutputFile& out, const std::vector<AppData>& members, const std::vector<std::string>& prefixes,
+    const std::vector<bool>& skipped, unsigned threads,
+    const std::function<void(size_t written)>& progress) {
   const size_t count = members.size();
   const search::Kernel kernel = search::fastestKernel();
   Crew crew(std::max(1u, threads));
@@ -52,6 +51,7 @@ std::vector<search::SearchSummary> writeFamilyRows(OutputFile& out,
             search::searchRowsInto(out, members[n].values(), kernel, prefixes[n]).summary;
       }
     }
+    if (progress) progress(end);
   }
   return summaries;
 }

@@ -6,6 +6,8 @@
 // thread, 1 MiB each at most) wait in memory at once.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,11 @@ inline constexpr uint64_t kRowsInMemory = uint64_t{1} << 20;
 /// Writes the rows of each member of `members` whose `skipped` is false to
 /// `out`, each behind `prefixes[n]`, on `threads` threads; answers each
 /// member's summary (empty for one skipped). The bytes are those of writing
-/// the members one after another on one thread.
-std::vector<search::SearchSummary> writeFamilyRows(OutputFile& out,
-                                                   const std::vector<AppData>& members,
-                                                   const std::vector<std::string>& prefixes,
-                                                   const std::vector<bool>& skipped,
-                                                   unsigned threads);
+/// the members one after another on one thread. `progress`, when given, is
+/// called on this thread with how many members are written so far.
+std::vector<search::SearchSummary> writeFamilyRows(
+    OutputFile& out, const std::vector<AppData>& members, const std::vector<std::string>& prefixes,
+    const std::vector<bool>& skipped, unsigned threads,
+    const std::function<void(size_t written)>& progress = {});
 
 }  // namespace brevane

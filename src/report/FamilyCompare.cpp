@@ -1,98 +1,102 @@
 #include "report/FamilyCompare.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/TextRules.h"
-#include "report/FamilyPage.h"
-#include "search/BalanceWindows.h"
 #include "search/SearchReport.h"
 
 namespace brevane::report {
 
 namespace {
 
-// A CSV field as RFC 4180 writes it: quoted, quotes doubled, when it holds a
-// comma, a quote or a line end.
-std::string field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+// Hands what is made on, once it is large enough to be worth a write.
+void passOn(std::string& text, const std::function<void(std::string_view)>& write) {
+  if (text.size() < (size_t{1} << 16)) return;
+  write(text);
+  text.clear();
 }
 
-std::string stopsAt(const search::SearchFunnel& funnel, uint64_t accepted) {
-  if (accepted > 0) return "accepts";
-  if (funnel.p2Passed == 0) return "p2";
-  if (funnel.p1Passed == 0) return "p1";
-  return "dvchk";
+// The columns after the name, as the text shows them.
+constexpr size_t kColumns = 5;
+using Cells = std::array<std::string, kColumns>;
+
+Cells cellsOf(const Comparison& comparison, size_t n) {
+  const ComparisonRow& row = comparison.rows[n];
+  const std::string differs = differsWords(comparison.members, n);
+  if (!comparison.refusals[n].empty()) {
+    return {differs, "", "", "not searched: " + comparison.refusals[n], ""};
+  }
+  return {differs, search::withThousands(row.summary.accepted),
+          search::withThousands(row.summary.distinct), std::string(stopWord(row.stop)),
+          search::withThousands(row.windows)};
 }
 
 }  // namespace
 
-std::vector<ComparedMember> comparedMembers(const std::vector<ReportInput>& members) {
-  std::vector<ComparedMember> rows;
-  const AppData& first = members.front().object;
-  for (size_t n = 0; n < members.size(); ++n) {
-    const ReportInput& member = members[n];
-    ComparedMember row;
-    row.name = member.object.getName();
-    row.differs = n == 0 ? "(the first)" : differences(first, member.object);
-    row.notSearched = member.notSearched;
-    if (row.notSearched.empty()) {
-      row.accepted = member.summary.accepted;
-      row.distinct = member.summary.distinct;
-      row.stopsAt = stopsAt(member.funnel, member.summary.accepted);
-      row.windows = search::solveBalance(member.object.values()).windows.size();
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-std::string compareCsv(const std::vector<ComparedMember>& rows) {
+void writeCompareCsv(const Comparison& comparison,
+                     const std::function<void(std::string_view)>& write) {
   std::string csv = "name,differs,accepted,distinct,stops_at,windows\n";
-  for (const ComparedMember& row : rows) {
-    csv += field(row.name) + "," + field(row.differs) + ",";
-    if (!row.notSearched.empty()) {
-      csv += ",," + field("not searched: " + row.notSearched) + ",\n";
-      continue;
+  for (size_t n = 0; n < comparison.members.size(); ++n) {
+    const ComparisonRow& row = comparison.rows[n];
+    csv += csvField(comparison.members[n].getName()) + "," +
+           csvField(differsWords(comparison.members, n)) + ",";
+    if (!comparison.refusals[n].empty()) {
+      csv += ",," + csvField("not searched: " + comparison.refusals[n]) + ",\n";
+    } else {
+      csv += std::to_string(row.summary.accepted) + "," + std::to_string(row.summary.distinct) +
+             "," + std::string(stopWord(row.stop)) + "," + std::to_string(row.windows) + "\n";
     }
-    csv += std::to_string(row.accepted) + "," + std::to_string(row.distinct) + "," + row.stopsAt +
-           "," + std::to_string(row.windows) + "\n";
+    passOn(csv, write);
   }
-  return csv;
+  write(csv);
 }
 
-std::string compareText(const std::vector<ComparedMember>& rows) {
-  std::vector<std::vector<std::string>> table = {
-      {"name", "differs", "accepted", "distinct", "stops at", "windows"}};
-  for (const ComparedMember& row : rows) {
-    if (!row.notSearched.empty()) {
-      table.push_back(
-          {nameText(row.name), row.differs, "", "", "not searched: " + row.notSearched, ""});
-      continue;
-    }
-    table.push_back({nameText(row.name), row.differs, search::withThousands(row.accepted),
-                     search::withThousands(row.distinct), row.stopsAt,
-                     search::withThousands(row.windows)});
-  }
-  std::vector<size_t> widths(6, 0);
-  for (const auto& line : table) {
-    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+void writeCompareText(const Comparison& comparison,
+                      const std::function<void(std::string_view)>& write) {
+  const Cells heading = {"differs", "accepted", "distinct", "stops at", "windows"};
+  // The cells after the name are short whatever the member; only the names
+  // are not, and they are read where they are.
+  std::vector<Cells> cells;
+  cells.reserve(comparison.members.size());
+  size_t nameWidth = 4;  // "name"
+  std::array<size_t, kColumns> widths{};
+  for (size_t c = 0; c < kColumns; ++c) widths[c] = heading[c].size();
+  // A name as a terminal shows it, its control characters escaped: made
+  // once here for its width, and again as its row is written.
+  for (size_t n = 0; n < comparison.members.size(); ++n) {
+    cells.push_back(cellsOf(comparison, n));
+    const size_t name = nameText(comparison.members[n].getName()).size();
+    if (name <= kNameColumnCap) nameWidth = std::max(nameWidth, name);
+    for (size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], cells.back()[c].size());
   }
   std::string text;
-  for (const auto& line : table) {
-    std::string row;
-    for (size_t c = 0; c < line.size(); ++c) {
-      // Names and words to the left, numbers to the right.
-      const bool number = c == 2 || c == 3 || c == 5;
-      const std::string pad(widths[c] - line[c].size(), ' ');
-      row += (c == 0 ? "" : "  ") + (number ? pad + line[c] : line[c] + pad);
+  const auto line = [&](std::string_view name, const Cells& row) {
+    std::string_view shown = name;
+    if (name.size() > nameWidth) {
+      // A name past the column's width on a line of its own, the row below.
+      text.append(name).append("\n");
+      shown = {};
     }
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    text += row + "\n";
+    text.append(shown).append(nameWidth - shown.size(), ' ');
+    for (size_t c = 0; c < kColumns; ++c) {
+      // Words to the left, numbers (accepted, distinct, windows) to the right.
+      const bool number = c == 1 || c == 2 || c == 4;
+      const size_t pad = widths[c] - row[c].size();
+      text.append("  ");
+      if (number) text.append(pad, ' ');
+      text.append(row[c]);
+      if (!number) text.append(pad, ' ');
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text += '\n';
+    passOn(text, write);
+  };
+  line("name", heading);
+  for (size_t n = 0; n < comparison.members.size(); ++n) {
+    line(nameText(comparison.members[n].getName()), cells[n]);
   }
-  return text;
+  write(text);
 }
 
 }  // namespace brevane::report

@@ -1,38 +1,41 @@
-// What `brevane compare` writes: a family's comparison table as data, one
-// row a member, as text aligned for a terminal or as CSV.
+// What `brevane compare` writes: a family's comparison rows, one a member,
+// as text aligned for a terminal or as CSV, handed on piece by piece so
+// that the table of a large family is never held whole.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "registry/AppData.h"
-#include "report/ReportPage.h"
+#include "registry/FamilyComparison.h"
 
 namespace brevane::report {
 
-/// One member's row: what differs from the first member, what its search
-/// accepted, where its test stops, how many balance windows it has; or why
-/// it was not searched.
-struct ComparedMember {
-  std::string name;
-  std::string differs;
-  std::string notSearched;  ///< empty when it was searched
-  uint64_t accepted = 0;
-  uint64_t distinct = 0;
-  std::string stopsAt;  ///< "accepts", "p2", "p1" or "dvchk"
-  uint64_t windows = 0;
+/// The widest the text's name column grows: a longer name stands on a line
+/// of its own above its row, so that one long name does not widen every row.
+inline constexpr size_t kNameColumnCap = 40;
+
+/// A family's comparison: `members` (at least one), each compared with the
+/// first; `refusals[n]` says why member n was not searched (empty when it
+/// was), `rows[n]` what its search found.
+struct Comparison {
+  const std::vector<AppData>& members;
+  const std::vector<std::string>& refusals;
+  const std::vector<ComparisonRow>& rows;
 };
 
-/// The rows of `members` (at least one), each compared with the first.
-std::vector<ComparedMember> comparedMembers(const std::vector<ReportInput>& members);
+/// The CSV: "name,differs,accepted,distinct,stops_at,windows", a row a
+/// member; a member not searched has "not searched: REASON" for stops_at and
+/// empty counts.
+void writeCompareCsv(const Comparison& comparison,
+                     const std::function<void(std::string_view)>& write);
 
-/// The CSV: "name,differs,accepted,distinct,stops_at,windows", a row a member;
-/// a member not searched has "not searched: REASON" for stops_at and empty
-/// counts.
-std::string compareCsv(const std::vector<ComparedMember>& rows);
-
-/// The text: the same columns aligned, a header first.
-std::string compareText(const std::vector<ComparedMember>& rows);
+/// The text: the same columns aligned, a header first, names and words to
+/// the left, numbers to the right.
+void writeCompareText(const Comparison& comparison,
+                      const std::function<void(std::string_view)>& write);
 
 }  // namespace brevane::report

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ValueWords.h"
 #include "report/ChangeSection.h"
 #include "report/Charts.h"
 #include "report/HtmlText.h"
-#include "search/BalanceWindows.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
 
@@ -18,60 +18,20 @@ namespace brevane::report {
 
 using search::withThousands;
 
-std::string rangeWords(const Range& range) {
-  const int64_t step = int64_t{range[1]} - range[0];
-  bool progression = step != 0;
-  for (size_t s = 2; s < kSlots; ++s) progression &= int64_t{range[s]} - range[s - 1] == step;
-  if (progression) {
-    return std::to_string(range[0]) + ".." + std::to_string(range[kSlots - 1]) + " by " +
-           std::to_string(step);
-  }
-  // A fill that stopped short: a progression, then the slots it left alike.
-  size_t filled = 2;
-  while (filled < kSlots && step != 0 && int64_t{range[filled]} - range[filled - 1] == step) {
-    ++filled;
-  }
-  if (step != 0 && std::all_of(range.begin() + static_cast<std::ptrdiff_t>(filled), range.end(),
-                               [&](int32_t value) { return value == range[filled]; })) {
-    return std::to_string(range[0]) + ".." + std::to_string(range[filled - 1]) + " by " +
-           std::to_string(step) + ", then " + std::to_string(range[filled]);
-  }
-  std::vector<int32_t> distinct;
-  for (int32_t value : range) {
-    if (std::find(distinct.begin(), distinct.end(), value) == distinct.end()) {
-      distinct.push_back(value);
-    }
-  }
-  if (distinct.size() == 1) return "all " + std::to_string(distinct[0]);
-  std::string words;
-  for (size_t n = 0; n < std::min<size_t>(distinct.size(), 4); ++n) {
-    words += (n == 0 ? "" : ", ") + std::to_string(distinct[n]);
-  }
-  return distinct.size() > 4 ? words + ", ..." : words;
-}
-
-std::string differences(const AppData& first, const AppData& other) {
-  std::string words;
-  const auto add = [&words](const std::string& what) {
-    words += (words.empty() ? "" : "; ") + what;
-  };
-  for (const RangeInfo& range : kRanges) {
-    if (first.values().range(range.id) != other.values().range(range.id)) {
-      add(std::string(range.label) + " " + rangeWords(other.values().range(range.id)));
-    }
-  }
-  if (first.values().volumes != other.values().volumes) add(volumesText(other.values().volumes));
-  if (first.getDirection() != other.getDirection()) add("downdrift " + other.getDirection());
-  return words.empty() ? "the same values" : words;
-}
-
 namespace {
 
 // Where the acceptance test stops for an object, in a word or two.
 std::string stopWords(const search::SearchFunnel& funnel, uint64_t accepted) {
-  if (accepted > 0) return "accepts";
-  if (funnel.p2Passed == 0) return "at p2 = 1";
-  if (funnel.p1Passed == 0) return "at p1 = 1";
+  switch (stopOf(funnel, accepted)) {
+    case TestStop::kAccepts:
+      return "accepts";
+    case TestStop::kP2:
+      return "at p2 = 1";
+    case TestStop::kP1:
+      return "at p1 = 1";
+    case TestStop::kDvchk:
+      break;
+  }
   return "at dvchk";
 }
 
@@ -125,15 +85,10 @@ void passOn(std::string& page, const std::function<void(std::string_view)>& writ
   page.clear();
 }
 
-// How far `range` of a member must or may move, its search's count given.
-search::NearestShift nearestOf(const ReportInput& member, RangeId range) {
-  return search::nearestShift(member.object.values(), range, search::kNearestSteps,
-                              search::ShiftTest::kClosedForm, member.summary.accepted);
-}
-
 }  // namespace
 
-void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
+void writeFamilyPage(const std::vector<ReportInput>& members,
+                     const std::vector<ComparisonRow>& rows, size_t details,
                      const std::function<void(std::string_view)>& write) {
   const ReportInput& first = members.front();
   std::string page =
@@ -167,21 +122,21 @@ void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
       page +=
           "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
           (n == 0 ? std::string("(the first)")
-                  : htmlText(differences(first.object, member.object))) +
+                  : htmlText(differences(first.object.values(), member.object.values()))) +
           "</td><td class=\"words\" colspan=\"6\">not searched: " + htmlText(member.notSearched) +
           "</td></tr>\n";
       passOn(page, write);
       continue;
     }
-    const size_t windows = search::solveBalance(member.object.values()).windows.size();
-    page +=
-        "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
-        (n == 0 ? std::string("(the first)") : htmlText(differences(first.object, member.object))) +
-        "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
-        withThousands(member.summary.distinct) + "</td><td>" +
-        stopWords(member.funnel, member.summary.accepted) + "</td><td>" + withThousands(windows) +
-        "</td><td>" + shiftCell(nearestOf(member, RangeId::kL1)) + "</td><td>" +
-        shiftCell(nearestOf(member, RangeId::kR2)) + "</td></tr>\n";
+    const ComparisonRow& row = rows[n];
+    page += "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
+            (n == 0 ? std::string("(the first)")
+                    : htmlText(differences(first.object.values(), member.object.values()))) +
+            "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
+            withThousands(member.summary.distinct) + "</td><td>" +
+            stopWords(member.funnel, member.summary.accepted) + "</td><td>" +
+            withThousands(row.windows) + "</td><td>" + shiftCell(row.l1Shift) + "</td><td>" +
+            shiftCell(row.r2Shift) + "</td></tr>\n";
     passOn(page, write);
   }
   page += "</table>\n";
@@ -205,9 +160,10 @@ void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
   write(page + columnsSection() + kPageEnd);
 }
 
-std::string familyPage(const std::vector<ReportInput>& members, size_t details) {
+std::string familyPage(const std::vector<ReportInput>& members,
+                       const std::vector<ComparisonRow>& rows, size_t details) {
   std::string page;
-  writeFamilyPage(members, details, [&page](std::string_view piece) { page += piece; });
+  writeFamilyPage(members, rows, details, [&page](std::string_view piece) { page += piece; });
   return page;
 }
 

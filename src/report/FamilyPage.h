@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "registry/AppData.h"
+#include "registry/FamilyComparison.h"
 #include "report/ReportPage.h"
 
 namespace brevane::report {
@@ -27,19 +28,15 @@ inline constexpr size_t kSortedFrom = 201;
 /// a line says how many and how to draw them; from kSortedFrom members on,
 /// the comparison is sorted by accepted lines, the first member kept first,
 /// and says so.
-std::string familyPage(const std::vector<ReportInput>& members, size_t details = kDefaultDetails);
+/// `rows[n]` holds member n's windows and shifts (comparisonRows, with the
+/// shifts).
+std::string familyPage(const std::vector<ReportInput>& members,
+                       const std::vector<ComparisonRow>& rows, size_t details = kDefaultDetails);
 
 /// The same page handed to `write` piece by piece as it is made, so that
 /// the page of a large family is never held whole.
-void writeFamilyPage(const std::vector<ReportInput>& members, size_t details,
+void writeFamilyPage(const std::vector<ReportInput>& members,
+                     const std::vector<ComparisonRow>& rows, size_t details,
                      const std::function<void(std::string_view)>& write);
-
-/// `range` in a few words: "100000..600000 by 50000", "all 7", a fill that
-/// stopped short ("1..5 by 1, then 5"), or its first distinct values.
-std::string rangeWords(const Range& range);
-
-/// What `other` holds that `first` does not, in a few words; "the same
-/// values" when nothing but the name differs.
-std::string differences(const AppData& first, const AppData& other);
 
 }  // namespace brevane::report

@@ -13,7 +13,6 @@
 #include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"
 #include "search/SearchReport.h"
-#include "state/Crew.h"
 
 namespace brevane::report {
 
@@ -42,8 +41,7 @@ std::string stopSentence(const search::SearchFunnel& funnel) {
 // The section "What would balance": the windows of L1 and r2 that would make
 // the search accept, for the object's own r1, L2, m1 and m2 (the first 20 in
 // a table), and where the object's own L1 and R2 values lie against them.
-std::string balanceSection(const AppData& object) {
-  const search::BalanceSolution solution = search::solveBalance(object.values());
+std::string balanceSection(const AppData& object, const search::BalanceSolution& solution) {
   std::string html = "<div class=\"keep\"><h2>What would balance</h2>\n<p>" +
                      withThousands(solution.windows.size()) + " of its " +
                      withThousands(solution.choices) +
@@ -172,7 +170,11 @@ std::string objectSections(const ReportInput& input) {
     page += "</div>\n<h2>Pairs of values</h2>\n" + heatMaps(axes, input.counts) +
             "<h2>dvchk</h2>\n" + histogram(input.counts);
   }
-  page += balanceSection(input.object);
+  if (input.balance) {
+    page += balanceSection(input.object, *input.balance);
+  } else {
+    page += balanceSection(input.object, search::solveBalance(input.object.values()));
+  }
   return page;
 }
 
@@ -201,32 +203,6 @@ std::string columnsSection() {
          "<dt>the constants</dt><dd>" +
          offset + ", " + std::to_string(-kM2Dividend) + ", " + p1 + " and the window " + window +
          " are fixed by the search; division is of whole numbers, toward zero.</dd>\n</dl>\n";
-}
-
-const search::SearchCounts& MemberSearch::countsOrNone() const {
-  static const search::SearchCounts kNone{};
-  return counts ? *counts : kNone;
-}
-
-std::vector<MemberSearch> memberSearches(const std::vector<AppData>& objects,
-                                         const std::vector<bool>& searched, unsigned threads,
-                                         size_t withCounts) {
-  // Which members keep their counts: the first `withCounts` searched.
-  std::vector<bool> keeps(objects.size(), false);
-  size_t kept = 0;
-  for (size_t n = 0; n < objects.size() && kept < withCounts; ++n) {
-    if (searched[n]) keeps[n] = (++kept, true);
-  }
-  std::vector<MemberSearch> found(objects.size());
-  Crew crew(std::max(1u, threads));
-  crew.run(found.size(), [&](size_t n, unsigned) {
-    if (!searched[n]) return;
-    DrawnSearch drawn = drawnSearch(objects[n]);
-    found[n].summary = drawn.summary;
-    found[n].funnel = drawn.funnel;
-    if (keeps[n]) found[n].counts = std::make_unique<search::SearchCounts>(drawn.counts);
-  });
-  return found;
 }
 
 std::string reportPage(const ReportInput& input) {

@@ -13,11 +13,11 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "registry/AppData.h"
+#include "search/BalanceWindows.h"
 #include "search/SearchSummary.h"
 
 namespace brevane::report {
@@ -34,26 +34,6 @@ struct DrawnSearch {
 /// page, without an output file.
 DrawnSearch drawnSearch(const AppData& object);
 
-/// What a family's page keeps of one member's search: its summary and funnel,
-/// and its counts only where the page draws the member's part, so that a
-/// family of thousands keeps little in memory.
-struct MemberSearch {
-  search::SearchSummary summary;
-  search::SearchFunnel funnel;
-  std::unique_ptr<search::SearchCounts> counts;  ///< none past the parts drawn
-
-  /// The counts, or empty ones where none were kept.
-  const search::SearchCounts& countsOrNone() const;
-};
-
-/// The search of each of `objects` whose `searched` is true (the others'
-/// empty), on `threads` threads, keeping the counts of the first
-/// `withCounts` searched: each search is its own, so the results are in the
-/// objects' order whatever thread counted which.
-std::vector<MemberSearch> memberSearches(const std::vector<AppData>& objects,
-                                         const std::vector<bool>& searched, unsigned threads,
-                                         size_t withCounts);
-
 /// What the page is made of.
 struct ReportInput {
   const AppData& object;
@@ -65,6 +45,9 @@ struct ReportInput {
   /// Why a family's member was not searched (its counts then empty); empty
   /// when it was.
   std::string notSearched = {};
+  /// Its balance windows where they are solved already; solved for the page
+  /// when null.
+  const search::BalanceSolution* balance = nullptr;
 };
 
 /// The whole page.

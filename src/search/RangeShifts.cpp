@@ -36,14 +36,15 @@ std::vector<int32_t> distinctValues(const Range& range) {
 // choice whose other window holds one of the object's values of the other
 // range, each value of the moved range brought into the choice's window.
 // Sorted and merged, adjacent intervals joined.
-std::vector<Interval> balancingShifts(const ObjectValues& object, RangeId moved) {
+std::vector<Interval> balancingShifts(const ObjectValues& object, RangeId moved,
+                                      const BalanceSolution& solution) {
   const bool movesL1 = moved == RangeId::kL1;
   const Range& range = object.range(moved);
   const Range& other = object.range(movesL1 ? RangeId::kR2 : RangeId::kL1);
   const std::vector<int32_t> values = distinctValues(range);
   const Interval possible = possibleShifts(range);
   std::vector<Interval> shifts;
-  for (const BalanceWindow& w : solveBalance(object).windows) {
+  for (const BalanceWindow& w : solution.windows) {
     const int64_t otherLow = movesL1 ? w.r2Low : w.l1Low;
     const int64_t otherHigh = movesL1 ? w.r2High : w.l1High;
     const bool partnered = std::any_of(other.begin(), other.end(), [&](int32_t value) {
@@ -71,9 +72,10 @@ std::vector<Interval> balancingShifts(const ObjectValues& object, RangeId moved)
 }
 
 // Nearest or margin for L1 and r2, exact over every shift.
-NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own) {
+NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own,
+                         const BalanceSolution& solution) {
   NearestShift answer;
-  const std::vector<Interval> shifts = balancingShifts(object, range);
+  const std::vector<Interval> shifts = balancingShifts(object, range, solution);
   // The closed form says whether the object balances as it is: 0 is then
   // among the shifts that do.
   const bool balances = std::any_of(shifts.begin(), shifts.end(), [](const Interval& shift) {
@@ -101,7 +103,6 @@ NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own
     }
   }
   if (!best) {
-    const BalanceSolution solution = solveBalance(object);
     answer.why = solution.windows.empty()
                      ? noBalanceReason(solution)
                      : std::string("no window of ") + (range == RangeId::kL1 ? "L1" : "r2") +
@@ -189,8 +190,15 @@ std::vector<SweepRow> sweepRange(const ObjectValues& object, RangeId range, int6
 NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps, ShiftTest test,
                           std::optional<uint64_t> accepted) {
   const uint64_t own = accepted ? *accepted : acceptedCount(object, fastestKernel()).value_or(0);
-  if (range == RangeId::kL1 || range == RangeId::kR2) return fromWindows(object, range, own);
+  if (range == RangeId::kL1 || range == RangeId::kR2) {
+    return fromWindows(object, range, own, solveBalance(object));
+  }
   return fromScan(object, range, own, scanSteps, test);
+}
+
+NearestShift nearestShift(const ObjectValues& object, RangeId range,
+                          const BalanceSolution& solution, uint64_t accepted) {
+  return fromWindows(object, range, accepted, solution);
 }
 
 }  // namespace brevane::search

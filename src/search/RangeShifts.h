@@ -25,6 +25,8 @@
 
 namespace brevane::search {
 
+struct BalanceSolution;
+
 /// A range's own step: its slot 1 value less its slot 0 value.
 int64_t rangeStep(const Range& range);
 
@@ -84,5 +86,11 @@ enum class ShiftTest { kClosedForm, kKernel };
 NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps = kNearestSteps,
                           ShiftTest test = ShiftTest::kClosedForm,
                           std::optional<uint64_t> accepted = std::nullopt);
+
+/// The same for L1 or R2 (`range`), from the windows `solution` that
+/// solveBalance found for `object`, whose search accepted `accepted` lines:
+/// for a caller that has solved them already.
+NearestShift nearestShift(const ObjectValues& object, RangeId range,
+                          const BalanceSolution& solution, uint64_t accepted);
 
 }  // namespace brevane::search

@@ -57,7 +57,7 @@ TEST(FamilyTest, OneCsvHoldsEachAlternativesOwnSearch) {
   const ProgramRun all = runProgram("search --all --csv -o family.csv", "");
   EXPECT_EQ(all.exitStatus, 0) << all.err;
   EXPECT_EQ(readFile("family.csv"), expected);
-  EXPECT_NE(all.err.find("wide: "), std::string::npos) << all.err;
+  EXPECT_EQ(all.err.substr(0, 29), "3 members searched, 0 skipped") << all.err;
   // The three alternatives accept different lines: the family shows it.
   EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 10);
 
@@ -83,14 +83,15 @@ TEST(FamilyTest, AFamilysPageDrawsEachMemberFromItsOwnSearch) {
   writeFile(kSavedStateFileName,
             formatSavedState(std::vector<AppData>{testing::demoObject(), testing::nothingAccepted(),
                                                   testing::everythingAccepted()}));
-  const ProgramRun run = runProgram("report demo empty big", "");
+  const ProgramRun run = runProgram("report demo empty big --verbose", "");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "demo: 4 of 1,771,561 combinations accepted, written to report.html\n"
             "empty: 0 of 1,771,561 combinations accepted, written to report.html\n"
             "big: 1,771,561 of 1,771,561 combinations accepted (1 distinct), written to "
-            "report.html\n");
+            "report.html\n"
+            "3 members searched, 0 skipped, 1,771,565 lines accepted, written to report.html\n");
   const std::string page = readFile("report.html");
   const size_t empty = page.find("<summary>empty</summary>");
   const size_t big = page.find("<summary>big</summary>");
@@ -175,6 +176,38 @@ TEST(FamilyTest, AMemberThatCannotBeSearchedIsNamedNotFatal) {
             "name  differs                     accepted  distinct  stops at  windows\n"
             "demo  (the first)                        4         4  accepts         1\n"
             "wide  R2 100000..600000 by 50000        16        16  accepts         1\n");
+}
+
+// Off a terminal a family's search and page end with one line that sums up
+// the members; --verbose puts each member's own line before it. A member
+// skipped is named either way.
+TEST(FamilyTest, OffATerminalOneLineSumsUpTheMembers) {
+  ScratchDirectory dir;
+  makeFamily();
+  ASSERT_EQ(runProgram("copy demo y", "").exitStatus, 0);
+  ASSERT_EQ(runProgram("set y --r1 0:10", "").exitStatus, 0);
+  const std::string skipped = "brevane: skipped y: R1 and L2 must hold no 0\n";
+  for (const std::string where : {"f.csv", "f.html"}) {
+    std::string command = where == "f.csv" ? "search --all --csv -o " : "report --all -o ";
+    command += where;
+    const std::string summary =
+        "3 members searched, 1 skipped, 28 lines accepted, written to " + where + "\n";
+    const ProgramRun quiet = runProgram(command, "");
+    EXPECT_EQ(quiet.exitStatus, 1) << command;
+    EXPECT_EQ(quiet.err, skipped + summary) << command;
+    const ProgramRun verbose = runProgram(command + " --verbose", "");
+    EXPECT_EQ(verbose.exitStatus, 1) << command;
+    EXPECT_EQ(verbose.err,
+              skipped + "demo: 4 of 1,771,561 combinations accepted, written to " + where +
+                  "\nwide: 16 of 1,771,561 combinations accepted, written to " + where +
+                  "\nshifted, \"L1\": 8 of 1,771,561 combinations "
+                  "accepted, written to " +
+                  where + "\n" + summary)
+        << command;
+  }
+  // One member searched: the words in the singular.
+  const ProgramRun one = runProgram("search demo --csv --name-column -o one.csv", "");
+  EXPECT_EQ(one.err, "1 member searched, 0 skipped, 4 lines accepted, written to one.csv\n");
 }
 
 // A saved state with no objects is a family of none: its CSV is the header

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Drives brevane at a pseudo-terminal through what only a person at a
 terminal gets: the summary after a search, Ctrl-C cancelling, the guards of
-unsaved work, Tab completion, the history kept between runs, and the notes.
+unsaved work, Tab completion, the history kept between runs, the notes, and
+a family's progress.
 
 Usage: terminal_test.py PATH-TO-BREVANE [--built-without-line-editor]
 """
@@ -502,8 +503,38 @@ def names_on_a_terminal(program, workdir):
         check(f"{args[0]} ends", term.wait() == 0)
 
 
+def family_progress(program, workdir):
+    """A family's search and page at a terminal: the members' progress on
+    one line rewritten in place and taken away, then one summary line; with
+    --verbose each member's line before it."""
+    commands = [["new", "demo", "--r1", "1:11", "--r2", "300000:400000:100000",
+                 "--l1", "450000:451000:1000", "--l2", "1:5001:500"],
+                ["new", "empty", "--r1", "1:1:0", "--l2", "1:1:0"],
+                ["new", "zero"]]
+    for command in commands:
+        subprocess.run([program, *command], cwd=workdir, check=True, capture_output=True)
+    summary = b"2 members searched, 1 skipped, 4 lines accepted, written to "
+    for args, where in [(["search", "--all", "--csv", "-o", "f.csv"], b"f.csv"),
+                        (["report", "--all", "-o", "f.html"], b"f.html")]:
+        term = Terminal(program, workdir, args=args)
+        term.expect(b"brevane: skipped zero: R1 and L2 must hold no 0\r\n")
+        shown = term.expect(summary + where + b"\r\n")
+        check(f"{args[0]}: progress shown: {shown!r}",
+              b"\rsearching: 3 of 3 members\x1b[K" in shown)
+        check(f"{args[0]}: progress taken away: {shown!r}", shown.endswith(b"\r\x1b[K"))
+        check(f"{args[0]}: no member's line: {shown!r}", b"combinations accepted" not in shown)
+        check(f"{args[0]} ends", term.wait() == 1)
+        term = Terminal(program, workdir, args=[*args, "--verbose"])
+        term.expect(b"demo: 4 of 1,771,561 combinations accepted, written to " + where + b"\r\n")
+        term.expect(b"empty: 0 of 1,771,561 combinations accepted, written to " + where)
+        term.expect(summary + where + b"\r\n")
+        check(f"{args[0]} --verbose ends", term.wait() == 1)
+
+
 def main():
     program = program_or_skip()
+    with tempfile.TemporaryDirectory() as workdir:
+        family_progress(program, workdir)
     with tempfile.TemporaryDirectory() as workdir:
         summaries_and_cancelling(program, workdir)
     with tempfile.TemporaryDirectory() as workdir, tempfile.TemporaryDirectory() as home:

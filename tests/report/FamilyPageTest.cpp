@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "TestData.h"
+#include "data/ValueWords.h"
+#include "registry/FamilyComparison.h"
 #include "report/FamilyPage.h"
 #include "search/SearchReport.h"
 
@@ -31,10 +33,15 @@ Member memberOf(AppData object, uint64_t p2, uint64_t p1, uint64_t accepted) {
 
 std::string pageOf(const std::vector<Member>& members, size_t details = kDefaultDetails) {
   std::vector<ReportInput> inputs;
+  std::vector<AppData> objects;
   for (const Member& m : members) {
     inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel});
+    objects.push_back(m.object);
   }
-  return familyPage(inputs, details);
+  // The windows and shifts from the members' values, the counts as stated.
+  const std::vector<ComparisonRow> rows =
+      comparisonRows(objects, std::vector<bool>(objects.size(), true), {.shifts = true});
+  return familyPage(inputs, rows, details);
 }
 
 AppData renamed(AppData object, const std::string& name) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestData.h"
+#include "registry/FamilyComparison.h"
 #include "report/ChangeText.h"
 #include "report/FamilyCompare.h"
 #include "report/ShowTable.h"
@@ -34,10 +36,20 @@ TEST(NamesInTextTest, ATerminalsTextEscapesTheNameAndTheCsvKeepsItsBytes) {
   AppData object = testing::demoObject();
   object.setName(kHostile);
   const std::vector<RangeSweep> sweeps = {{RangeId::kL1, 1000, {{0, 0, 4}}}};
-  ComparedMember member;
-  member.name = kHostile;
-  member.differs = "(the first)";
-  member.stopsAt = "accepts";
+  // compare's text and CSV of a family of that one object, searched or not.
+  const std::vector<AppData> members = {object};
+  const std::vector<ComparisonRow> rows = comparisonRows(members, {true}, {});
+  const std::vector<std::string> searched = {""}, refused = {"R1 holds 0"};
+  const auto compared = [&](const std::vector<std::string>& refusals, bool csv) {
+    std::string text;
+    const auto write = [&text](std::string_view piece) { text += piece; };
+    if (csv) {
+      writeCompareCsv({members, refusals, rows}, write);
+    } else {
+      writeCompareText({members, refusals, rows}, write);
+    }
+    return text;
+  };
   struct Case {
     const char* writer;
     std::function<std::string()> text;
@@ -49,23 +61,22 @@ TEST(NamesInTextTest, ATerminalsTextEscapesTheNameAndTheCsvKeepsItsBytes) {
        kEscaped + ": "},
       {"sweep", [&] { return sweepText(object, sweeps); }, kEscaped + ": the lines"},
       {"nearest", [&] { return nearestText(object, 4, {}); }, kEscaped + ": 4 of"},
-      {"compare", [&] { return compareText({member}); }, "name"},
+      {"compare", [&] { return compared(searched, false); }, "name"},
   };
   for (const Case& c : cases) {
     const std::string text = c.text();
     EXPECT_TRUE(text.starts_with(c.startsWith)) << c.writer << ": " << text;
     EXPECT_FALSE(holdsAControlCharacter(text)) << c.writer << ": " << text;
   }
-  EXPECT_NE(compareText({member}).find("\n" + kEscaped + "  (the first)"), std::string::npos);
+  EXPECT_NE(compared(searched, false).find("\n" + kEscaped + "  (the first)"), std::string::npos);
   // A member that was not searched says why, its name escaped as well.
-  ComparedMember unsearched = member;
-  unsearched.notSearched = "R1 holds 0";
-  const std::string withReason = compareText({unsearched});
+  const std::string withReason = compared(refused, false);
   EXPECT_FALSE(holdsAControlCharacter(withReason)) << withReason;
   EXPECT_NE(withReason.find("\n" + kEscaped + "  (the first)"), std::string::npos) << withReason;
   EXPECT_TRUE(withReason.ends_with("  not searched: R1 holds 0\n")) << withReason;
-  EXPECT_TRUE(compareCsv({member}).starts_with("name,differs,accepted,distinct,stops_at,windows\n" +
-                                               kHostile + ",(the first),"));
+  EXPECT_TRUE(compared(searched, true)
+                  .starts_with("name,differs,accepted,distinct,stops_at,windows\n" + kHostile +
+                               ",(the first),"));
 }
 
 }  // namespace

@@ -144,42 +144,4 @@ TEST(ReportPageTest, EveryTextReadsAtNinePixelsOrMore) {
   }
 }
 
-// A family's searches on several threads give each member its own results,
-// in the members' order, whatever the number of threads.
-TEST(ReportPageTest, AFamilysSearchesOnManyThreadsKeepTheirOrder) {
-  std::vector<AppData> objects;
-  std::vector<bool> searched;
-  for (int n = 0; n < 40; ++n) {
-    AppData object = n % 3 == 0   ? testing::demoObject()
-                     : n % 3 == 1 ? testing::nothingAccepted()
-                                  : testing::everythingAccepted();
-    // Each its own L1, so that every member's counts differ.
-    if (n % 3 == 0) object.setData(kL1, 449000 + 100 * n, 452000, 1000);
-    objects.push_back(object);
-    searched.push_back(n % 7 != 6);
-  }
-  // The counts kept for the first 20 searched.
-  const std::vector<MemberSearch> one = memberSearches(objects, searched, 1, 20);
-  size_t searchedSoFar = 0;
-  for (size_t n = 0; n < objects.size(); ++n) {
-    if (searched[n]) ++searchedSoFar;
-    EXPECT_EQ(one[n].counts != nullptr, searched[n] && searchedSoFar <= 20) << n;
-  }
-  for (size_t n = 0; n < objects.size(); ++n) {
-    EXPECT_EQ(one[n].summary.accepted, searched[n] ? drawnSearch(objects[n]).summary.accepted : 0u)
-        << n;
-  }
-  for (const unsigned threads : {2u, 15u}) {
-    const std::vector<MemberSearch> many = memberSearches(objects, searched, threads, 20);
-    ASSERT_EQ(many.size(), one.size());
-    for (size_t n = 0; n < one.size(); ++n) {
-      EXPECT_EQ(many[n].summary.accepted, one[n].summary.accepted) << threads << " " << n;
-      EXPECT_EQ(many[n].summary.distinct, one[n].summary.distinct) << threads << " " << n;
-      EXPECT_EQ(many[n].countsOrNone().bySlot, one[n].countsOrNone().bySlot) << threads << " " << n;
-      EXPECT_EQ(many[n].counts != nullptr, one[n].counts != nullptr) << threads << " " << n;
-      EXPECT_EQ(many[n].funnel.p2Passed, one[n].funnel.p2Passed) << threads << " " << n;
-    }
-  }
-}
-
 }  // namespace brevane::report

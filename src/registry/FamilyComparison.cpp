@@ -1,0 +1,93 @@
+#include "registry/FamilyComparison.h"
+
+#include <algorithm>
+
+#include "data/ValueWords.h"
+#include "search/BudgetSearch.h"
+#include "search/SearchKernel.h"
+#include "state/Crew.h"
+
+namespace brevane {
+
+TestStop stopOf(const search::SearchFunnel& funnel, uint64_t accepted) {
+  if (accepted > 0) return TestStop::kAccepts;
+  if (funnel.p2Passed == 0) return TestStop::kP2;
+  if (funnel.p1Passed == 0) return TestStop::kP1;
+  return TestStop::kDvchk;
+}
+
+namespace {
+
+ComparisonRow rowOf(const AppData& member, bool shifts, bool details) {
+  const ObjectValues& values = member.values();
+  ComparisonRow row;
+  row.searched = true;
+  // The funnel's first two conditions first, in a short pass: where no
+  // evaluation passes them, the search accepts nothing and need not run.
+  row.funnel = search::countFunnel(values, uint64_t{0});
+  search::SearchCounts counts;
+  if (row.funnel.p1Passed != 0) {
+    search::countSearch(values, search::fastestKernel(), &row.summary, &counts);
+    row.funnel.dvchkPassed = row.summary.accepted;
+  }
+  row.stop = stopOf(row.funnel, row.summary.accepted);
+  search::BalanceSolution solution = search::solveBalance(values);
+  row.windows = solution.windows.size();
+  if (shifts) {
+    row.l1Shift = search::nearestShift(values, RangeId::kL1, solution, row.summary.accepted);
+    row.r2Shift = search::nearestShift(values, RangeId::kR2, solution, row.summary.accepted);
+  }
+  if (details) {
+    row.counts = std::make_unique<search::SearchCounts>(counts);
+    row.balance = std::make_unique<search::BalanceSolution>(std::move(solution));
+  }
+  return row;
+}
+
+}  // namespace
+
+std::string_view stopWord(TestStop stop) {
+  switch (stop) {
+    case TestStop::kAccepts:
+      return "accepts";
+    case TestStop::kP2:
+      return "p2";
+    case TestStop::kP1:
+      return "p1";
+    case TestStop::kDvchk:
+      break;
+  }
+  return "dvchk";
+}
+
+std::vector<ComparisonRow> comparisonRows(const std::vector<AppData>& members,
+                                          const std::vector<bool>& searched,
+                                          const ComparisonRequest& request) {
+  // Which members keep their details: the first `withDetails` searched.
+  std::vector<bool> details(members.size(), false);
+  size_t kept = 0;
+  for (size_t n = 0; n < members.size() && kept < request.withDetails; ++n) {
+    if (searched[n]) details[n] = (++kept, true);
+  }
+  std::vector<ComparisonRow> rows(members.size());
+  Crew crew(std::max(1u, request.threads));
+  // In stretches, so that the progress moves while the crew works; a
+  // stretch is many members a thread, so that none waits on the others long.
+  const size_t stretch = std::max<size_t>(1, size_t{64} * std::max(1u, request.threads));
+  for (size_t start = 0; start < members.size(); start += stretch) {
+    const size_t end = std::min(members.size(), start + stretch);
+    crew.run(end - start, [&](size_t k, unsigned) {
+      const size_t n = start + k;
+      if (searched[n]) rows[n] = rowOf(members[n], request.shifts, details[n]);
+    });
+    if (request.progress) request.progress(end);
+  }
+  return rows;
+}
+
+std::string differsWords(const std::vector<AppData>& members, size_t n) {
+  return n == 0 ? std::string("(the first)")
+                : differences(members.front().values(), members[n].values());
+}
+
+}  // namespace brevane

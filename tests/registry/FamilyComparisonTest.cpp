@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "registry/FamilyComparison.h"
+#include "search/BalanceWindows.h"
+#include "search/BudgetSearch.h"
+#include "search/RangeShifts.h"
+
+namespace brevane {
+namespace {
+
+// A family mixing members that accept a few lines (each its own L1), accept
+// nothing, accept everything, and are not searched.
+struct Mixed {
+  std::vector<AppData> members;
+  std::vector<bool> searched;
+};
+
+Mixed mixedFamily() {
+  Mixed family;
+  for (int n = 0; n < 40; ++n) {
+    AppData object = n % 3 == 0   ? testing::demoObject()
+                     : n % 3 == 1 ? testing::nothingAccepted()
+                                  : testing::everythingAccepted();
+    if (n % 3 == 0) object.setData(kL1, 449000 + 100 * n, 452000, 1000);
+    family.members.push_back(object);
+    family.searched.push_back(n % 7 != 6);
+  }
+  return family;
+}
+
+bool sameShift(const search::NearestShift& a, const search::NearestShift& b) {
+  return a.kind == b.kind && a.low == b.low && a.high == b.high && a.accepted == b.accepted &&
+         a.why == b.why;
+}
+
+// Each row holds what the member's own search, windows and shifts answer,
+// made one at a time; on any number of threads the rows are the same and in
+// the members' order; the details are kept for the first ones searched only.
+TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
+  const Mixed family = mixedFamily();
+  const std::vector<ComparisonRow> one =
+      comparisonRows(family.members, family.searched, {.shifts = true, .withDetails = 20});
+  ASSERT_EQ(one.size(), family.members.size());
+  size_t searchedSoFar = 0;
+  for (size_t n = 0; n < family.members.size(); ++n) {
+    const ComparisonRow& row = one[n];
+    EXPECT_EQ(row.searched, family.searched[n]) << n;
+    if (!family.searched[n]) {
+      EXPECT_EQ(row.summary.accepted, 0u) << n;
+      EXPECT_EQ(row.windows, 0u) << n;
+      EXPECT_EQ(row.counts, nullptr) << n;
+      continue;
+    }
+    ++searchedSoFar;
+    const ObjectValues& values = family.members[n].values();
+    search::SearchSummary summary;
+    search::SearchCounts counts;
+    ASSERT_TRUE(search::countSearch(values, search::fastestKernel(), &summary, &counts));
+    EXPECT_EQ(row.summary.accepted, summary.accepted) << n;
+    EXPECT_EQ(row.summary.distinct, summary.distinct) << n;
+    const search::SearchFunnel funnel = search::countFunnel(values);
+    EXPECT_EQ(row.funnel.p2Passed, funnel.p2Passed) << n;
+    EXPECT_EQ(row.funnel.p1Passed, funnel.p1Passed) << n;
+    EXPECT_EQ(row.funnel.dvchkPassed, funnel.dvchkPassed) << n;
+    EXPECT_EQ(row.stop, stopOf(funnel, summary.accepted)) << n;
+    const search::BalanceSolution solution = search::solveBalance(values);
+    EXPECT_EQ(row.windows, solution.windows.size()) << n;
+    EXPECT_TRUE(sameShift(row.l1Shift, search::nearestShift(values, RangeId::kL1))) << n;
+    EXPECT_TRUE(sameShift(row.r2Shift, search::nearestShift(values, RangeId::kR2))) << n;
+    const bool details = searchedSoFar <= 20;
+    ASSERT_EQ(row.counts != nullptr, details) << n;
+    ASSERT_EQ(row.balance != nullptr, details) << n;
+    if (details) {
+      EXPECT_EQ(row.counts->bySlot, counts.bySlot) << n;
+      EXPECT_EQ(row.balance->windows, solution.windows) << n;
+    }
+  }
+  for (const unsigned threads : {2u, 15u}) {
+    size_t lastDone = 0;
+    const std::vector<ComparisonRow> many = comparisonRows(
+        family.members, family.searched,
+        {.shifts = true, .withDetails = 20, .threads = threads, .progress = [&](size_t done) {
+           EXPECT_GT(done, lastDone);
+           lastDone = done;
+         }});
+    EXPECT_EQ(lastDone, family.members.size()) << threads;
+    ASSERT_EQ(many.size(), one.size());
+    for (size_t n = 0; n < one.size(); ++n) {
+      EXPECT_EQ(many[n].summary.accepted, one[n].summary.accepted) << threads << " " << n;
+      EXPECT_EQ(many[n].windows, one[n].windows) << threads << " " << n;
+      EXPECT_TRUE(sameShift(many[n].r2Shift, one[n].r2Shift)) << threads << " " << n;
+      EXPECT_EQ(many[n].counts != nullptr, one[n].counts != nullptr) << threads << " " << n;
+    }
+  }
+}
+
+// Without shifts asked for, none is computed: a margin of 0..0 would read as
+// the member balancing only where it stands.
+TEST(FamilyComparisonTest, ShiftsOnlyWhereAskedFor) {
+  const std::vector<ComparisonRow> rows = comparisonRows({testing::demoObject()}, {true}, {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].l1Shift.kind, search::NearestShift::kNone);
+  EXPECT_GT(rows[0].windows, 0u);
+}
+
+// Where the test stops, from the funnel: the first condition that nothing
+// passes, "accepts" as soon as a line is accepted.
+TEST(FamilyComparisonTest, WhereTheTestStops) {
+  const struct {
+    search::SearchFunnel funnel;
+    uint64_t accepted;
+    TestStop stop;
+    const char* word;
+  } cases[] = {
+      {{0, 0, 0}, 0, TestStop::kP2, "p2"},
+      {{5, 0, 0}, 0, TestStop::kP1, "p1"},
+      {{5, 3, 0}, 0, TestStop::kDvchk, "dvchk"},
+      {{5, 3, 1}, 1, TestStop::kAccepts, "accepts"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(stopOf(c.funnel, c.accepted), c.stop) << c.word;
+    EXPECT_EQ(stopWord(c.stop), c.word);
+  }
+}
+
+// The "differs" words: the first member says so, the others what differs.
+TEST(FamilyComparisonTest, DiffersFromTheFirst) {
+  AppData other = testing::demoObject();
+  other.setData(kR2, 250000, 750000, 50000);
+  other.setData(kVolumes, 7, 8, 9);
+  const std::vector<AppData> members = {testing::demoObject(), other, testing::demoObject()};
+  EXPECT_EQ(differsWords(members, 0), "(the first)");
+  EXPECT_EQ(differsWords(members, 1).substr(0, 26), "R2 250000..750000 by 50000");
+  EXPECT_NE(differsWords(members, 1).find("; "), std::string::npos);
+  EXPECT_EQ(differsWords(members, 2), "the same values");
+}
+
+}  // namespace
+}  // namespace brevane
