@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "data/TextRules.h"
+#include "registry/FamilyComparison.h"
 #include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
 #include "state/SavedStateFile.h"
@@ -263,7 +264,7 @@ std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* 
   Family named;
   for (AppData& object : family) {
     // One that cannot be searched is named; the others are still written.
-    std::string refusal = object.canCalculate() ? "" : "R1 and L2 must hold no 0";
+    std::string refusal = searchRefusal(object);
     if (!refusal.empty())
       err << "brevane: skipped " << nameText(object.getName()) << ": " << refusal << "\n";
     named.refusals.push_back(std::move(refusal));

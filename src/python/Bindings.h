@@ -29,6 +29,8 @@ inline std::string pythonName(RangeId range) {
 void bindObjects(py::module_& module);
 /// Binds `load`, `save` and `StateError`.
 void bindState(py::module_& module);
+/// Binds a family's answers: compare and Compared.
+void bindFamily(py::module_& module);
 /// Binds the answers of an object: search, count, solve, sweep, nearest.
 void bindAnswers(py::module_& module, py::class_<AppData>& object);
 

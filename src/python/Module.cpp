@@ -36,7 +36,9 @@ Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r") makes an
 object; fill(start, end, step) fills a range as the program does. load() and
 save() read and write the saved-state file as the program does, under the
 lock on its folder. An object answers search(), count(), solve(), sweep()
-and nearest(), the commands of the same names.
+and nearest(), the commands of the same names. compare(objects) gives a
+family's comparison rows, as `brevane compare --csv` does, for
+pandas.DataFrame.
 )";
 
 constexpr const char* kStateErrorDoc =
@@ -93,4 +95,5 @@ PYBIND11_MODULE(brevane, module) {
   python::stateErrorType() = stateError;
   python::bindObjects(module);
   python::bindState(module);
+  python::bindFamily(module);
 }

@@ -26,6 +26,22 @@ class Nearest(NamedTuple):
     accepted: Optional[int]
     why: str
 
+class Compared(NamedTuple):
+    """One member's comparison row, as a row of `brevane compare --csv`."""
+
+    name: str
+    differs: str
+    accepted: Optional[int]
+    distinct: Optional[int]
+    stops_at: str
+    windows: Optional[int]
+
+def compare(objects: Sequence["Object"], jobs: Optional[int] = None) -> list[Compared]:
+    """A family's comparison rows, each member compared with the first, as
+    `brevane compare --all --csv` gives them; a member that cannot be
+    searched has stops_at "not searched: ..." and None for its counts.
+    pandas.DataFrame(compare(objects)) makes a frame of them."""
+
 class Object:
     """One named data object: the downdrift side, four ranges of eleven values
     and three volume figures."""

@@ -85,6 +85,10 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<AppData>& members,
   return rows;
 }
 
+std::string searchRefusal(const AppData& member) {
+  return member.canCalculate() ? std::string() : std::string("R1 and L2 must hold no 0");
+}
+
 std::string differsWords(const std::vector<AppData>& members, size_t n) {
   return n == 0 ? std::string("(the first)")
                 : differences(members.front().values(), members[n].values());

@@ -63,6 +63,10 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<AppData>& members,
                                           const std::vector<bool>& searched,
                                           const ComparisonRequest& request);
 
+/// Why `member` cannot be searched, in the words a family's command names
+/// it with ("R1 and L2 must hold no 0"); empty when it can.
+std::string searchRefusal(const AppData& member);
+
 /// The words of the CSV's "differs" column: "(the first)" for the first
 /// member, else what it holds that the first does not.
 std::string differsWords(const std::vector<AppData>& members, size_t n);

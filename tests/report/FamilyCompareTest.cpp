@@ -102,8 +102,9 @@ TEST(FamilyCompareTest, ALongNameStandsAboveItsRowAndWidensNothing) {
   // rows' own size, handed on in pieces.
   Family many;
   for (int n = 0; n < 5000; ++n) {
-    many.add(n == 2500 ? std::string(100000, 'x') : "m" + std::to_string(n), 4, 1,
-             TestStop::kAccepts);
+    std::string name = "m";
+    name += std::to_string(n);
+    many.add(n == 2500 ? std::string(100000, 'x') : name, 4, 1, TestStop::kAccepts);
   }
   std::vector<size_t> pieces;
   const std::string text = textOf(many, &pieces);
