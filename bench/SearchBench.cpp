@@ -590,6 +590,44 @@ int main(int argc, char** argv) {
   }
 
   {
+    // The family commands of the same 10,000 members as processes, in
+    // alternation: the page and the comparison against the family's CSV.
+    std::vector<AppData> family;
+    for (int n = 0; n < 10000; ++n) {
+      AppData member = brevane::testing::demoObject();
+      std::string name = "alternative ";
+      name += std::to_string(n);
+      member.setName(name);
+      member.setData(brevane::kL1, 445000 + n, 452000, 1000);
+      family.push_back(member);
+    }
+    std::ofstream("family-state.csv") << brevane::formatSavedState(family);
+    char program[] = BREVANE_BINARY;
+    std::vector<std::string> search = {"search",           "--all", "--csv",    "-s",
+                                       "family-state.csv", "-o",    "/dev/null"};
+    std::vector<std::string> report = {"report",           "--all", "-s",
+                                       "family-state.csv", "-o",    "family.html"};
+    std::vector<std::string> compare = {"compare",          "--all", "--csv",    "-s",
+                                        "family-state.csv", "-o",    "/dev/null"};
+    const std::vector<char*> searchArgv = argvOf(program, search),
+                             reportArgv = argvOf(program, report),
+                             compareArgv = argvOf(program, compare);
+    std::vector<double> searchMs, reportMs, compareMs;
+    for (int round = 0; round < 11; ++round) {
+      searchMs.push_back(childMs(program, searchArgv));
+      reportMs.push_back(childMs(program, reportArgv));
+      compareMs.push_back(childMs(program, compareArgv));
+    }
+    const double all = medianOf(searchMs);
+    std::printf(
+        "a family of 10,000 members as processes (medians of 11 in alternation): search --all "
+        "--csv to /dev/null %.0f ms; report --all %.0f ms, %.2f times it (target at most 1.3); "
+        "compare --all --csv %.0f ms, %.2f times it (target at most 0.5)\n",
+        all, medianOf(reportMs), medianOf(reportMs) / all, medianOf(compareMs),
+        medianOf(compareMs) / all);
+  }
+
+  {
     // report --all of 10,000 wide members: eleven distinct values in every
     // range, L1 differing member to member.
     std::vector<AppData> wide;

@@ -22,17 +22,21 @@ ComparisonRow rowOf(const AppData& member, bool shifts, bool details) {
   const ObjectValues& values = member.values();
   ComparisonRow row;
   row.searched = true;
-  // The funnel's first two conditions first, in a short pass: where no
-  // evaluation passes them, the search accepts nothing and need not run.
-  row.funnel = search::countFunnel(values, uint64_t{0});
-  search::SearchCounts counts;
-  if (row.funnel.p1Passed != 0) {
-    search::countSearch(values, search::fastestKernel(), &row.summary, &counts);
-    row.funnel.dvchkPassed = row.summary.accepted;
-  }
-  row.stop = stopOf(row.funnel, row.summary.accepted);
   search::BalanceSolution solution = search::solveBalance(values);
   row.windows = solution.windows.size();
+  // The windows say whether the search accepts a line: only then does it
+  // run, for its counts. The funnel's pass, which stops where the first two
+  // conditions fail, says where the test stops for one that accepts
+  // nothing, and is drawn on a member's part.
+  search::SearchCounts counts;
+  if (search::acceptsSomeLine(values, solution)) {
+    search::countSearch(values, search::fastestKernel(), &row.summary, &counts);
+  }
+  if (details || row.summary.accepted == 0) {
+    row.funnel = search::countFunnel(values, row.summary.accepted);
+  }
+  row.funnel.dvchkPassed = row.summary.accepted;
+  row.stop = stopOf(row.funnel, row.summary.accepted);
   if (shifts) {
     row.l1Shift = search::nearestShift(values, RangeId::kL1, solution, row.summary.accepted);
     row.r2Shift = search::nearestShift(values, RangeId::kR2, solution, row.summary.accepted);

@@ -35,6 +35,9 @@ std::string_view stopWord(TestStop stop);
 struct ComparisonRow {
   bool searched = false;
   search::SearchSummary summary;
+  /// The funnel, whole for the members with details and those that accept
+  /// nothing; of the others only dvchkPassed, their count, which is all
+  /// that `stop` takes from it.
   search::SearchFunnel funnel;
   TestStop stop = TestStop::kAccepts;
   uint64_t windows = 0;

@@ -57,6 +57,17 @@ std::optional<BalanceWindow> windowsOf(int32_t r1, int32_t l2, int32_t m1, int32
 
 }  // namespace
 
+bool acceptsSomeLine(const ObjectValues& object, const BalanceSolution& solution) {
+  const Range& l1s = object.range(RangeId::kL1);
+  const Range& r2s = object.range(RangeId::kR2);
+  return std::any_of(solution.windows.begin(), solution.windows.end(), [&](const BalanceWindow& w) {
+    return std::any_of(l1s.begin(), l1s.end(),
+                       [&w](int32_t l1) { return l1 >= w.l1Low && l1 <= w.l1High; }) &&
+           std::any_of(r2s.begin(), r2s.end(),
+                       [&w](int32_t r2) { return r2 >= w.r2Low && r2 <= w.r2High; });
+  });
+}
+
 bool acceptsSomeLine(const ObjectValues& object) {
   // Each distinct value once: a repeated value adds no choice.
   const auto distinct = [](auto values) {

@@ -58,6 +58,11 @@ BalanceSolution solveBalance(const ObjectValues& object);
 /// evaluations or solveBalance's list.
 bool acceptsSomeLine(const ObjectValues& object);
 
+/// The same answer from the windows that solveBalance found for `object`,
+/// for a caller that has them: some window holds one of its L1 and one of
+/// its R2 values.
+bool acceptsSomeLine(const ObjectValues& object, const BalanceSolution& solution);
+
 /// True when `l1` and `r2` lie in the windows of `window`: the search
 /// accepts its evaluations of (r1, r2, l1, L2, m1, m2).
 inline bool balances(const BalanceWindow& window, int32_t l1, int32_t r2) {

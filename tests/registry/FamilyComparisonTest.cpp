@@ -13,7 +13,8 @@ namespace brevane {
 namespace {
 
 // A family mixing members that accept a few lines (each its own L1), accept
-// nothing, accept everything, and are not searched.
+// nothing (some stopping at p2, some only at dvchk), accept everything, and
+// are not searched.
 struct Mixed {
   std::vector<AppData> members;
   std::vector<bool> searched;
@@ -26,6 +27,12 @@ Mixed mixedFamily() {
                      : n % 3 == 1 ? testing::nothingAccepted()
                                   : testing::everythingAccepted();
     if (n % 3 == 0) object.setData(kL1, 449000 + 100 * n, 452000, 1000);
+    if (n % 9 == 3) {
+      // The demo's p2 and p1 pass, its r2 far above every dvchk window.
+      ObjectValues values = object.values();
+      values.range(RangeId::kR2).fill(2000000000);
+      object = AppData(values);
+    }
     family.members.push_back(object);
     family.searched.push_back(n % 7 != 6);
   }
@@ -46,6 +53,8 @@ TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
       comparisonRows(family.members, family.searched, {.shifts = true, .withDetails = 20});
   ASSERT_EQ(one.size(), family.members.size());
   size_t searchedSoFar = 0;
+  EXPECT_EQ(one[3].stop, TestStop::kDvchk);
+  EXPECT_GT(one[3].funnel.p1Passed, 0u);
   for (size_t n = 0; n < family.members.size(); ++n) {
     const ComparisonRow& row = one[n];
     EXPECT_EQ(row.searched, family.searched[n]) << n;
@@ -63,15 +72,18 @@ TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
     EXPECT_EQ(row.summary.accepted, summary.accepted) << n;
     EXPECT_EQ(row.summary.distinct, summary.distinct) << n;
     const search::SearchFunnel funnel = search::countFunnel(values);
-    EXPECT_EQ(row.funnel.p2Passed, funnel.p2Passed) << n;
-    EXPECT_EQ(row.funnel.p1Passed, funnel.p1Passed) << n;
+    const bool details = searchedSoFar <= 20;
+    // The whole funnel where a part would draw it or the test stops short.
+    if (details || summary.accepted == 0) {
+      EXPECT_EQ(row.funnel.p2Passed, funnel.p2Passed) << n;
+      EXPECT_EQ(row.funnel.p1Passed, funnel.p1Passed) << n;
+    }
     EXPECT_EQ(row.funnel.dvchkPassed, funnel.dvchkPassed) << n;
     EXPECT_EQ(row.stop, stopOf(funnel, summary.accepted)) << n;
     const search::BalanceSolution solution = search::solveBalance(values);
     EXPECT_EQ(row.windows, solution.windows.size()) << n;
     EXPECT_TRUE(sameShift(row.l1Shift, search::nearestShift(values, RangeId::kL1))) << n;
     EXPECT_TRUE(sameShift(row.r2Shift, search::nearestShift(values, RangeId::kR2))) << n;
-    const bool details = searchedSoFar <= 20;
     ASSERT_EQ(row.counts != nullptr, details) << n;
     ASSERT_EQ(row.balance != nullptr, details) << n;
     if (details) {

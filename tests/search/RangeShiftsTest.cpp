@@ -106,12 +106,14 @@ TEST(RangeShiftsTest, EverySweptCountIsTheSearchOfTheMovedObject) {
   EXPECT_NE(search::shiftedObject(edge, RangeId::kL1, -5), std::nullopt);
 }
 
-// The closed form's acceptsSomeLine is the search's count above 0.
+// The closed form's acceptsSomeLine is the search's count above 0, by
+// itself and from the windows solved already.
 TEST(RangeShiftsTest, TheClosedFormTellsWhatTheSearchAccepts) {
   int accepting = 0;
   for (const ObjectValues& object : randomObjects(40)) {
     const bool counted = accepts(object, RangeId::kL1, 0);
     EXPECT_EQ(search::acceptsSomeLine(object), counted);
+    EXPECT_EQ(search::acceptsSomeLine(object, search::solveBalance(object)), counted);
     accepting += counted;
   }
   EXPECT_GT(accepting, 5) << "too few objects that accept to hold the two against each other";
