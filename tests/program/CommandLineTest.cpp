@@ -38,6 +38,12 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
        "brevane: unknown option '--cvs'; did you mean '--csv'?\n" + hint},
       {"sweep demo --step 3", 2, "",
        "brevane: unknown option '--step'; did you mean '--steps'?\n" + hint},
+      {"report --all --detials", 2, "",
+       "brevane: unknown option '--detials'; did you mean '--details'?\n" + hint},
+      {"search --all --csv --verbos", 2, "",
+       "brevane: unknown option '--verbos'; did you mean '--verbose'?\n" + hint},
+      // Only the family commands that search member by member take --verbose.
+      {"compare --all --verbose", 2, "", "brevane: unknown option '--verbose'\n" + hint},
       {"--hlep", 2, "", "brevane: unknown option '--hlep'; did you mean '--help'?\n" + hint},
       {"help serch", 2, "", "brevane: unknown command 'serch'; did you mean 'search'?\n" + hint},
       {"--help extra", 2, "", "brevane: unexpected argument 'extra'\n" + hint},

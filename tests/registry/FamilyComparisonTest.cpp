@@ -110,12 +110,14 @@ TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
   }
 }
 
-// Without shifts asked for, none is computed: a margin of 0..0 would read as
-// the member balancing only where it stands.
-TEST(FamilyComparisonTest, ShiftsOnlyWhereAskedFor) {
+// Without shifts or details asked for, none is made: a compare of a large
+// family keeps no member's counts and windows.
+TEST(FamilyComparisonTest, ShiftsAndDetailsOnlyWhereAskedFor) {
   const std::vector<ComparisonRow> rows = comparisonRows({testing::demoObject()}, {true}, {});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].l1Shift.kind, search::NearestShift::kNone);
+  EXPECT_EQ(rows[0].counts, nullptr);
+  EXPECT_EQ(rows[0].balance, nullptr);
   EXPECT_GT(rows[0].windows, 0u);
 }
 

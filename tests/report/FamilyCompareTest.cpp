@@ -81,8 +81,9 @@ TEST(FamilyCompareTest, TheTextAlignsEachColumnToItsWidestCell) {
 // of its own above its row and widens nothing, so one long name among many
 // costs its own bytes and no more.
 TEST(FamilyCompareTest, ALongNameStandsAboveItsRowAndWidensNothing) {
-  const std::string atCap(kNameColumnCap, 'c');
-  const std::string pastCap(kNameColumnCap + 1, 'p');
+  // The cap the manual states: 40 bytes.
+  const std::string atCap(40, 'c');
+  const std::string pastCap(41, 'p');
   for (const std::string& name : {atCap, pastCap}) {
     Family family;
     family.add("a", 4, 1, TestStop::kAccepts);
@@ -91,7 +92,7 @@ TEST(FamilyCompareTest, ALongNameStandsAboveItsRowAndWidensNothing) {
     const std::string firstRow =
         text.substr(text.find('\n') + 1, text.find("(the first)") - text.find('\n') - 1);
     if (name == atCap) {
-      EXPECT_EQ(firstRow, "a" + std::string(kNameColumnCap + 1, ' ')) << text;
+      EXPECT_EQ(firstRow, "a" + std::string(41, ' ')) << text;
       EXPECT_NE(text.find("\n" + name + "  L1 449100"), std::string::npos) << text;
     } else {
       EXPECT_EQ(firstRow, "a     ") << text;

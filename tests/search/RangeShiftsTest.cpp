@@ -119,6 +119,32 @@ TEST(RangeShiftsTest, TheClosedFormTellsWhatTheSearchAccepts) {
   EXPECT_GT(accepting, 5) << "too few objects that accept to hold the two against each other";
 }
 
+// From the windows, a value at either end of a window is inside it, one
+// past it is not: the demo with one L1 and one R2 value moved about its one
+// window's ends, the search's count beside it.
+TEST(RangeShiftsTest, TheWindowsEndsAreInside) {
+  const ObjectValues demo = testing::demoObject().values();
+  const search::BalanceSolution solution = search::solveBalance(demo);
+  ASSERT_EQ(solution.windows.size(), 1u);
+  const search::BalanceWindow& w = solution.windows.front();
+  const struct {
+    int32_t l1, r2;
+  } cases[] = {
+      {w.l1Low, w.r2Low},      {w.l1High, w.r2High},   {w.l1Low - 1, w.r2Low},
+      {w.l1High + 1, w.r2Low}, {w.l1Low, w.r2Low - 1}, {w.l1Low, w.r2High + 1},
+  };
+  for (const auto& c : cases) {
+    ObjectValues object = demo;
+    object.range(RangeId::kL1).fill(c.l1);
+    object.range(RangeId::kR2).fill(c.r2);
+    const bool counted = accepts(object, RangeId::kL1, 0);
+    EXPECT_EQ(search::acceptsSomeLine(object, search::solveBalance(object)), counted)
+        << c.l1 << " " << c.r2;
+    EXPECT_EQ(counted, c.l1 >= w.l1Low && c.l1 <= w.l1High && c.r2 >= w.r2Low && c.r2 <= w.r2High)
+        << c.l1 << " " << c.r2;
+  }
+}
+
 // The answer of nearest against the search: a nearest shift accepts and the
 // shift one nearer to 0 does not; a margin's ends accept and one past each
 // does not (where that is a possible shift). For R1 and L2 in steps of the
