@@ -109,8 +109,10 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
     prefixes.push_back(csvField(family->members[n].getName()) + ",");
     skipped.push_back(!family->refusals[n].empty());
   }
-  // On every core, each member's rows in its place.
-  FamilyProgress progress(err, family->members.size(), isTerminal(2));
+  // On every core, each member's rows in its place. The progress line is
+  // left out where the rows themselves go to the same terminal.
+  const bool toTerminal = parsed.output.value_or("-") == "-" && isTerminal(1);
+  FamilyProgress progress(err, family->members.size(), isTerminal(2) && !toTerminal);
   const std::vector<search::SearchSummary> summaries = writeFamilyRows(
       output.file(), family->members, prefixes, skipped, std::thread::hardware_concurrency(),
       [&progress](size_t written) { progress.moved(written); });

@@ -529,6 +529,12 @@ def family_progress(program, workdir):
         term.expect(b"empty: 0 of 1,771,561 combinations accepted, written to " + where)
         term.expect(summary + where + b"\r\n")
         check(f"{args[0]} --verbose ends", term.wait() == 1)
+    # Rows to the same terminal: no progress line among them.
+    term = Terminal(program, workdir, args=["search", "--all", "--csv"])
+    shown = term.expect(summary + b"standard output\r\n")
+    check(f"no progress among the rows: {shown!r}",
+          b"searching" not in shown and b"\r\nempty," not in shown and b"\r\ndemo,11," in shown)
+    check("search to the terminal ends", term.wait() == 1)
 
 
 def main():
