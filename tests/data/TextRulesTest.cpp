@@ -144,5 +144,22 @@ TEST(DropCarriageReturnTest, DropsOneCarriageReturnAtTheEnd) {
   }
 }
 
+// A CSV field is quoted, its quotes doubled, when it holds a comma, a quote
+// or a line end, each of them alone; otherwise it stands as it is.
+TEST(CsvFieldTest, QuotesWhatACsvReaderWouldSplit) {
+  const struct {
+    std::string_view text;
+    std::string field;
+  } cases[] = {
+      {"", ""},
+      {"pier 2; 'old'", "pier 2; 'old'"},
+      {"a,b", "\"a,b\""},
+      {"say \"no\"", "\"say \"\"no\"\"\""},
+      {"a\rb", "\"a\rb\""},
+      {"a\nb", "\"a\nb\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(csvField(c.text), c.field) << c.text;
+}
+
 }  // namespace
 }  // namespace brevane
