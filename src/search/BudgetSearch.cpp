@@ -16,6 +16,7 @@
 #include "data/ObjectValues.h"
 #include "platform/OutputFile.h"
 #include "search/AcceptedLines.h"
+#include "search/ClosedFormSearch.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"
 #include "search/SearchSummary.h"
@@ -268,6 +269,7 @@ bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summa
 
 std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel) {
   if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
+  if (kernel == Kernel::kClosedForm) return ClosedFormSearch(object).accepted();
   const KernelTables tables(object);
   Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
   const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
@@ -291,36 +293,8 @@ std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
 }
 
 SearchFunnel countFunnel(const ObjectValues& object, std::optional<uint64_t> accepted) {
-  const KernelTables t(object);
-  SearchFunnel funnel;
+  SearchFunnel funnel = ClosedFormSearch(object).funnel();
   if (accepted) funnel.dvchkPassed = *accepted;
-  constexpr uint64_t kSlotCount = kSlots;
-  for (int i = 0; i < kSlots; ++i) {
-    const int32_t r1 = t.r1[i];
-    const double dividendDivR1 = p1Quotient(r1);
-    for (int k = 0; k < kSlots; ++k) {
-      for (int l = 0; l < kSlots; ++l) {
-        const double l2DivR1 = l2Quotient(t.l2[l], r1);
-        for (int a = 0; a < kSlots; ++a) {
-          // p2 does not depend on r2 or m2: it stands for 121 evaluations.
-          const int32_t p2 = budgetP2(r1, t.m1[a], t.l1[k], t.l2[l]);
-          if (!p2Passes(p2)) continue;
-          funnel.p2Passed += kSlotCount * kSlotCount;
-          for (int b = 0; b < kSlots; ++b) {
-            // p1 does not depend on r2: 11 evaluations.
-            const int32_t p1 = budgetP1(t.m1[a], t.m2[b], p2, l2DivR1, dividendDivR1);
-            if (!(p1 < kOneBound && p1 > 0)) continue;
-            funnel.p1Passed += kSlotCount;
-            if (accepted) continue;
-            for (int j = 0; j < kSlots; ++j) {
-              const int32_t dvchk = budgetDvchk(t.m2[b], t.l2[l], r1, p1, t.r2[j]);
-              if (dvchk >= kDvchkLowest && dvchk <= kDvchkHighest) ++funnel.dvchkPassed;
-            }
-          }
-        }
-      }
-    }
-  }
   return funnel;
 }
 

@@ -59,9 +59,9 @@ std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
                                    std::span<AcceptedRow> rows);
 
 /// Counts where the acceptance test stops for `object`, which must have no 0
-/// in R1 or L2: a pass of its own over the evaluations, cut short where a
-/// condition already failed. When the search's count of accepted lines is
-/// given, it is the last condition's count, and dvchk is not evaluated again.
+/// in R1 or L2, from the balance windows (ClosedFormSearch). When the
+/// search's count of accepted lines is given, it stands as the last
+/// condition's count.
 SearchFunnel countFunnel(const ObjectValues& object,
                          std::optional<uint64_t> accepted = std::nullopt);
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "search/ClosedFormSearch.h"
 #include "search/ProcessorFeatures.h"
 #include "search/SearchArithmetic.h"
 
@@ -123,7 +124,8 @@ void fillDvchkWindows(const KernelTables& t, DvchkWindows* windows) {
   }
 }
 
-// The last evaluation's results, by the formula's own steps.
+}  // namespace
+
 LastEvaluation lastEvaluation(const KernelTables& t) {
   constexpr int e = kSlots - 1;
   LastEvaluation last;
@@ -132,8 +134,6 @@ LastEvaluation lastEvaluation(const KernelTables& t) {
   last.dvchk = budgetDvchk(t.m2[e], t.l2[e], t.r1[e], last.p1, t.r2[e]);
   return last;
 }
-
-}  // namespace
 
 namespace plain {
 
@@ -321,6 +321,7 @@ struct V {
 bool kernelRuns(Kernel kernel) {
   switch (kernel) {
     case Kernel::kPlain:
+    case Kernel::kClosedForm:
       return true;
 #ifdef BREVANE_X86_KERNELS
     case Kernel::kAvx2:
@@ -335,10 +336,7 @@ bool kernelRuns(Kernel kernel) {
 }
 
 Kernel fastestKernel() {
-  static const Kernel fastest = kernelRuns(Kernel::kAvx512) ? Kernel::kAvx512
-                                : kernelRuns(Kernel::kAvx2) ? Kernel::kAvx2
-                                                            : Kernel::kPlain;
-  return fastest;
+  return Kernel::kClosedForm;
 }
 
 std::string_view kernelName(Kernel kernel) {
@@ -349,6 +347,8 @@ std::string_view kernelName(Kernel kernel) {
       return "avx512";
     case Kernel::kPlain:
       return "plain";
+    case Kernel::kClosedForm:
+      return "closedform";
     default:
       return "unknown";
   }
@@ -357,6 +357,11 @@ std::string_view kernelName(Kernel kernel) {
 bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks& callbacks,
                LastEvaluation* last) {
   if (!kernelRuns(kernel)) return false;
+  if (kernel == Kernel::kClosedForm) {
+    ClosedFormSearch(tables.r1, tables.r2, tables.l1, tables.l2).run(callbacks);
+    *last = lastEvaluation(tables);
+    return true;
+  }
   // The windows of the search (17 KiB) and the blocks of every (l1, l2)
   // for the R1 value at hand (64 KiB), each filled before it is read.
   auto windows = std::make_unique_for_overwrite<DvchkWindows>();

@@ -33,14 +33,16 @@
 
 namespace brevane::search {
 
-/// The kernels, from the one that runs everywhere to the widest.
-enum class Kernel { kPlain, kAvx2, kAvx512 };
+/// The kernels, from the one that runs everywhere to the widest, and the
+/// closed form (ClosedFormSearch.h), which finds the same lines from the
+/// balance windows without evaluating.
+enum class Kernel { kPlain, kAvx2, kAvx512, kClosedForm };
 
 /// True when this processor can run `kernel`.
 bool kernelRuns(Kernel kernel);
-/// The widest kernel that this processor can run.
+/// The fastest kernel: the closed form.
 Kernel fastestKernel();
-/// The kernel's name: "plain", "avx2" or "avx512".
+/// The kernel's name: "plain", "avx2", "avx512" or "closedform".
 std::string_view kernelName(Kernel kernel);
 
 /// The m1 x m2 evaluations of one (r1, r2, l1, l2), at lane a x 11 + b,
@@ -78,6 +80,9 @@ struct LastEvaluation {
   int32_t p2 = 0;
   int32_t dvchk = 0;
 };
+
+/// The last evaluation's results, by the formula's own steps.
+LastEvaluation lastEvaluation(const KernelTables& tables);
 
 /// Runs all 1,771,561 evaluations with `kernel`, in the loops' order, and
 /// leaves the last evaluation's results in `last`; false, with nothing run,

@@ -448,7 +448,7 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, KernelTest,
                          ::testing::Values(search::Kernel::kPlain, search::Kernel::kAvx2,
-                                           search::Kernel::kAvx512),
+                                           search::Kernel::kAvx512, search::Kernel::kClosedForm),
                          [](const ::testing::TestParamInfo<search::Kernel>& info) {
                            return std::string(search::kernelName(info.param));
                          });
