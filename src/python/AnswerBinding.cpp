@@ -155,11 +155,12 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
         uint64_t count = 0;
         {
           py::gil_scoped_release released;
-          const search::Kernel kernel = search::fastestKernel();
-          count = search::acceptedCount(o.values(), kernel).value_or(0);
+          // One pass: the windows give the count, then the rows.
+          const search::ClosedFormSearch engine(o.values());
+          count = engine.accepted();
           rows = std::make_unique_for_overwrite<search::AcceptedRow[]>(count);
           if (hugePagesForArrays) adviseHugePages(rows.get(), count * sizeof(search::AcceptedRow));
-          search::searchRows(o.values(), kernel, {rows.get(), count});
+          search::searchRows(engine, {rows.get(), count});
         }
         return arrayOwning(std::move(rows), count,
                            dtypeOf({{"r1", "<i4"},

@@ -1,9 +1,9 @@
 // The family CSV's rows: every searchable member's accepted lines, a name
-// column first, in the members' order, searched on several threads. Small
-// outputs are made apart in memory and written in order; a member whose
-// output would be large is searched straight into the file when its turn
-// comes, so that at most two windows' worth of small outputs (two members a
-// thread, 1 MiB each at most) wait in memory at once.
+// column first, in the members' order, each member searched once on several
+// threads. Small outputs are made apart in memory and written in order; a
+// member whose output would be large is written straight into the file from
+// its windows when its turn comes, so that at most two windows' worth of small outputs (two members
+// a thread, 1 MiB each at most) wait in memory at once.
 #pragma once
 
 #include <cstddef>

@@ -251,6 +251,19 @@ SearchOutcome unavailable(Kernel kernel) {
           {}};
 }
 
+// Runs the search's calls into `out`: from `engine` when one is given, else
+// with `kernel`, which runs here.
+LastEvaluation runInto(Writing& out, Kernel kernel, const ClosedFormSearch* engine = nullptr) {
+  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
+  if (engine != nullptr) {
+    engine->run(callbacks);
+    return lastEvaluation(out.tables);
+  }
+  LastEvaluation last;
+  [[maybe_unused]] const bool ran = runKernel(kernel, out.tables, callbacks, &last);
+  return last;
+}
+
 }  // namespace
 
 bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summary,
@@ -260,9 +273,7 @@ bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summa
   *counts = {};
   Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, counts, {}, {}};
   findFirstOccurrences(out);
-  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
-  LastEvaluation last;
-  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  runInto(out, kernel);
   *summary = summaryOf(out);
   return true;
 }
@@ -272,24 +283,44 @@ std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel)
   if (kernel == Kernel::kClosedForm) return ClosedFormSearch(object).accepted();
   const KernelTables tables(object);
   Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
-  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
-  LastEvaluation last;
-  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  runInto(out, kernel);
   return out.summary.accepted;
 }
+
+namespace {
+
+uint64_t rowsInto(std::span<AcceptedRow> rows, const ObjectValues& object, Kernel kernel,
+                  const ClosedFormSearch* engine) {
+  const KernelTables tables(object);
+  Writing out{tables, LineForm::kCsv, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
+  out.rows = rows;
+  runInto(out, kernel, engine);
+  return out.summary.accepted;
+}
+
+SearchOutcome rowsInto(OutputFile& file, const ObjectValues& object, Kernel kernel,
+                       std::string_view rowPrefix, const ClosedFormSearch* engine) {
+  const KernelTables tables(object);
+  Writing out{tables, LineForm::kCsv, std::nullopt, &file, nullptr, nullptr, rowPrefix, {}};
+  findFirstOccurrences(out);
+  const LastEvaluation last = runInto(out, kernel, engine);
+  return {true, {}, last, summaryOf(out)};
+}
+
+}  // namespace
 
 std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
                                    std::span<AcceptedRow> rows) {
   // No room for a row: the count alone.
   if (rows.empty()) return acceptedCount(object, kernel);
   if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
-  const KernelTables tables(object);
-  Writing out{tables, LineForm::kCsv, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
-  out.rows = rows;
-  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
-  LastEvaluation last;
-  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
-  return out.summary.accepted;
+  if (kernel == Kernel::kClosedForm) return searchRows(ClosedFormSearch(object), rows);
+  return rowsInto(rows, object, kernel, nullptr);
+}
+
+uint64_t searchRows(const ClosedFormSearch& engine, std::span<AcceptedRow> rows) {
+  if (rows.empty()) return engine.accepted();
+  return rowsInto(rows, engine.values(), Kernel::kClosedForm, &engine);
 }
 
 SearchFunnel countFunnel(const ObjectValues& object, std::optional<uint64_t> accepted) {
@@ -329,23 +360,22 @@ SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std
   const KernelTables tables(object);
   Writing out{tables, form, std::nullopt, &file, &progress, nullptr, {}, {}};
   findFirstOccurrences(out);
-  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
-  LastEvaluation last;
-  // The kernel was checked above: it runs.
-  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
+  const LastEvaluation last = runInto(out, kernel);
   return {true, {}, last, summaryOf(out)};
 }
 
 SearchOutcome searchRowsInto(OutputFile& file, const ObjectValues& object, Kernel kernel,
                              std::string_view rowPrefix) {
   if (!kernelRuns(kernel)) return unavailable(kernel);
-  const KernelTables tables(object);
-  Writing out{tables, LineForm::kCsv, std::nullopt, &file, nullptr, nullptr, rowPrefix, {}};
-  findFirstOccurrences(out);
-  const KernelCallbacks callbacks{&out, writeProgressLine, writeProgressDot, writeAcceptedLines};
-  LastEvaluation last;
-  [[maybe_unused]] const bool ran = runKernel(kernel, tables, callbacks, &last);
-  return {true, {}, last, summaryOf(out)};
+  if (kernel == Kernel::kClosedForm) {
+    return searchRowsInto(file, ClosedFormSearch(object), rowPrefix);
+  }
+  return rowsInto(file, object, kernel, rowPrefix, nullptr);
+}
+
+SearchOutcome searchRowsInto(OutputFile& file, const ClosedFormSearch& engine,
+                             std::string_view rowPrefix) {
+  return rowsInto(file, engine.values(), Kernel::kClosedForm, rowPrefix, &engine);
 }
 
 }  // namespace brevane::search

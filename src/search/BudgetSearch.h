@@ -14,6 +14,7 @@
 #include "platform/OutputFile.h"
 #include "platform/Status.h"
 #include "search/AcceptedLines.h"
+#include "search/ClosedFormSearch.h"
 #include "search/SearchKernel.h"
 #include "search/SearchSummary.h"
 
@@ -58,6 +59,10 @@ std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel)
 std::optional<uint64_t> searchRows(const ObjectValues& object, Kernel kernel,
                                    std::span<AcceptedRow> rows);
 
+/// searchRows of the object `engine` was made for, from its windows: no
+/// count of its own first.
+uint64_t searchRows(const ClosedFormSearch& engine, std::span<AcceptedRow> rows);
+
 /// Counts where the acceptance test stops for `object`, which must have no 0
 /// in R1 or L2, from the balance windows (ClosedFormSearch). When the
 /// search's count of accepted lines is given, it stands as the last
@@ -85,6 +90,9 @@ SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std
 /// `rowPrefix` (a family's name column: the name as a CSV field and a
 /// comma), with no header row and no progress.
 SearchOutcome searchRowsInto(OutputFile& file, const ObjectValues& object, Kernel kernel,
+                             std::string_view rowPrefix);
+/// searchRowsInto of the object `engine` was made for, from its windows.
+SearchOutcome searchRowsInto(OutputFile& file, const ClosedFormSearch& engine,
                              std::string_view rowPrefix);
 
 }  // namespace brevane::search

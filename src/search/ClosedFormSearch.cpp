@@ -77,6 +77,15 @@ ClosedFormSearch::ClosedFormSearch(const Range& r1, const Range& r2, const Range
   first_[kSlots * kSlots] = static_cast<uint32_t>(choices_.size());
 }
 
+ObjectValues ClosedFormSearch::values() const {
+  ObjectValues object;
+  object.range(RangeId::kR1) = r1_;
+  object.range(RangeId::kR2) = r2_;
+  object.range(RangeId::kL1) = l1_;
+  object.range(RangeId::kL2) = l2_;
+  return object;
+}
+
 uint16_t ClosedFormSearch::l1SlotsFor(int32_t r1, int32_t l2, int32_t m1) const {
   // p2 = 1: l2 <= l1 + kP2Offset - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
   const int64_t shift = int64_t{r1} * m1 - static_cast<int64_t>(kP2Offset);

@@ -51,6 +51,9 @@ class ClosedFormSearch {
   explicit ClosedFormSearch(const ObjectValues& object);
   ClosedFormSearch(const Range& r1, const Range& r2, const Range& l1, const Range& l2);
 
+  /// The ranges searched, in an object of no name.
+  ObjectValues values() const;
+
   /// How many lines the search accepts.
   uint64_t accepted() const { return accepted_; }
 
