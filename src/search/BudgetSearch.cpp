@@ -280,7 +280,7 @@ bool countSearch(const ObjectValues& object, Kernel kernel, SearchSummary* summa
 
 std::optional<uint64_t> acceptedCount(const ObjectValues& object, Kernel kernel) {
   if (!kernelRuns(kernel) || !hasSearchDivisors(object)) return std::nullopt;
-  if (kernel == Kernel::kClosedForm) return ClosedFormSearch(object).accepted();
+  if (kernel == Kernel::kClosedForm) return ClosedFormSearch::count(object);
   const KernelTables tables(object);
   Writing out{tables, LineForm::kText, std::nullopt, nullptr, nullptr, nullptr, {}, {}};
   runInto(out, kernel);

@@ -1,5 +1,6 @@
 #include "search/ClosedFormSearch.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "search/SearchArithmetic.h"
@@ -15,6 +16,22 @@ uint16_t slotsWithin(const Range& values, int64_t low, int64_t high) {
     bits |= unsigned{values[s] >= low && values[s] <= high} << s;
   }
   return static_cast<uint16_t>(bits);
+}
+
+// The L1 window of (r1, L2, m1), where p2 = 1: l2 <= l1 + kP2Offset - r1 x m1
+// <= 2 l2 - 1, or the mirror for l2 < 0.
+std::pair<int64_t, int64_t> l1Window(int32_t r1, int32_t l2, int64_t m1) {
+  const int64_t shift = r1 * m1 - static_cast<int64_t>(kP2Offset);
+  const int64_t wide = l2;
+  return l2 > 0 ? std::pair{wide + shift, 2 * wide - 1 + shift}
+                : std::pair{2 * wide + 1 + shift, wide + shift};
+}
+
+// The r2 window of (r1, L2, m2), where dvchk = m2 x l2 + r1 - r2 lies within
+// [kDvchkLowest, kDvchkHighest].
+std::pair<int64_t, int64_t> r2Window(int32_t r1, int32_t l2, int64_t m2) {
+  const int64_t centre = m2 * l2 + r1;
+  return {centre - kDvchkHighest, centre - kDvchkLowest};
 }
 
 // m2 x (l2 div r1) + (278091 div r1) for each m2 slot: the m1 that the first
@@ -33,6 +50,41 @@ unsigned slotsAsking(const std::array<int64_t, kSlots>& asked, int32_t m1) {
   return bits;
 }
 
+// Each slot's first slot of the same value.
+std::array<int, kSlots> firstSlots(const Range& values) {
+  std::array<int, kSlots> first{};
+  for (int s = 0; s < kSlots; ++s) {
+    first[s] =
+        static_cast<int>(std::find(values.begin(), values.end(), values[s]) - values.begin());
+  }
+  return first;
+}
+
+// A value and how many slots hold it.
+struct Counted {
+  int64_t value;
+  uint64_t slots;
+};
+
+// The distinct values of `values`, each with its number of slots.
+std::vector<Counted> counted(const std::array<int32_t, kSlots>& values) {
+  std::vector<Counted> distinct;
+  for (const int32_t value : values) {
+    auto found = std::find_if(distinct.begin(), distinct.end(),
+                              [value](const Counted& c) { return c.value == value; });
+    if (found == distinct.end()) {
+      distinct.push_back({value, 1});
+    } else {
+      ++found->slots;
+    }
+  }
+  return distinct;
+}
+
+uint64_t slotsWithinCount(const Range& values, std::pair<int64_t, int64_t> window) {
+  return static_cast<uint64_t>(std::popcount(slotsWithin(values, window.first, window.second)));
+}
+
 }  // namespace
 
 ClosedFormSearch::ClosedFormSearch(const ObjectValues& object)
@@ -46,35 +98,106 @@ ClosedFormSearch::ClosedFormSearch(const Range& r1, const Range& r2, const Range
     m1_[s] = static_cast<int32_t>(m1TableValue(r1[s]));
     m2_[s] = static_cast<int32_t>(m2TableValue(l2[s]));
   }
+  // A repeated (r1, l2) repeats the lanes of its first occurrence.
+  const std::array<int, kSlots> firstR1 = firstSlots(r1), firstL2 = firstSlots(l2);
+  std::array<uint64_t, kSlots * kSlots> acceptedOf{};
+  lanesOf_.fill(-1);
+  Lanes lanes;
   for (int i = 0; i < kSlots; ++i) {
     for (int l = 0; l < kSlots; ++l) {
-      first_[i * kSlots + l] = static_cast<uint32_t>(choices_.size());
-      const std::array<int64_t, kSlots> asked = m1Asked(m2_, r1[i], l2[l]);
-      // Each m2 slot's r2 window, found when a choice first needs it.
-      std::array<int, kSlots> r2Slots;
-      r2Slots.fill(-1);
-      for (int a = 0; a < kSlots; ++a) {
-        unsigned bs = slotsAsking(asked, m1_[a]);
-        if (bs == 0) continue;
-        const uint16_t l1Slots = l1SlotsFor(r1[i], l2[l], m1_[a]);
-        if (l1Slots == 0) continue;
-        for (; bs != 0; bs &= bs - 1) {
-          const int b = std::countr_zero(bs);
-          if (r2Slots[b] < 0) {
-            // dvchk = m2 x l2 + r1 - r2 within [kDvchkLowest, kDvchkHighest].
-            const int64_t centre = int64_t{m2_[b]} * l2[l] + r1[i];
-            r2Slots[b] = slotsWithin(r2, centre - kDvchkHighest, centre - kDvchkLowest);
-          }
-          if (r2Slots[b] == 0) continue;
-          choices_.push_back(
-              {static_cast<uint16_t>(a * kSlots + b), l1Slots, static_cast<uint16_t>(r2Slots[b])});
-          accepted_ += static_cast<uint64_t>(std::popcount(l1Slots)) *
-                       static_cast<uint64_t>(std::popcount(static_cast<unsigned>(r2Slots[b])));
-        }
+      const int at = i * kSlots + l, first = firstR1[i] * kSlots + firstL2[l];
+      if (first != at) {
+        lanesOf_[at] = lanesOf_[first];
+        acceptedOf[at] = acceptedOf[first];
+      } else if (findLanes(i, l, &lanes, &acceptedOf[at])) {
+        lanesOf_[at] = static_cast<int16_t>(lanes_.size());
+        lanes_.push_back(lanes);
+      }
+      accepted_ += acceptedOf[at];
+    }
+  }
+}
+
+bool ClosedFormSearch::findLanes(int i, int l, Lanes* lanes, uint64_t* accepted) const {
+  const int32_t r1 = r1_[i], l2 = l2_[l];
+  const std::array<int64_t, kSlots> asked = m1Asked(m2_, r1, l2);
+  *lanes = {};
+  *accepted = 0;
+  // Each m2 slot's r2 slots, found when a choice first needs them, and the
+  // lanes of its column.
+  std::array<int, kSlots> r2Slots;
+  r2Slots.fill(-1);
+  uint64_t column[kSlots][2] = {};
+  for (int a = 0; a < kSlots; ++a) {
+    unsigned bs = slotsAsking(asked, m1_[a]);
+    if (bs == 0) continue;
+    const auto [low, high] = l1Window(r1, l2, m1_[a]);
+    const unsigned l1Slots = slotsWithin(l1_, low, high);
+    if (l1Slots == 0) continue;
+    uint64_t row[2] = {0, 0};
+    for (; bs != 0; bs &= bs - 1) {
+      const int b = std::countr_zero(bs);
+      if (r2Slots[b] < 0) {
+        const auto [from, to] = r2Window(r1, l2, m2_[b]);
+        r2Slots[b] = slotsWithin(r2_, from, to);
+      }
+      if (r2Slots[b] == 0) continue;
+      const int lane = a * kSlots + b;
+      row[lane / 64] |= uint64_t{1} << (lane % 64);
+      column[b][lane / 64] |= uint64_t{1} << (lane % 64);
+      *accepted += static_cast<uint64_t>(std::popcount(l1Slots)) *
+                   static_cast<uint64_t>(std::popcount(static_cast<unsigned>(r2Slots[b])));
+    }
+    for (unsigned ks = l1Slots; ks != 0; ks &= ks - 1) {
+      const int k = std::countr_zero(ks);
+      lanes->byL1[k][0] |= row[0];
+      lanes->byL1[k][1] |= row[1];
+    }
+  }
+  for (int b = 0; b < kSlots; ++b) {
+    if (r2Slots[b] <= 0) continue;
+    for (unsigned js = static_cast<unsigned>(r2Slots[b]); js != 0; js &= js - 1) {
+      const int j = std::countr_zero(js);
+      lanes->byR2[j][0] |= column[b][0];
+      lanes->byR2[j][1] |= column[b][1];
+    }
+  }
+  return *accepted != 0;
+}
+
+uint64_t ClosedFormSearch::count(const ObjectValues& object) {
+  const Range& r1 = object.range(RangeId::kR1);
+  const Range& r2 = object.range(RangeId::kR2);
+  const Range& l1 = object.range(RangeId::kL1);
+  const Range& l2 = object.range(RangeId::kL2);
+  std::array<int32_t, kSlots> m1Table{}, m2Table{};
+  for (int s = 0; s < kSlots; ++s) {
+    m1Table[s] = static_cast<int32_t>(m1TableValue(r1[s]));
+    m2Table[s] = static_cast<int32_t>(m2TableValue(l2[s]));
+  }
+  const std::vector<Counted> r1s = counted(r1), l2s = counted(l2);
+  const std::vector<Counted> m1s = counted(m1Table), m2s = counted(m2Table);
+  uint64_t total = 0;
+  for (const Counted& r1Value : r1s) {
+    const auto r1Of = static_cast<int32_t>(r1Value.value);
+    const int64_t offset = div32(kP1Dividend, r1Of);
+    for (const Counted& l2Value : l2s) {
+      const auto l2Of = static_cast<int32_t>(l2Value.value);
+      const int64_t quotient = div32(l2Of, r1Of);
+      for (const Counted& m2Value : m2s) {
+        // At most one distinct m1 is the one asked.
+        const int64_t asked = m2Value.value * quotient + offset;
+        const auto m1Value = std::find_if(m1s.begin(), m1s.end(),
+                                          [asked](const Counted& c) { return c.value == asked; });
+        if (m1Value == m1s.end()) continue;
+        const uint64_t l1Count = slotsWithinCount(l1, l1Window(r1Of, l2Of, m1Value->value));
+        if (l1Count == 0) continue;
+        const uint64_t r2Count = slotsWithinCount(r2, r2Window(r1Of, l2Of, m2Value.value));
+        total += r1Value.slots * l2Value.slots * m1Value->slots * m2Value.slots * l1Count * r2Count;
       }
     }
   }
-  first_[kSlots * kSlots] = static_cast<uint32_t>(choices_.size());
+  return total;
 }
 
 ObjectValues ClosedFormSearch::values() const {
@@ -87,34 +210,26 @@ ObjectValues ClosedFormSearch::values() const {
 }
 
 uint16_t ClosedFormSearch::l1SlotsFor(int32_t r1, int32_t l2, int32_t m1) const {
-  // p2 = 1: l2 <= l1 + kP2Offset - r1 x m1 <= 2 l2 - 1, or the mirror for l2 < 0.
-  const int64_t shift = int64_t{r1} * m1 - static_cast<int64_t>(kP2Offset);
-  const int64_t l2Wide = l2;
-  return l2 > 0 ? slotsWithin(l1_, l2Wide + shift, 2 * l2Wide - 1 + shift)
-                : slotsWithin(l1_, 2 * l2Wide + 1 + shift, l2Wide + shift);
+  const auto [low, high] = l1Window(r1, l2, m1);
+  return slotsWithin(l1_, low, high);
 }
 
 void ClosedFormSearch::run(const KernelCallbacks& callbacks) const {
   alignas(64) int32_t products[kBlockLanes];
   for (int i = 0; i < kSlots; ++i) {
     callbacks.r1Started(callbacks.context, i);
-    const uint32_t* const first = first_.data() + i * kSlots;
-    unsigned r2Used = 0;
-    for (uint32_t c = first[0]; c < first[kSlots]; ++c) r2Used |= choices_[c].r2Slots;
-    if (r2Used != 0) std::fill(products, products + kBlockLanes, r1_[i]);
+    const int16_t* const of = lanesOf_.data() + i * kSlots;
+    const bool any = std::any_of(of, of + kSlots, [](int16_t n) { return n >= 0; });
+    if (any) std::fill(products, products + kBlockLanes, r1_[i]);
     for (int j = 0; j < kSlots; ++j) {
-      if ((r2Used >> j) & 1) {
-        for (int k = 0; k < kSlots; ++k) {
-          for (int l = 0; l < kSlots; ++l) {
-            uint64_t lanes[2] = {0, 0};
-            for (uint32_t c = first[l]; c < first[l + 1]; ++c) {
-              const Choice& choice = choices_[c];
-              const uint64_t in = (choice.r2Slots >> j) & (choice.l1Slots >> k) & 1u;
-              lanes[choice.lane / 64] |= in << (choice.lane % 64);
-            }
-            if ((lanes[0] | lanes[1]) != 0) {
-              callbacks.accepted(callbacks.context, i, j, k, l, products, lanes);
-            }
+      for (int k = 0; any && k < kSlots; ++k) {
+        for (int l = 0; l < kSlots; ++l) {
+          if (of[l] < 0) continue;
+          const Lanes& lanes = lanes_[static_cast<size_t>(of[l])];
+          const uint64_t accepted[2] = {lanes.byL1[k][0] & lanes.byR2[j][0],
+                                        lanes.byL1[k][1] & lanes.byR2[j][1]};
+          if ((accepted[0] | accepted[1]) != 0) {
+            callbacks.accepted(callbacks.context, i, j, k, l, products, accepted);
           }
         }
       }

@@ -51,6 +51,11 @@ class ClosedFormSearch {
   explicit ClosedFormSearch(const ObjectValues& object);
   ClosedFormSearch(const Range& r1, const Range& r2, const Range& l1, const Range& l2);
 
+  /// How many lines the search of `object` (no 0 in R1 or L2) accepts: what
+  /// accepted() answers, from each distinct value once with the number of
+  /// slots that hold it, and without the lines' places.
+  static uint64_t count(const ObjectValues& object);
+
   /// The ranges searched, in an object of no name.
   ObjectValues values() const;
 
@@ -68,24 +73,24 @@ class ClosedFormSearch {
   SearchFunnel funnel() const;
 
  private:
-  // A choice (r1 slot i, L2 slot l, m1 slot a, m2 slot b) satisfying the
-  // first condition, at lane a x 11 + b of block (i, ., ., l), with the L1
-  // slots inside its L1 window and the R2 slots inside its r2 window as bits.
-  struct Choice {
-    uint16_t lane;
-    uint16_t l1Slots;
-    uint16_t r2Slots;
+  // The accepted lanes (a x 11 + b, as two words) of the blocks of one R1
+  // slot i and L2 slot l: block (i, j, k, l) accepts byL1[k] & byR2[j], the
+  // lanes whose choice satisfies the first condition and whose L1 window
+  // holds slot k and r2 window slot j.
+  struct Lanes {
+    uint64_t byL1[kSlots][2];
+    uint64_t byR2[kSlots][2];
   };
 
-  // The L1 slots inside the p2 window of (r1, L2, m1).
+  // The lanes of (i, l), and how many lines they accept; false when none.
+  bool findLanes(int i, int l, Lanes* lanes, uint64_t* accepted) const;
+  // The L1 slots inside the p2 window of (r1, L2, m1), as bits.
   uint16_t l1SlotsFor(int32_t r1, int32_t l2, int32_t m1) const;
 
   Range r1_, r2_, l1_, l2_;
   std::array<int32_t, kSlots> m1_{}, m2_{};
-  // The choices of each (i, l), from choices_[first_[i * 11 + l]] on, lanes
-  // ascending; only those whose windows hold some slot of each.
-  std::vector<Choice> choices_;
-  std::array<uint32_t, kSlots * kSlots + 1> first_{};
+  std::vector<Lanes> lanes_;                        // of the (i, l) that accept
+  std::array<int16_t, kSlots * kSlots> lanesOf_{};  // (i, l)'s place in lanes_, or -1
   uint64_t accepted_ = 0;
 };
 
