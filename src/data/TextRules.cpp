@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -62,9 +63,12 @@ int32_t integerFromText(std::string_view text) {
 }
 
 std::string textOfDouble(double value) {
+  // The general form at precision 6 is "%g"'s, byte for byte, without
+  // printf's parsing of its format and the locale.
   char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
+  const char* end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 bool isCleanInteger(std::string_view text) {

@@ -22,7 +22,8 @@ int32_t integerFromText(std::string_view text);
 /// Answers the end of the number.
 char* writeInteger(int32_t value, char* out);
 
-/// The number-to-text rule for doubles: printf's "%g".
+/// The number-to-text rule for doubles: printf's "%g" (written by
+/// std::to_chars, which gives the same bytes).
 std::string textOfDouble(double value);
 
 /// True when `text` is an integer written plainly: blanks, an optional sign,

@@ -34,12 +34,14 @@ AcceptedLines::AcceptedLines(const Range& r1, const Range& r2, const Range& l1, 
   r2Piece_ = labelled(labels.r2, r2, "");
   l1Piece_ = labelled(labels.l1, l1, "");
   l2Piece_ = labelled(labels.l2, l2, ones);
+  // Each table value's text once, the 121 tails put together from them.
+  std::array<std::string, kSlots> m2Texts;
+  for (int b = 0; b < kSlots; ++b) {
+    m2Texts[b] = std::string(labels.m2) + textOfDouble(m2[b]) + "\n";
+  }
   for (int a = 0; a < kSlots; ++a) {
     const std::string m1Text = std::string(labels.m1) + textOfDouble(m1[a]);
-    for (int b = 0; b < kSlots; ++b) {
-      tails_[a * kSlots + b] =
-          LinePiece(m1Text + std::string(labels.m2) + textOfDouble(m2[b]) + "\n");
-    }
+    for (int b = 0; b < kSlots; ++b) tails_[a * kSlots + b] = LinePiece(m1Text + m2Texts[b]);
   }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -82,6 +84,44 @@ TEST(WriteIntegerTest, WritesWhatToCharsWrites) {
 // A plainly written integer gives no note; one that saturates, or holds
 // anything but blanks, a sign and digits, does. Each end of the range is
 // plain, one past it is not.
+TEST(TextOfDoubleTest, WritesWhatPrintfsGWrites) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -1.5,
+                                1e-5,
+                                123456.0,
+                                999999.0,
+                                999999.5,
+                                1e6,
+                                1234567.0,
+                                -98824.0,
+                                179266.0,
+                                1e300,
+                                -1.23456789e-300,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                0.0001,
+                                0.00001234565};
+  // Every value the derived tables can hold, and a spread of others.
+  for (int n = 0; n <= 179266; ++n) values.push_back(n);
+  std::mt19937_64 random(53);
+  for (int n = 0; n < 20000; ++n) {
+    values.push_back(std::bit_cast<double>(random()));
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() >> (random() % 64))) /
+                     (1 << (random() % 20)));
+  }
+  for (const double value : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%g", value);
+    ASSERT_EQ(textOfDouble(value), expected) << std::hexfloat << value;
+  }
+}
+
 TEST(IsCleanIntegerTest, TellsAPlainIntegerFromOneReadOtherwise) {
   struct Case {
     const char* text;
