@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <streambuf>
@@ -417,6 +418,135 @@ double programPeakMiB() {
   return usage.ru_maxrss / 1024.0;
 }
 
+// The microseconds of one call of `call`, the median of `rounds` rounds of
+// `calls` calls each.
+template <typename Call>
+double usPerCall(Call call, int calls) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int n = 0; n < calls; ++n) call();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+             .count() /
+         calls;
+}
+
+// Each caller's path of the search by the closed form and by every kernel
+// this processor runs, in alternation (rounds of each in turn), medians.
+void enginesSideBySide() {
+  namespace search = brevane::search;
+  const brevane::ObjectValues demo = brevane::testing::demoObject().values();
+  const brevane::ObjectValues big = everythingAccepted().values();
+  const brevane::ObjectValues empty = nothingAccepted().values();
+  std::vector<search::AcceptedRow> rows(1771561);
+  struct Path {
+    const char* what;
+    int calls;
+    std::function<void(Kernel)> call;
+  };
+  const std::vector<Path> paths = {
+      {"count of the demo (acceptedCount)", 2000,
+       [&](Kernel k) { benchmark::DoNotOptimize(search::acceptedCount(demo, k)); }},
+      {"count of everything accepted", 200,
+       [&](Kernel k) { benchmark::DoNotOptimize(search::acceptedCount(big, k)); }},
+      {"rows of the demo (searchRows)", 2000,
+       [&](Kernel k) { benchmark::DoNotOptimize(search::searchRows(demo, k, rows)); }},
+      {"rows of everything accepted", 5,
+       [&](Kernel k) { benchmark::DoNotOptimize(search::searchRows(big, k, rows)); }},
+      {"a report's counts of the demo (countSearch)", 1000,
+       [&](Kernel k) {
+         search::SearchSummary summary;
+         search::SearchCounts counts;
+         benchmark::DoNotOptimize(search::countSearch(demo, k, &summary, &counts));
+       }},
+      {"a report's counts of everything accepted", 5,
+       [&](Kernel k) {
+         search::SearchSummary summary;
+         search::SearchCounts counts;
+         benchmark::DoNotOptimize(search::countSearch(big, k, &summary, &counts));
+       }},
+      {"the text of nothing accepted, in memory", 1000,
+       [&](Kernel k) {
+         std::string text;
+         brevane::OutputFile file;
+         file.openInMemory(&text);
+         search::searchInto(file, empty, "x", nullStream, k, search::LineForm::kText);
+         static_cast<void>(file.close());
+       }},
+      {"the text of the demo, in memory", 1000,
+       [&](Kernel k) {
+         std::string text;
+         brevane::OutputFile file;
+         file.openInMemory(&text);
+         search::searchInto(file, demo, "x", nullStream, k, search::LineForm::kText);
+         static_cast<void>(file.close());
+       }},
+      {"the CSV of everything accepted, in memory", 3,
+       [&](Kernel k) {
+         std::string text;
+         brevane::OutputFile file;
+         file.openInMemory(&text);
+         search::searchInto(file, big, "x", nullStream, k, search::LineForm::kCsv);
+         static_cast<void>(file.close());
+       }},
+  };
+  std::vector<Kernel> kernels = {Kernel::kClosedForm};
+  for (Kernel k : {Kernel::kPlain, Kernel::kAvx2, Kernel::kAvx512}) {
+    if (search::kernelRuns(k)) kernels.push_back(k);
+  }
+  std::printf(
+      "\neach path by the closed form and by the kernels, medians of 11 rounds in "
+      "alternation, us a call:\n");
+  for (const Path& path : paths) {
+    std::map<Kernel, std::vector<double>> times;
+    for (int round = 0; round < 11; ++round) {
+      for (Kernel k : kernels) times[k].push_back(usPerCall([&] { path.call(k); }, path.calls));
+    }
+    std::string line = std::string("  ") + path.what + ":";
+    const double closed = medianOf(times[Kernel::kClosedForm]);
+    for (Kernel k : kernels) {
+      char figure[96];
+      std::snprintf(figure, sizeof figure, " %s %.2f", std::string(search::kernelName(k)).c_str(),
+                    medianOf(times[k]));
+      line += figure;
+    }
+    double best = 1e300;
+    for (Kernel k : kernels) {
+      if (k != Kernel::kClosedForm) best = std::min(best, medianOf(times[k]));
+    }
+    char gain[96];
+    std::snprintf(gain, sizeof gain, "; the fastest kernel takes %.2f times the closed form",
+                  best / closed);
+    std::printf("%s%s\n", line.c_str(), gain);
+  }
+}
+
+// `brevane search demo -o out` and `brevane sweep demo` against `brevane show
+// demo`, as processes in turn, medians of `rounds`, in ms.
+void demoProcesses(int rounds) {
+  {
+    std::vector<AppData> objects = {brevane::testing::demoObject()};
+    std::ofstream("demo-state.csv") << brevane::formatSavedState(objects);
+  }
+  char program[] = BREVANE_BINARY;
+  std::vector<std::string> search = {"search", "demo", "-s", "demo-state.csv", "-o", "demo.txt"};
+  std::vector<std::string> sweep = {"sweep", "demo", "-s", "demo-state.csv"};
+  std::vector<std::string> show = {"show", "demo", "-s", "demo-state.csv"};
+  const std::vector<char*> searchArgv = argvOf(program, search), sweepArgv = argvOf(program, sweep),
+                           showArgv = argvOf(program, show);
+  std::vector<double> searchMs, sweepMs, showMs;
+  for (int n = 0; n < rounds; ++n) {
+    searchMs.push_back(childMs(program, searchArgv));
+    sweepMs.push_back(childMs(program, sweepArgv));
+    showMs.push_back(childMs(program, showArgv));
+  }
+  const double shown = medianOf(showMs);
+  std::printf(
+      "as processes (medians of %d rounds): brevane show demo %.3f ms; brevane search demo -o "
+      "demo.txt %.3f ms, %.3f ms more (target at most 0.15); brevane sweep demo %.3f ms, %.3f ms "
+      "more (target at most 0.5)\n",
+      rounds, shown, medianOf(searchMs), medianOf(searchMs) - shown, medianOf(sweepMs),
+      medianOf(sweepMs) - shown);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -429,6 +559,9 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
+  // The processes first: the in-process figures leave this process large,
+  // which every fork after them would copy.
+  demoProcesses(201);
   const std::string fastest(brevane::search::kernelName(brevane::search::fastestKernel()));
   const double toNull = programSearchMs("/dev/null");
   // Every progress piece is flushed: to a file that is a write call each.
@@ -649,6 +782,8 @@ int main(int argc, char** argv) {
         "most 64), a page of %.1f MB (target at most 10)\n",
         wideMs, widePeak, static_cast<double>(std::filesystem::file_size("wide.html")) / 1e6);
   }
+
+  enginesSideBySide();
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(scratch);

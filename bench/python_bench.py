@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The Python module's figures for `make bench`: 15 searches on a thread
-pool against one after another, and the peak memory of the largest array.
+"""The Python module's figures for `make bench`: search() of the demo, 15
+searches on a thread pool against one after another, and the peak memory of
+the largest array.
 
 Usage: python_bench.py MODULE-FOLDER
 """
@@ -108,7 +109,24 @@ def peak_of_the_largest_array():
     return map(int, done.stdout.split())
 
 
+def demo_search_us(calls):
+    """search() of the demo, `calls` calls in a row: microseconds a call,
+    the median of 5 rounds."""
+    demo = brevane.Object("demo", fill(1, 11, 1), fill(300000, 400000, 100000),
+                          fill(450000, 451000, 1000), fill(1, 5001, 500))
+    assert len(demo.search()) == 4
+    rounds = []
+    for _ in range(5):
+        start = time.perf_counter()
+        for _ in range(calls):
+            demo.search()
+        rounds.append((time.perf_counter() - start) / calls * 1e6)
+    return statistics.median(rounds)
+
+
 def main():
+    print(f"python: search() of the demo, 10,000 calls: {demo_search_us(10000):.1f} us a call "
+          "(median of 5 rounds; target at most 30)")
     print(f"python: 15 searches one after another and on a pool of 15 threads, medians in "
           f"alternation ({os.cpu_count()} cores; target at least 5 times faster):")
     for what, objects, rounds in (("small", small_family(), 51), ("medium", medium_family(), 21),
