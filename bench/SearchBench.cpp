@@ -12,7 +12,11 @@
 //  - `brevane search` of the nothing-accepted object against `brevane show`
 //    of it, as processes;
 //  - `brevane sweep` and `brevane nearest` as processes, and nearest's scan of
-//    R1 and L2 by the windows' closed form against the counting kernel.
+//    R1 and L2 by the windows' closed form against the counting kernel;
+//  - `brevane search demo -o FILE` and `brevane sweep demo` against `brevane
+//    show demo`, as processes in turn;
+//  - each caller's path of the search (count, rows, a report's counts, text,
+//    CSV) by the closed form and by the plain kernel, in alternation.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -61,23 +65,17 @@ std::ostream nullStream(&nullBuffer);
 
 const std::string kBigFile = "big.csv";
 
-// The kernel that a benchmark registered by perKernel runs, its label set;
-// false, the run skipped, when this processor cannot run it.
+// The kernel that a benchmark registered by perKernel runs, its label set.
 bool kernelOf(benchmark::State& state, Kernel* kernel) {
   *kernel = static_cast<Kernel>(state.range(0));
-  if (!brevane::search::kernelRuns(*kernel)) {
-    state.SkipWithError("this processor cannot run the kernel");
-    return false;
-  }
   state.SetLabel(std::string(brevane::search::kernelName(*kernel)));
   return true;
 }
 
-// One run of a benchmark per kernel.
+// One run of a benchmark per kernel: the plain one and the closed form.
 void perKernel(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(static_cast<int>(Kernel::kPlain))
-      ->Arg(static_cast<int>(Kernel::kAvx2))
-      ->Arg(static_cast<int>(Kernel::kAvx512))
+      ->Arg(static_cast<int>(Kernel::kClosedForm))
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(5);
 }
@@ -429,8 +427,8 @@ double usPerCall(Call call, int calls) {
          calls;
 }
 
-// Each caller's path of the search by the closed form and by every kernel
-// this processor runs, in alternation (rounds of each in turn), medians.
+// Each caller's path of the search by the closed form and by the plain
+// kernel, in alternation (rounds of each in turn), medians.
 void enginesSideBySide() {
   namespace search = brevane::search;
   const brevane::ObjectValues demo = brevane::testing::demoObject().values();
@@ -488,10 +486,7 @@ void enginesSideBySide() {
          static_cast<void>(file.close());
        }},
   };
-  std::vector<Kernel> kernels = {Kernel::kClosedForm};
-  for (Kernel k : {Kernel::kPlain, Kernel::kAvx2, Kernel::kAvx512}) {
-    if (search::kernelRuns(k)) kernels.push_back(k);
-  }
+  const std::vector<Kernel> kernels = {Kernel::kClosedForm, Kernel::kPlain};
   std::printf(
       "\neach path by the closed form and by the kernels, medians of 11 rounds in "
       "alternation, us a call:\n");
@@ -513,7 +508,7 @@ void enginesSideBySide() {
       if (k != Kernel::kClosedForm) best = std::min(best, medianOf(times[k]));
     }
     char gain[96];
-    std::snprintf(gain, sizeof gain, "; the fastest kernel takes %.2f times the closed form",
+    std::snprintf(gain, sizeof gain, "; the plain kernel takes %.0f times the closed form",
                   best / closed);
     std::printf("%s%s\n", line.c_str(), gain);
   }
@@ -573,21 +568,20 @@ int main(int argc, char** argv) {
   double peak = programPeakMiB();
   std::uintmax_t bytes = std::filesystem::file_size("program.csv");
   std::printf("\nmedians of 5 repetitions; the program uses the %s kernel\n", fastest.c_str());
-  for (const char* kernel : {"plain", "avx2", "avx512"}) {
+  for (const char* kernel : {"plain", "closedform"}) {
     auto found = reporter.cpuMs.find(std::string("BM_SearchNothingAccepted") + kernel);
     if (found == reporter.cpuMs.end()) continue;
     std::printf("nothing accepted, %s kernel in process: %.2f ms of CPU\n", kernel, found->second);
   }
-  for (const char* kernel : {"plain", "avx2", "avx512"}) {
+  for (const char* kernel : {"plain", "closedform"}) {
     auto found = reporter.cpuMs.find(std::string("BM_KernelNothingAccepted") + kernel);
     if (found == reporter.cpuMs.end()) continue;
-    std::printf("nothing accepted, the %s kernel alone (no output file): %.3f ms of CPU%s\n",
-                kernel, found->second,
-                std::string(kernel) == "avx512" ? " (target at most 0.2 ms)" : "");
+    std::printf("nothing accepted, the %s kernel alone (no output file): %.3f ms of CPU\n", kernel,
+                found->second);
   }
   std::printf(
       "nothing accepted, the program (20 searches less none, /20): %.2f ms of CPU with output to "
-      "/dev/null, %.2f ms to a file (target at most 1.0 ms with AVX-512, 2 ms with AVX2)\n",
+      "/dev/null, %.2f ms to a file (target at most 1.0 ms)\n",
       toNull, toFile);
   std::printf(
       "everything accepted: %ju bytes; search %.1f ms, cp %.1f ms, ratio %.2f (target at most "

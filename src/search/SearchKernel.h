@@ -1,28 +1,26 @@
-// The evaluation kernels of the budget search: the six loops over one
-// object's ranges and derived tables, in vector lanes where the processor has
-// them.
+// The evaluation kernel of the budget search, the reference every answer is
+// held against: the six loops over one object's ranges and derived tables,
+// every evaluation computed by the formula's steps, and beside it the closed
+// form (ClosedFormSearch.h), which the program uses and which hands its
+// caller the same calls from the balance windows.
 //
-// Every evaluation gets its three results; the kernels only choose where each
+// Every evaluation gets its three results; the kernel only chooses where each
 // is computed. p2 does not depend on r2 or m2, and p1 does not depend on r2,
-// so for every R1 value p2 is computed once per (l1, l2, m1), by vector
-// division over the eleven m1 rows, and p1 and r1 x p1 once per
-// (l1, l2, m1, m2), kept for the eleven R2 values. The acceptance test then
-// runs per evaluation, 121 of them (m1 x m2) side by side in the lanes of
-// one block: dvchk = (m2 x l2 - r2) + r1 x p1 lies in its window exactly
-// when the 32-bit r1 x p1 lies in a window of its own, whose bounds depend
-// on (r2, l2, m2) alone and are computed once per search, so the test is one
-// unsigned comparison of 32-bit lanes.
+// so for every R1 value p2 is computed once per (l1, l2, m1) and p1 and
+// r1 x p1 once per (l1, l2, m1, m2), kept for the eleven R2 values. The
+// acceptance test then runs per evaluation, 121 of them (m1 x m2) in the
+// lanes of one block: dvchk = (m2 x l2 - r2) + r1 x p1 lies in its window
+// exactly when the 32-bit r1 x p1 lies in a window of its own, whose bounds
+// depend on (r2, l2, m2) alone and are computed once per search.
 //
 // The results are those of the formula evaluated step by step, bit for bit:
-// the x86 conversion from double to int32 gives INT32_MIN for every value
-// outside the int32 range, which is the formula's truncation rule, and
 // dvchk = (m2 x l2 - r2) + r1 x p1 is exact because every term is an integer
 // below 2^53.
 //
 //   KernelTables tables(object);
 //   KernelCallbacks callbacks{&context, onR1, onR2Done, onAccepted};
 //   LastEvaluation last;
-//   if (!runKernel(fastestKernel(), tables, callbacks, &last)) ... not on this processor ...
+//   runKernel(Kernel::kPlain, tables, callbacks, &last);
 #pragma once
 
 #include <array>
@@ -33,20 +31,19 @@
 
 namespace brevane::search {
 
-/// The kernels, from the one that runs everywhere to the widest, and the
-/// closed form (ClosedFormSearch.h), which finds the same lines from the
-/// balance windows without evaluating.
-enum class Kernel { kPlain, kAvx2, kAvx512, kClosedForm };
+/// The plain kernel, which evaluates, and the closed form
+/// (ClosedFormSearch.h), which finds the same lines from the balance windows.
+enum class Kernel { kPlain, kClosedForm };
 
-/// True when this processor can run `kernel`.
+/// True when `kernel` is one of the two.
 bool kernelRuns(Kernel kernel);
 /// The fastest kernel: the closed form.
 Kernel fastestKernel();
-/// The kernel's name: "plain", "avx2", "avx512" or "closedform".
+/// The kernel's name: "plain" or "closedform".
 std::string_view kernelName(Kernel kernel);
 
 /// The m1 x m2 evaluations of one (r1, r2, l1, l2), at lane a x 11 + b,
-/// padded to a whole number of the widest vectors.
+/// padded to two words of lane bits.
 inline constexpr int kBlockLanes = 128;
 
 // The ranges and the derived tables of one search, laid out for the lanes.
@@ -84,9 +81,10 @@ struct LastEvaluation {
 /// The last evaluation's results, by the formula's own steps.
 LastEvaluation lastEvaluation(const KernelTables& tables);
 
-/// Runs all 1,771,561 evaluations with `kernel`, in the loops' order, and
-/// leaves the last evaluation's results in `last`; false, with nothing run,
-/// when this processor cannot run `kernel`.
+/// Makes the search's calls with `kernel`, in the loops' order (the plain
+/// kernel by all 1,771,561 evaluations), and leaves the last evaluation's
+/// results in `last`; false, with nothing run, for a value that names
+/// neither kernel.
 bool runKernel(Kernel kernel, const KernelTables& tables, const KernelCallbacks& callbacks,
                LastEvaluation* last);
 

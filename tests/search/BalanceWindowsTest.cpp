@@ -151,9 +151,7 @@ TEST(BalanceWindowsTest, TheWindowsPredictEveryAcceptedEvaluation) {
     const ObjectValues object = withRanges(r1, testing::edgesAndRandom(random, r2Edges),
                                            testing::edgesAndRandom(random, l1Edges), l2);
     const std::vector<bool> predicted = acceptedByTheWindows(object, solution.windows);
-    for (search::Kernel kernel :
-         {search::Kernel::kPlain, search::Kernel::kAvx2, search::Kernel::kAvx512}) {
-      if (!search::kernelRuns(kernel)) continue;
+    for (search::Kernel kernel : {search::Kernel::kPlain, search::Kernel::kClosedForm}) {
       EXPECT_TRUE(acceptedBy(kernel, object) == predicted)
           << "object " << n << ", kernel " << search::kernelName(kernel);
     }

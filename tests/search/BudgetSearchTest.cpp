@@ -372,15 +372,12 @@ std::vector<AppData> comparisonObjects() {
   return objects;
 }
 
-// Each kernel against the plain search, evaluation by evaluation; a kernel
-// this processor lacks is skipped, not passed.
+// The kernel and the closed form against the plain search, evaluation by
+// evaluation.
 class KernelTest : public ::testing::TestWithParam<search::Kernel> {};
 
 TEST_P(KernelTest, MatchesThePlainSearch) {
   const search::Kernel kernel = GetParam();
-  if (!search::kernelRuns(kernel)) {
-    GTEST_SKIP() << "this processor cannot run kernel " << search::kernelName(kernel);
-  }
   ScratchDirectory dir;
   const std::vector<AppData> objects = comparisonObjects();
   for (const AppData& object : objects) {
@@ -447,20 +444,15 @@ TEST_P(KernelTest, MatchesThePlainSearch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, KernelTest,
-                         ::testing::Values(search::Kernel::kPlain, search::Kernel::kAvx2,
-                                           search::Kernel::kAvx512, search::Kernel::kClosedForm),
+                         ::testing::Values(search::Kernel::kPlain, search::Kernel::kClosedForm),
                          [](const ::testing::TestParamInfo<search::Kernel>& info) {
                            return std::string(search::kernelName(info.param));
                          });
 
-TEST(KernelTest, AKernelThisProcessorCannotRunIsRefused) {
+TEST(KernelTest, AValueThatNamesNoKernelIsRefused) {
   ScratchDirectory dir;
-  // An enumerator no build has, and whichever named kernels this processor lacks.
-  std::vector<search::Kernel> missing = {static_cast<search::Kernel>(99)};
-  for (search::Kernel kernel : {search::Kernel::kAvx2, search::Kernel::kAvx512}) {
-    if (!search::kernelRuns(kernel)) missing.push_back(kernel);
-  }
-  for (search::Kernel kernel : missing) {
+  // An enumerator that names no kernel.
+  for (search::Kernel kernel : {static_cast<search::Kernel>(99)}) {
     std::ostringstream progress;
     const search::SearchOutcome result =
         search::runBudgetSearch(testing::demoObject().values(), "refused.csv", progress, kernel);
