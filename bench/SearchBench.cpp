@@ -12,7 +12,7 @@
 //  - `brevane search` of the nothing-accepted object against `brevane show`
 //    of it, as processes;
 //  - `brevane sweep` and `brevane nearest` as processes, and nearest's scan of
-//    R1 and L2 by the windows' closed form against the counting kernel;
+//    R1 and L2 by the windows' closed form against the search's count;
 //  - `brevane search demo -o FILE` and `brevane sweep demo` against `brevane
 //    show demo`, as processes in turn;
 //  - each caller's path of the search (count, rows, a report's counts, text,
@@ -486,36 +486,23 @@ void enginesSideBySide() {
          static_cast<void>(file.close());
        }},
   };
-  const std::vector<Kernel> kernels = {Kernel::kClosedForm, Kernel::kPlain};
   std::printf(
-      "\neach path by the closed form and by the kernels, medians of 11 rounds in "
+      "\neach path by the closed form and by the plain kernel, medians of 11 rounds in "
       "alternation, us a call:\n");
   for (const Path& path : paths) {
-    std::map<Kernel, std::vector<double>> times;
+    std::vector<double> closed, plain;
     for (int round = 0; round < 11; ++round) {
-      for (Kernel k : kernels) times[k].push_back(usPerCall([&] { path.call(k); }, path.calls));
+      closed.push_back(usPerCall([&] { path.call(Kernel::kClosedForm); }, path.calls));
+      plain.push_back(usPerCall([&] { path.call(Kernel::kPlain); }, path.calls));
     }
-    std::string line = std::string("  ") + path.what + ":";
-    const double closed = medianOf(times[Kernel::kClosedForm]);
-    for (Kernel k : kernels) {
-      char figure[96];
-      std::snprintf(figure, sizeof figure, " %s %.2f", std::string(search::kernelName(k)).c_str(),
-                    medianOf(times[k]));
-      line += figure;
-    }
-    double best = 1e300;
-    for (Kernel k : kernels) {
-      if (k != Kernel::kClosedForm) best = std::min(best, medianOf(times[k]));
-    }
-    char gain[96];
-    std::snprintf(gain, sizeof gain, "; the plain kernel takes %.0f times the closed form",
-                  best / closed);
-    std::printf("%s%s\n", line.c_str(), gain);
+    std::printf("  %s: closed form %.2f, plain kernel %.2f, %.2f times\n", path.what,
+                medianOf(closed), medianOf(plain), medianOf(plain) / medianOf(closed));
   }
 }
 
-// `brevane search demo -o out` and `brevane sweep demo` against `brevane show
-// demo`, as processes in turn, medians of `rounds`, in ms.
+// `brevane search demo -o out` (and into /dev/null, where no file is
+// replaced) and `brevane sweep demo` against `brevane show demo`, as
+// processes in turn, medians of `rounds`, in ms.
 void demoProcesses(int rounds) {
   {
     std::vector<AppData> objects = {brevane::testing::demoObject()};
@@ -523,22 +510,24 @@ void demoProcesses(int rounds) {
   }
   char program[] = BREVANE_BINARY;
   std::vector<std::string> search = {"search", "demo", "-s", "demo-state.csv", "-o", "demo.txt"};
+  std::vector<std::string> toNull = {"search", "demo", "-s", "demo-state.csv", "-o", "/dev/null"};
   std::vector<std::string> sweep = {"sweep", "demo", "-s", "demo-state.csv"};
   std::vector<std::string> show = {"show", "demo", "-s", "demo-state.csv"};
-  const std::vector<char*> searchArgv = argvOf(program, search), sweepArgv = argvOf(program, sweep),
-                           showArgv = argvOf(program, show);
-  std::vector<double> searchMs, sweepMs, showMs;
+  const std::vector<char*> searchArgv = argvOf(program, search), nullArgv = argvOf(program, toNull),
+                           sweepArgv = argvOf(program, sweep), showArgv = argvOf(program, show);
+  std::vector<double> searchMs, nullMs, sweepMs, showMs;
   for (int n = 0; n < rounds; ++n) {
     searchMs.push_back(childMs(program, searchArgv));
+    nullMs.push_back(childMs(program, nullArgv));
     sweepMs.push_back(childMs(program, sweepArgv));
     showMs.push_back(childMs(program, showArgv));
   }
   const double shown = medianOf(showMs);
   std::printf(
       "as processes (medians of %d rounds): brevane show demo %.3f ms; brevane search demo -o "
-      "demo.txt %.3f ms, %.3f ms more (target at most 0.15); brevane sweep demo %.3f ms, %.3f ms "
-      "more (target at most 0.5)\n",
-      rounds, shown, medianOf(searchMs), medianOf(searchMs) - shown, medianOf(sweepMs),
+      "demo.txt %.3f ms more (target at most 0.15), into /dev/null %.3f ms more; brevane sweep "
+      "demo %.3f ms more (target at most 0.5)\n",
+      rounds, shown, medianOf(searchMs) - shown, medianOf(nullMs) - shown,
       medianOf(sweepMs) - shown);
 }
 
@@ -663,25 +652,25 @@ int main(int argc, char** argv) {
         sweepMs, nearestMs);
     static_cast<void>(sweepPeak);
     static_cast<void>(nearestPeak);
-    // The scan by the closed form and by the kernel, in alternation.
+    // The scan by the closed form's test and by the count, in alternation.
     using Clock = std::chrono::steady_clock;
-    std::vector<double> closedForm, kernel;
+    std::vector<double> closedForm, counted;
     for (int round = 0; round < 5; ++round) {
       for (const auto test :
-           {brevane::search::ShiftTest::kClosedForm, brevane::search::ShiftTest::kKernel}) {
+           {brevane::search::ShiftTest::kClosedForm, brevane::search::ShiftTest::kCount}) {
         const Clock::time_point start = Clock::now();
         for (const brevane::RangeId range : {brevane::RangeId::kR1, brevane::RangeId::kL2}) {
           benchmark::DoNotOptimize(brevane::search::nearestShift(
               none.values(), range, brevane::search::kNearestSteps, test));
         }
-        (test == brevane::search::ShiftTest::kKernel ? kernel : closedForm)
+        (test == brevane::search::ShiftTest::kCount ? counted : closedForm)
             .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       }
     }
     std::printf(
         "nearest's scan of R1 and L2 (medians of 5 in alternation): by the closed form %.1f ms, "
-        "by the counting kernel %.1f ms, ratio %.1f\n",
-        medianOf(closedForm), medianOf(kernel), medianOf(kernel) / medianOf(closedForm));
+        "by the search's count %.1f ms, ratio %.1f\n",
+        medianOf(closedForm), medianOf(counted), medianOf(counted) / medianOf(closedForm));
   }
 
   {

@@ -126,8 +126,7 @@ NearestShift fromScan(const ObjectValues& object, RangeId range, uint64_t own, i
   answer.step = step < 0 ? -step : step == 0 ? 1 : step;
   answer.scannedSteps = scanSteps;
   const auto accepts = [&](int64_t shift) {
-    if (test == ShiftTest::kKernel)
-      return acceptedWhenShifted(object, range, shift).value_or(0) > 0;
+    if (test == ShiftTest::kCount) return acceptedWhenShifted(object, range, shift).value_or(0) > 0;
     const std::optional<ObjectValues> moved = shiftedObject(object, range, shift);
     return moved && hasSearchDivisors(*moved) && acceptsSomeLine(*moved);
   };

@@ -7,9 +7,9 @@
 // balance windows: a line is accepted when its L1 value lies in its choice's
 // L1 window and its r2 value in its r2 window, and neither window depends on
 // L1 or R2, so the shifts that balance are a union of intervals. For R1 and
-// L2, whose shift moves m1, m2 and the windows, it is found with the
-// counting kernel among the multiples of the range's step within a number
-// of steps.
+// L2, whose shift moves m1, m2 and the windows, it is found by the closed
+// form's test among the multiples of the range's step within a number of
+// steps.
 //
 //   const std::vector<SweepRow> rows = sweepRange(values, RangeId::kL1, 1000, 10);
 //   const NearestShift l1 = nearestShift(values, RangeId::kL1);
@@ -34,8 +34,8 @@ int64_t rangeStep(const Range& range);
 /// value would leave the signed 32-bit integers.
 std::optional<ObjectValues> shiftedObject(const ObjectValues& object, RangeId range, int64_t shift);
 
-/// The accepted count of `object` with `range` moved by `shift`, from the
-/// counting kernel; nullopt when that shift is not possible (a value would
+/// The accepted count of `object` with `range` moved by `shift`
+/// (acceptedCount); nullopt when that shift is not possible (a value would
 /// leave 32 bits) or the object then cannot be searched (a 0 in R1 or L2).
 std::optional<uint64_t> acceptedWhenShifted(const ObjectValues& object, RangeId range,
                                             int64_t shift);
@@ -74,9 +74,9 @@ struct NearestShift {
 inline constexpr int kNearestSteps = 1000;
 
 /// How nearestShift tells whether a shift of R1 or L2 accepts a line: by the
-/// balance windows' closed form (acceptsSomeLine), or by the counting
-/// kernel, the plain path it is held against and measured with.
-enum class ShiftTest { kClosedForm, kKernel };
+/// balance windows' closed form (acceptsSomeLine), or by the search's count
+/// (acceptedCount), the path it is held against and measured with.
+enum class ShiftTest { kClosedForm, kCount };
 
 /// For an object that accepts nothing, the shift of `range` of least
 /// absolute value (the positive one on a tie) after which it accepts a line;

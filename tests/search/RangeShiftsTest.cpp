@@ -165,7 +165,7 @@ TEST(RangeShiftsTest, NearestShiftsAndMarginsHoldAgainstTheSearch) {
       };
       if (scanned) {
         const NearestShift plain =
-            search::nearestShift(object, range, kSteps, search::ShiftTest::kKernel);
+            search::nearestShift(object, range, kSteps, search::ShiftTest::kCount);
         EXPECT_EQ(plain.kind, answer.kind) << what;
         EXPECT_EQ(plain.low, answer.low) << what;
         EXPECT_EQ(plain.high, answer.high) << what;
