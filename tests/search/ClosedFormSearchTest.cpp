@@ -175,11 +175,11 @@ TEST(ClosedFormSearchTest, OutputsEqualThePlainKernels) {
       for (const bool withPrefix : {false, true}) {
         OutputFile file;
         ASSERT_TRUE(file.open("out.csv").ok());
-        if (withPrefix) {
-          search::searchRowsInto(file, object, kernel, "\"a, b\",");
-        } else {
-          search::searchInto(file, object, "", shown, kernel, search::LineForm::kCsv);
-        }
+        const search::SearchOutcome outcome =
+            withPrefix
+                ? search::searchRowsInto(file, object, kernel, "\"a, b\",")
+                : search::searchInto(file, object, "", shown, kernel, search::LineForm::kCsv);
+        EXPECT_TRUE(outcome.ok());
         ASSERT_TRUE(file.close().ok());
         (withPrefix ? prefixed : csv)[e] = testing::readFile("out.csv");
       }
