@@ -28,28 +28,6 @@ bool stillNamedBy(int fd, const std::string& path) {
          held.st_ino == named.st_ino;
 }
 
-// Removes the temporaries that writers of `target` left when they were
-// killed: those that no writer holds locked.
-void removeStaleTemporaries(const std::string& target) {
-  const std::string directory = folderOf(target);
-  const std::string prefix = temporaryPrefix(target);
-  DIR* entries = opendir(directory.c_str());
-  if (entries == nullptr) return;
-  while (const dirent* entry = readdir(entries)) {
-    if (!isTemporaryName(entry->d_name, prefix)) continue;
-    const std::string path = directory + "/" + entry->d_name;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        stillNamedBy(fd, path)) {
-      unlink(path.c_str());
-    }
-    ::close(fd);
-  }
-  closedir(entries);
-}
-
 // The temporaries being written, for the signal handler: a few slots, since a
 // process writes one file at a time but may start another (a history saved at
 // exit) before it is done. Only async-signal-safe calls touch them there.
@@ -188,6 +166,26 @@ void removeLiveTemporaries() {
   unlinkGuardedTemporaries();
 }
 
+void removeStaleTemporaries(const std::string& target) {
+  const std::string directory = folderOf(target);
+  const std::string prefix = temporaryPrefix(target);
+  DIR* entries = opendir(directory.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = readdir(entries)) {
+    if (!isTemporaryName(entry->d_name, prefix)) continue;
+    const std::string path = directory + "/" + entry->d_name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamedBy(fd, path)) {
+      unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  closedir(entries);
+}
+
 FileReplacement::~FileReplacement() {
   discard();
 }
@@ -253,6 +251,9 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   }
   // Made with the old file's permission bits, it mostly needs no fchmod.
   const mode_t mode = existed ? old.st_mode & 0777 : options.newFileMode;
+  // Both ways leave a name for a kill to strike at: the unnamed file's
+  // temporary name holds the old content from the exchange to its removal.
+  removeStaleTemporaries(target_);
   const bool opened =
       openUnnamedFile(mode) || (unnamedFileRefused(error_) && openNamedTemporary(mode));
   if (!opened) {
@@ -285,7 +286,6 @@ bool FileReplacement::openUnnamedFile(mode_t mode) {
 }
 
 bool FileReplacement::openNamedTemporary(mode_t mode) {
-  removeStaleTemporaries(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary_ = temporaryName(target_, getpid(), nextTemporaryNumber());
     guardSlot_ = guardTemporary(temporary_);

@@ -54,22 +54,6 @@ int descriptorOf(HANDLE handle) {
   return fd;
 }
 
-// Removes the temporaries that writers of `target` left when they could not
-// remove them (a power cut): a live writer's own is shared with nobody, so
-// its deletion fails.
-void removeStaleTemporaries(const std::string& target) {
-  const std::string folder = folderOf(target);
-  const std::string prefix = temporaryPrefix(target);
-  WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW(widened(folder + "/" + prefix + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = narrowed(found.cFileName);
-    if (isTemporaryName(name.c_str(), prefix)) DeleteFileW(widened(folder + "/" + name).c_str());
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-}
-
 // What stands at `path`: nothing, a directory, a file on a disk, or
 // something else (a device such as NUL or CON, a pipe).
 struct Target {
@@ -142,6 +126,20 @@ bool renameByHandle(HANDLE handle, const std::wstring& target) {
 }
 
 }  // namespace
+
+// A live writer's temporary is shared with nobody, so its deletion fails.
+void removeStaleTemporaries(const std::string& target) {
+  const std::string folder = folderOf(target);
+  const std::string prefix = temporaryPrefix(target);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(widened(folder + "/" + prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = narrowed(found.cFileName);
+    if (isTemporaryName(name.c_str(), prefix)) DeleteFileW(widened(folder + "/" + name).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
 
 void removeLiveTemporaries() {
   // A temporary is marked for deletion until its rename: it goes with the process.

@@ -31,17 +31,20 @@
 //     is refused in words ("cannot replace NAME safely: the folder is not
 //     writable"): it is never truncated and written in place.
 //
-// On Linux that file has no name until commit() (O_TMPFILE): a writer killed
-// at any moment before leaves nothing behind. commit() links it to a
-// temporary name and puts that in the target's place, with the terminating
-// signals held back for those calls. Where the file system refuses an unnamed
-// file (vfat, some FUSE file systems), and on other POSIX systems, a named
-// temporary is used instead:
+// Temporary files that earlier writers of the same target left beside it
+// (killed with SIGKILL, power lost) are removed first, on every path: only
+// files whose name is exactly temporaryName() of this target for some process
+// and number, and that no live writer holds locked.
 //
-//  - Temporary files that earlier writers of the same target left beside it
-//    (killed with SIGKILL, power lost) are removed first: only files whose
-//    name is exactly temporaryName() of this target for some process and
-//    number, and that no live writer holds locked.
+// On Linux the new file has no name until commit() (O_TMPFILE): a writer
+// killed before leaves nothing behind. commit() links it to a temporary name
+// and exchanges that with the target, with the terminating signals held back
+// for those calls; the temporary name then holds the old content until the
+// folder's flush is done and it is removed. A SIGKILL in that window (or
+// between the link and the exchange) leaves it, for the next write to remove.
+// Where the file system refuses an unnamed file (vfat, some FUSE file
+// systems), and on other POSIX systems, a named temporary is used instead:
+//
 //  - The temporary is created exclusively and locked. Its name is short
 //    whatever the target's, so that every target name the platform allows
 //    can be replaced.
@@ -172,6 +175,12 @@ class FileReplacement {
 /// process that must end at once (out of memory): async-signal-safe, and
 /// nothing to do where new files have no name or go with their writer.
 void removeLiveTemporaries();
+
+/// Removes the temporaries that writers of `target` left beside it when they
+/// were killed (or the power was cut): those no live writer holds. Every
+/// open() does this first; only names that are exactly temporaryName() of
+/// this target for some process and number are looked at.
+void removeStaleTemporaries(const std::string& target);
 
 /// The name of the temporary of `target` (a path) that process `pid` made
 /// as its `number`-th: ".brevane-" 16 hex digits of the target's name's

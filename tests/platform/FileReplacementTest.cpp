@@ -224,8 +224,6 @@ TEST(FileReplacementTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefused) {
 }
 
 TEST(FileReplacementTest, OnlyTheWritersOwnDeadTemporariesAreRemoved) {
-  // A writer whose files have no name until the commit leaves none to remove.
-  if (!testing::namedTemporariesOnly()) GTEST_SKIP() << "only named temporaries are looked for";
   ScratchDirectory dir;
   const std::string target = "state.csv";
   writeFile(target, "old");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@ using testing::BinaryRun;
 using testing::demoObject;
 using testing::kDemoAnswers;
 using testing::kMenuPrompt;
+using testing::ProgramRun;
 using testing::readFile;
 using testing::runBinary;
 using testing::savedDemo;
@@ -135,8 +137,50 @@ TEST(FaultTest, ASignalDuringASaveLeavesNoTemporary) {
   }
 }
 
+// A SIGKILL while a save waits for its folder's flush, after the exchange
+// and before the old content's name is removed, leaves that name; the next
+// write of the file removes it, on either kind of writer.
+TEST(FaultTest, AKillDuringTheFolderFlushLeavesATemporaryTheNextWriteRemoves) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedDemo());
+  const std::string before = readFile(kFile);
+  const char* earlier = std::getenv("LD_PRELOAD");
+  const std::string preload =
+      (earlier != nullptr && *earlier != '\0' ? std::string(earlier) + ":" : "") +
+      BREVANE_DELAY_FOLDER_SYNC;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("LD_PRELOAD", preload.c_str(), 1);
+    int out = open("/dev/null", O_WRONLY);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl(BREVANE_BINARY, BREVANE_BINARY, "set", "demo", "--volumes", "7,8,9",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Strike once the new content is in place and the old one still has a name.
+  bool struck = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!struck && std::chrono::steady_clock::now() < deadline) {
+    if (!temporariesIn(".").empty() && readFile(kFile) != before) {
+      kill(pid, SIGKILL);
+      struck = true;
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(struck) << "the save's folder flush was never seen";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  const std::vector<std::string> left = temporariesIn(".");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(readFile(left.front()), before);
+
+  const ProgramRun next = testing::runProgram("set demo --volumes 4,5,6", "");
+  EXPECT_EQ(next.exitStatus, 0) << next.err;
+  EXPECT_TRUE(temporariesIn(".").empty());
+}
+
 TEST(FaultTest, ASaveRemovesStaleTemporariesAndKeepsLiveOnes) {
-  if (!testing::namedTemporariesOnly()) GTEST_SKIP() << "only named temporaries are looked for";
   ScratchDirectory dir;
   const std::string stale = temporaryName(kFile, 999999, 0);
   const std::string live = temporaryName(kFile, 1, 0);
