@@ -26,6 +26,8 @@
 #include "BenchSupport.h"
 #include "TestData.h"
 #include "platform/FileReader.h"
+#include "platform/FileReplacement.h"
+#include "platform/OutputFile.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
@@ -375,6 +377,50 @@ void measureListAtAMillion() {
       median(on), median(off), median(off) / median(on));
 }
 
+// What every write pays for removing the temporaries a killed writer left:
+// the look through the target's folder, alone and as part of a write of a
+// small file (plain, and durable as a save is), in alternation, in a folder
+// of a few files and in one of 10,000.
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+void measureStaleTemporaryScan() {
+  std::printf(
+      "The clean-up of a killed writer's temporaries on each write, 1 KiB files, medians of 201 "
+      "in alternation:\n");
+  const std::string contents(1024, 'x');
+  for (int others : {10, 10000}) {
+    const std::filesystem::path folder = "scan-" + std::to_string(others);
+    std::filesystem::create_directories(folder);
+    for (int n = 0; n < others; ++n) {
+      std::ofstream(folder / ("file-" + std::to_string(n))) << "x";
+    }
+    const std::string target = (folder / "out.txt").string();
+    brevane::ReplaceOptions durable;
+    durable.durable = true;
+    std::vector<double> scan, write, save;
+    for (int round = 0; round < 201; ++round) {
+      auto start = std::chrono::steady_clock::now();
+      brevane::removeStaleTemporaries(target);
+      scan.push_back(msSince(start) * 1000);
+      start = std::chrono::steady_clock::now();
+      if (!brevane::replaceFileWith(target, contents, {}).ok()) std::exit(1);
+      write.push_back(msSince(start) * 1000);
+      start = std::chrono::steady_clock::now();
+      if (!brevane::replaceFileWith(target, contents, durable).ok()) std::exit(1);
+      save.push_back(msSince(start) * 1000);
+    }
+    std::printf(
+        "  %d files in the folder: the look alone %.1f us; a write %.1f us, so %.1f us without "
+        "it (%.1f %% of the write); a durable write %.1f us (%.2f %%)\n",
+        others + 1, median(scan), median(write), median(write) - median(scan),
+        100 * median(scan) / median(write), median(save), 100 * median(scan) / median(save));
+    std::filesystem::remove_all(folder);
+  }
+}
+
 int main() {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("brevane-state-bench-" + std::to_string(getpid()));
@@ -386,6 +432,7 @@ int main() {
   measureSavedState(10000, false);
   measureDevices(200000);
   measureDevices(10000);
+  measureStaleTemporaryScan();
   measureCsv();
   measureListAtAMillion();
   std::filesystem::current_path("/");
