@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ostream>
 
 #include "data/TextRules.h"
+#include "platform/System.h"
 #include "registry/FamilyComparison.h"
 #include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
+#include "registry/Session.h"
 #include "state/SavedStateFile.h"
 
 namespace brevane::cli {
@@ -296,6 +299,13 @@ bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bo
   }
   out.write(block.data(), static_cast<std::streamsize>(block.size()));
   return true;
+}
+
+LockWaitNotice commandLineWaitNotice(std::ostream& err) {
+  const auto after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
+  return {after, [&err](const std::string& folder) {
+            err << "brevane: " << lockWaitText(folder) << std::endl;
+          }};
 }
 
 }  // namespace brevane::cli

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FolderLock.h"
 #include "platform/Status.h"
 #include "registry/AppData.h"
 #include "state/SavedStateFormat.h"
@@ -88,6 +89,10 @@ std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* 
 /// Says on `err` why the saved-state file `file` could not be loaded: a
 /// missing one as no saved state yet, with the command that makes one.
 void sayCannotLoad(const std::string& file, const Status& status, std::ostream& err);
+
+/// What a command says while another holds the saved state's lock: at a
+/// terminal after a second, elsewhere at once (a log shows why it paused).
+LockWaitNotice commandLineWaitNotice(std::ostream& err);
 
 /// Writes the names of the objects in the saved-state file `file` to `out`,
 /// one a line, only once the file proved whole; false, with the error

@@ -89,14 +89,33 @@ int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& er
 
 namespace {
 
-// Saves a copy of `name` named `into` with `range` moved by its nearest
-// shift (none when it balances already), under the folder's lock from the
-// read to the write.
-int saveNearerCopy(const std::string& file, const std::string& name, const std::string& into,
-                   RangeId range, std::ostream& err) {
+// Writes nearest's answer for `object` over `ranges` to `output`, opened.
+bool writeNearest(const Arguments& parsed, const AppData& object,
+                  const std::vector<RangeId>& ranges, CommandOutput& output, std::ostream& err) {
+  const uint64_t accepted =
+      search::acceptedCount(object.values(), search::fastestKernel()).value_or(0);
+  std::vector<report::RangeNearest> answers;
+  for (RangeId range : ranges) {
+    answers.push_back({range, search::nearestShift(object.values(), range, search::kNearestSteps,
+                                                   search::ShiftTest::kClosedForm, accepted)});
+  }
+  output.file().append(parsed.csv ? report::nearestCsv(answers)
+                                  : report::nearestText(object, accepted, answers));
+  return output.close(err);
+}
+
+// nearest --into: under the folder's lock from the one read to the write,
+// the object is checked, its copy made and saved, and the answer written,
+// all from that read. The output is opened before the save, so that one
+// that cannot be written changes nothing.
+int saveNearerCopy(const Arguments& parsed, RangeId range, std::ostream& err) {
+  const std::string& file = parsed.stateFile;
+  const std::string& name = parsed.words.front();
+  const std::string& into = *parsed.into;
   const std::string shownFile = visibleText(file);
   Controler registry;
   Session session(registry, file);
+  session.sayWhileWaiting(commandLineWaitNotice(err));
   if (const Status held = session.hold(); !held.ok()) {
     err << "brevane: cannot lock " << shownFile << ": " << errorText(held.error()) << "\n";
     return kFailed;
@@ -107,32 +126,43 @@ int saveNearerCopy(const std::string& file, const std::string& name, const std::
   }
   const int slot = registry.slotOf(name);
   if (slot < 0) {
-    err << "brevane: no object named " << nameText(name) << " in " << shownFile << "\n";
+    std::vector<std::string> names;
+    for (int n = 0; n < registry.getCount(); ++n) names.push_back(registry.copyOf(n).getName());
+    err << "brevane: no object named " << nameText(name) << " in " << shownFile
+        << didYouMean(name, names) << "\n";
+    return kFailed;
+  }
+  const AppData object = registry.copyOf(slot);
+  if (!object.canCalculate()) {
+    err << "brevane: cannot search " << nameText(name)
+        << ": R1 and L2 must hold no 0 (division by zero)\n";
     return kFailed;
   }
   if (registry.slotOf(into) >= 0) {
     err << "brevane: an object named " << nameText(into) << " exists in " << shownFile << "\n";
     return kFailed;
   }
-  const ObjectValues values = registry.copyOf(slot).values();
-  const search::NearestShift nearest = search::nearestShift(values, range);
+  const search::NearestShift nearest = search::nearestShift(object.values(), range);
   if (nearest.kind == search::NearestShift::kNone) {
     err << "brevane: no shift of " << labelOf(range) << " balances " << nameText(name) << ": "
         << nearest.why << "\n";
     return kFailed;
   }
+  CommandOutput output;
+  if (!output.open(parsed.output.value_or("-"), file, err)) return kFailed;
   const int64_t shift = nearest.kind == search::NearestShift::kNearest ? nearest.low : 0;
-  ObjectValues moved = *search::shiftedObject(values, range, shift);
+  ObjectValues moved = *search::shiftedObject(object.values(), range, shift);
   moved.name = into;
   registry.addData(moved);
   if (const Status saved = session.save(); !saved.ok()) {
     err << "brevane: could not write " << shownFile << ": " << saved.reason() << "\n";
     return kFailed;
   }
+  session.release();
   err << "brevane: saved " << nameText(into) << ", " << nameText(name) << " with " << labelOf(range)
       << " moved by " << search::signedText(shift) << " ("
       << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")\n";
-  return 0;
+  return writeNearest(parsed, object, {range}, output, err) ? 0 : kFailed;
 }
 
 }  // namespace
@@ -148,30 +178,16 @@ int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& 
     if (into.find('\n') != std::string::npos || into.ends_with('\r')) {
       return usageError(err, "a name cannot hold a line feed or end with a carriage return");
     }
+    if (parsed->words.empty()) return usageError(err, "nearest needs the name of an object");
+    return saveNearerCopy(*parsed, ranges->front(), err);
   }
   int status = 0;
   const std::optional<AppData> object =
       searchableObject(*parsed, "nearest", "search", err, &status);
   if (!object) return status;
-  if (parsed->into) {
-    if (const int saved = saveNearerCopy(parsed->stateFile, object->getName(), *parsed->into,
-                                         ranges->front(), err);
-        saved != 0) {
-      return saved;
-    }
-  }
-  const uint64_t accepted =
-      search::acceptedCount(object->values(), search::fastestKernel()).value_or(0);
-  std::vector<report::RangeNearest> answers;
-  for (RangeId range : *ranges) {
-    answers.push_back({range, search::nearestShift(object->values(), range, search::kNearestSteps,
-                                                   search::ShiftTest::kClosedForm, accepted)});
-  }
   CommandOutput output;
   if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  output.file().append(parsed->csv ? report::nearestCsv(answers)
-                                   : report::nearestText(*object, accepted, answers));
-  return output.close(err) ? 0 : kFailed;
+  return writeNearest(*parsed, *object, *ranges, output, err) ? 0 : kFailed;
 }
 
 }  // namespace brevane::cli

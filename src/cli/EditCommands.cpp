@@ -217,16 +217,6 @@ std::optional<Request> requestOf(const EditCommand& command, std::span<const std
   return request;
 }
 
-// What an edit command says while another holds the saved state's lock: at
-// a terminal after a second, elsewhere at once (a log shows why it paused).
-LockWaitNotice waitNotice(std::ostream& err) {
-  const auto after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
-  return {after, [&err](const std::string& folder) {
-            err << "brevane: waiting for " << visibleText(folder) << ", locked by another brevane"
-                << std::endl;
-          }};
-}
-
 }  // namespace
 
 bool isEditCommand(std::string_view command) {
@@ -246,7 +236,7 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   const std::string shownFile = visibleText(file);
   Controler registry;
   Session session(registry, file);
-  session.sayWhileWaiting(waitNotice(err));
+  session.sayWhileWaiting(commandLineWaitNotice(err));
   if (const Status held = session.hold(); !held.ok()) {
     err << "brevane: cannot lock " << shownFile << ": " << errorText(held.error()) << "\n";
     return kFailed;

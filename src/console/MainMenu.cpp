@@ -155,7 +155,7 @@ int runMainMenu(Console& console, Controler& registry) {
   if (console.takesNotes()) {
     notice.after = std::chrono::milliseconds(1000);
     notice.say = [&console](const std::string& folder) {
-      console.note("note: waiting for " + visibleText(folder) + ", locked by another brevane");
+      console.note("note: " + lockWaitText(folder));
     };
   }
   notice.cancellable = console.interactive();

@@ -4,10 +4,15 @@
 #include <string_view>
 #include <utility>
 
+#include "data/TextRules.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateScanner.h"
 
 namespace brevane {
+
+std::string lockWaitText(const std::string& folder) {
+  return "waiting for " + visibleText(folder) + ", locked by another brevane";
+}
 
 Session::Session(Controler& registry, std::string stateFile)
     : registry_(registry), stateFile_(std::move(stateFile)) {}

@@ -33,6 +33,10 @@
 
 namespace brevane {
 
+/// "waiting for FOLDER, locked by another brevane", the folder escaped for a
+/// terminal: what every front end says while another holds the lock for long.
+std::string lockWaitText(const std::string& folder);
+
 class Session {
  public:
   /// A session over `registry` and the saved-state file `stateFile`.

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/FolderLock.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
 namespace {
 
 using testing::demoObject;
+using testing::exists;
 using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
@@ -123,6 +129,9 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
       {"nearest away --range l1 --into demo", 1,
        "brevane: an object named demo exists in BrevaneSystemSavedState.csv\n"},
       {"nearest demo --by 3", 2, "brevane: unknown option '--by'" + hint},
+      // An output that cannot be written is found before the copy is saved.
+      {"nearest away --range l1 --into balanced -o nodir/out.txt", 1,
+       "brevane: could not write output file nodir/out.txt: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.arguments, "");
@@ -138,6 +147,64 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
       by.out,
       "range,shift,accepted\nR2,-200000,0\nR2,-100000,0\nR2,0,22\nR2,100000,22\nR2,200000,22\n");
   EXPECT_EQ(readFile(kFile), savedObjects());
+}
+
+// --into decides from the one read it makes under the folder's lock: a
+// change made while it waits for the lock is what it checks, answers and
+// copies, never a state it read before.
+TEST(ChangeCommandsTest, IntoAnswersAndCopiesTheStateReadUnderTheLock) {
+  BREVANE_SKIP_WITHOUT_POSIX("a shell line with redirections");
+  AppData zeroInR1 = demoObject();
+  zeroInR1.setName("away");
+  zeroInR1.setData(kR1, 0, 10, 1);
+  AppData balancing = demoObject();
+  balancing.setName("away");
+  struct Case {
+    const char* what;
+    AppData awayBecomes;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a 0 put into R1", zeroInR1, 1,
+       "brevane: cannot search away: R1 and L2 must hold no 0 (division by zero)\n"},
+      {"values that balance", balancing, 0,
+       "brevane: saved balanced, away with L1 moved by 0 (3 objects in "
+       "BrevaneSystemSavedState.csv)\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, savedObjects());
+    const std::vector<AppData> changed = {demoObject(), c.awayBecomes};
+    std::optional<FolderLock> held;
+    held.emplace();
+    ASSERT_TRUE(held->acquire(kFile).ok());
+    const std::string command = "'" BREVANE_BINARY
+                                "' nearest away --range l1 --into balanced -o answer.txt "
+                                "2> into.err; echo $? > into.status";
+    std::thread into([&] { std::system(command.c_str()); });
+    std::string waiting;
+    for (int tries = 0; tries < 500 && waiting.empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      waiting = exists("into.err") ? readFile("into.err") : "";
+    }
+    ASSERT_NE(waiting, "") << c.what << ": nearest --into did not wait for the lock";
+    writeFile(kFile, formatSavedState(changed));
+    held.reset();
+    into.join();
+    EXPECT_EQ(readFile("into.status"), std::to_string(c.status) + "\n") << c.what;
+    EXPECT_EQ(readFile("into.err"), waiting + c.said) << c.what;
+    if (c.status != 0) {
+      EXPECT_FALSE(exists("answer.txt")) << c.what;
+      EXPECT_EQ(readFile(kFile), formatSavedState(changed)) << c.what;
+      continue;
+    }
+    // The answer is the changed object's, and so is the copy.
+    EXPECT_EQ(readFile("answer.txt"), runProgram("nearest away --range l1", "").out) << c.what;
+    EXPECT_EQ(runProgram("show balanced", "").out.substr(8),
+              runProgram("show away", "").out.substr(4))
+        << c.what;
+  }
 }
 
 // --into holds the folder's lock from its read to its write, as copy does:
