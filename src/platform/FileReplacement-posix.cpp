@@ -242,7 +242,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
   }
   // As above, for a target that changed since.
   if (existed && !S_ISREG(old.st_mode)) return openAsItIs(target_, options);
-  if (existed && !firstLineAllows(target_, options)) return false;
+  if (existed && !contentAllows(target_, options)) return false;
   // The rename would replace a file whose own permission refuses this
   // writer; root keeps root's rights.
   if (existed && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {

@@ -200,7 +200,7 @@ bool FileReplacement::openFile(const std::string& path, const ReplaceOptions& op
     return false;
   }
   if (old->exists && !old->onDisk) return openAsItIs(target_, options);
-  if (old->exists && !firstLineAllows(target_, options)) return false;
+  if (old->exists && !contentAllows(target_, options)) return false;
   // Windows will not replace a read-only file (wine would): refused here
   // alike, whatever the writer, before anything is written.
   if (old->exists && old->readOnly) {

@@ -1,7 +1,5 @@
 #include "platform/FileReplacement.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -61,24 +59,10 @@ int64_t nextTemporaryNumber() {
   return next++;
 }
 
-bool FileReplacement::firstLineAllows(const std::string& target, const ReplaceOptions& options) {
-  const std::string& line = options.protectedFirstLine;
-  if (line.empty()) return true;
-  const int fd = openForReading(target, true);
-  // A file this writer cannot read is judged by the other rules alone.
-  if (fd < 0) return true;
-  std::string start(line.size() + 1, '\0');
-  size_t held = 0;
-  while (held < start.size()) {
-    const long long got = readFileAt(fd, held, start.data() + held, start.size() - held);
-    if (got <= 0) break;
-    held += static_cast<size_t>(got);
-  }
-  ::close(fd);
-  const bool protectedLine = held == start.size() && start.compare(0, line.size(), line) == 0 &&
-                             (start.back() == '\n' || start.back() == '\r');
-  if (protectedLine) refusal_ = options.protectedFirstLineReason;
-  return !protectedLine;
+bool FileReplacement::contentAllows(const std::string& target, const ReplaceOptions& options) {
+  if (!options.protectedContent || !options.protectedContent(target)) return true;
+  refusal_ = options.protectedContentReason;
+  return false;
 }
 
 void FileReplacement::refuseForTheFolder(const std::string& path) {

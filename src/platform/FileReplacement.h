@@ -15,7 +15,7 @@
 //     of them), the file replaced is the link's final target, and the links
 //     stay as they are. A dangling link's target is created.
 //  2. A target that is one of the regular files options.protectedFiles names,
-//     or whose first line is options.protectedFirstLine, is refused. An
+//     or whose content options.protectedContent refuses, is refused. An
 //     existing target that is not a regular file is never replaced: a
 //     directory is refused (EISDIR); anything else (a FIFO, a device, the
 //     pipe that /dev/stdout stands for) is opened by the name given and
@@ -74,6 +74,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,11 @@ struct ReplaceOptions {
   /// in `protectedReason`'s words.
   std::vector<std::string> protectedFiles;
   std::string protectedReason;
-  /// A line that no target replaced may begin with (the saved state's
-  /// header, wherever such a file lies and whatever its name): such a target
-  /// is refused in `protectedFirstLineReason`'s words. Empty: none.
-  std::string protectedFirstLine;
-  std::string protectedFirstLineReason;
+  /// A test of an existing regular target's content (for an output: whether
+  /// it is a saved state, wherever it lies and whatever its name): a target
+  /// it holds for is refused in `protectedContentReason`'s words. Empty: none.
+  std::function<bool(const std::string& target)> protectedContent;
+  std::string protectedContentReason;
 };
 
 // FileReplacement is one file being written anew: what open() made (a locked
@@ -135,9 +136,9 @@ class FileReplacement {
 
  private:
   bool openFile(const std::string& path, const ReplaceOptions& options);
-  // Refuses an existing target whose first line is the protected one: true
-  // when it may be replaced.
-  bool firstLineAllows(const std::string& target, const ReplaceOptions& options);
+  // Refuses an existing target whose content is protected: true when it may
+  // be replaced.
+  bool contentAllows(const std::string& target, const ReplaceOptions& options);
   // The refusal of an existing target whose folder gives this writer no file.
   void refuseForTheFolder(const std::string& path);
   // Opens a file without a name in the target's folder; false, with error_
