@@ -60,14 +60,28 @@ void unlinkGuardedTemporaries() {
   }
 }
 
-extern "C" void removeTemporariesAndResignal(int signal) {
+// A signal whose default ends the process removes the temporaries first
+// and then ends it. One that the application handles itself (Python's
+// SIGINT, which raises KeyboardInterrupt later) goes to that handler alone:
+// the process goes on, and so does the write, whose temporary must stay. A
+// handler that ends the process leaves its temporary to the next write.
+extern "C" void removeTemporariesOrHandOn(int signal, siginfo_t* info, void* context) {
+  const struct sigaction& previous = gPreviousActions[signal];
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    previous.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (previous.sa_handler != SIG_DFL) {
+    previous.sa_handler(signal);
+    return;
+  }
   unlinkGuardedTemporaries();
-  sigaction(signal, &gPreviousActions[signal], nullptr);
+  sigaction(signal, &previous, nullptr);
   raise(signal);
 }
 
-// While a temporary is guarded, every cleanup signal removes it before it
-// takes its course. Signals that are ignored stay so.
+// While a temporary is guarded, every cleanup signal that would end the
+// process removes it first. Signals that are ignored stay so.
 int guardTemporary(const std::string& path) {
   if (path.size() >= sizeof gTemporaries[0].path) return -1;
   for (int slot = 0; slot < static_cast<int>(std::size(gTemporaries)); ++slot) {
@@ -76,15 +90,16 @@ int guardTemporary(const std::string& path) {
     std::memcpy(temporary.path, path.c_str(), path.size() + 1);
     if (gGuardedCount++ == 0) {
       struct sigaction cleanup {};
-      cleanup.sa_handler = removeTemporariesAndResignal;
+      cleanup.sa_sigaction = removeTemporariesOrHandOn;
+      cleanup.sa_flags = SA_SIGINFO | SA_RESTART;
       sigfillset(&cleanup.sa_mask);
       for (int signal = 1; signal < NSIG; ++signal) {
         if (!isCleanupSignal(signal) ||
             sigaction(signal, nullptr, &gPreviousActions[signal]) != 0) {
           continue;
         }
-        // One that is ignored stays so; a handler of the program's own runs
-        // after the clean-up, as the signal is raised again.
+        // One that is ignored stays so; one the application handles is
+        // handed on.
         gInstalled[signal] = (gPreviousActions[signal].sa_flags & SA_SIGINFO) != 0 ||
                              gPreviousActions[signal].sa_handler != SIG_IGN;
         if (gInstalled[signal]) sigaction(signal, &cleanup, nullptr);

@@ -51,8 +51,10 @@
 //  - From open() to commit() or discard(), every signal sent from outside
 //    whose default ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE,
 //    SIGQUIT, the timers', the users', the limits' and the real-time
-//    signals), unless ignored, first removes the temporary and then takes its
-//    usual course; the target is untouched.
+//    signals) and that takes its default course first removes the
+//    temporary; the target is untouched. One that is ignored stays so, and
+//    one the application handles itself (Python's SIGINT) goes to its
+//    handler alone while the write goes on.
 //
 // commit() flushes the file to disk when options.durable says so, puts it in
 // the target's place while it is still locked (swapping the two names when

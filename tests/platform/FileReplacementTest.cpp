@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -249,6 +250,52 @@ TEST(FileReplacementTest, OnlyTheWritersOwnDeadTemporariesAreRemoved) {
   EXPECT_FALSE(exists(dead));
   for (const std::string& name : kept) EXPECT_EQ(readFile(name), "kept") << name;
   EXPECT_EQ(readFile(target), "new");
+}
+
+volatile sig_atomic_t gHandled = 0;
+extern "C" void countSignal(int) {
+  gHandled = gHandled + 1;
+}
+extern "C" void countSignalWithInfo(int, siginfo_t*, void*) {
+  gHandled = gHandled + 1;
+}
+
+// A signal that the application handles itself (Python's SIGINT) reaches
+// its handler, and the write goes on to its end: the temporary is removed
+// only where the signal would end the process.
+TEST(FileReplacementTest, ASignalTheApplicationHandlesLeavesTheWriteWhole) {
+  ScratchDirectory dir;
+  for (bool withInfo : {false, true}) {
+    SCOPED_TRACE(withInfo ? "SA_SIGINFO" : "sa_handler");
+    writeFile("out.txt", "old");
+    struct sigaction own {
+    }, before{};
+    if (withInfo) {
+      own.sa_sigaction = countSignalWithInfo;
+      own.sa_flags = SA_SIGINFO;
+    } else {
+      own.sa_handler = countSignal;
+    }
+    sigemptyset(&own.sa_mask);
+    ASSERT_EQ(sigaction(SIGINT, &own, &before), 0);
+    gHandled = 0;
+    FileReplacement file;
+    ASSERT_TRUE(file.open("out.txt").ok());
+    ASSERT_EQ(write(file.fd(), "new", 3), 3);
+    raise(SIGINT);
+    EXPECT_EQ(gHandled, 1);
+    const Status committed = file.commit();
+    EXPECT_TRUE(committed.ok()) << committed.reason();
+    EXPECT_EQ(readFile("out.txt"), "new");
+    EXPECT_TRUE(testing::temporariesIn(".").empty());
+    // The application's handler is its own again.
+    struct sigaction now {};
+    sigaction(SIGINT, &before, &now);
+    EXPECT_EQ(withInfo ? reinterpret_cast<void*>(now.sa_sigaction)
+                       : reinterpret_cast<void*>(now.sa_handler),
+              withInfo ? reinterpret_cast<void*>(countSignalWithInfo)
+                       : reinterpret_cast<void*>(countSignal));
+  }
 }
 
 TEST(FileReplacementTest, EveryNameThePlatformAllowsCanBeReplaced) {
