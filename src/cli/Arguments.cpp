@@ -302,10 +302,12 @@ bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bo
 }
 
 LockWaitNotice commandLineWaitNotice(std::ostream& err) {
-  const auto after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
-  return {after, [&err](const std::string& folder) {
-            err << "brevane: " << lockWaitText(folder) << std::endl;
-          }};
+  LockWaitNotice notice;
+  notice.after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
+  notice.say = [&err](const std::string& folder) {
+    err << "brevane: " << lockWaitText(folder) << std::endl;
+  };
+  return notice;
 }
 
 }  // namespace brevane::cli

@@ -49,17 +49,29 @@ class InterruptCatcher {
   struct sigaction previous_ {};
 };
 
+// True when the wait for the lock must end: Ctrl-C where it may end it, or
+// what `notice` asks.
+bool waitStopped(const LockWaitNotice& notice) {
+  return (notice.cancellable && gInterrupted) || (notice.stopped && notice.stopped());
+}
+
 // Takes the lock on `fd`, waiting for it; false, with errno set, on failure,
-// and ECANCELED when `cancellable` and Ctrl-C came first (an InterruptCatcher
-// lives meanwhile).
-bool lockWaiting(int fd, bool cancellable) {
+// and ECANCELED when the wait was stopped (with `cancellable`, an
+// InterruptCatcher lives meanwhile). A wait that `stopped` may end polls.
+bool lockWaiting(int fd, const LockWaitNotice& notice) {
   for (;;) {
-    if (cancellable && gInterrupted) {
+    if (waitStopped(notice)) {
       errno = ECANCELED;
       return false;
     }
-    if (flock(fd, LOCK_EX) == 0) return true;
-    if (errno != EINTR) return false;
+    if (!notice.stopped) {
+      if (flock(fd, LOCK_EX) == 0) return true;
+      if (errno != EINTR) return false;
+      continue;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
@@ -86,13 +98,13 @@ Status FolderLock::acquire(const std::string& file, const LockWaitNotice& notice
     // Held by another: a short wait passes without a word.
     if (notice.say) {
       const auto until = std::chrono::steady_clock::now() + notice.after;
-      while (!locked && !gInterrupted && std::chrono::steady_clock::now() < until) {
+      while (!locked && !waitStopped(notice) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
       }
-      if (!locked && !gInterrupted) notice.say(folderName(folder));
+      if (!locked && !waitStopped(notice)) notice.say(folderName(folder));
     }
-    locked = locked || lockWaiting(fd_, notice.cancellable);
+    locked = locked || lockWaiting(fd_, notice);
   }
   if (!locked) {
     const int error = errno;

@@ -51,6 +51,14 @@ Status FolderLock::acquire(const std::string& file, const LockWaitNotice& notice
       notice.say(narrowed(shown));
     }
   }
+  // A wait that `stopped` may end looks again every 20 ms.
+  while (waited == WAIT_TIMEOUT && notice.stopped) {
+    if (notice.stopped()) {
+      CloseHandle(mutex);
+      return Status::failed(ECANCELED);
+    }
+    waited = WaitForSingleObject(mutex, 20);
+  }
   if (waited == WAIT_TIMEOUT) waited = WaitForSingleObject(mutex, INFINITE);
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
     const int error = setErrnoFromLastError();

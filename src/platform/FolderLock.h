@@ -31,6 +31,10 @@ struct LockWaitNotice {
   /// ECANCELED: for a person at a terminal, whom a stopped holder would
   /// otherwise keep waiting until it is killed (POSIX).
   bool cancellable = false;
+  /// Asked every few milliseconds while the wait lasts, from the waiting
+  /// thread: true ends it with ECANCELED (the Python module asks Python
+  /// whether a signal handler raised, Ctrl-C's KeyboardInterrupt).
+  std::function<bool()> stopped;
 };
 
 // FolderLock holds the lock on the folder of one file for its lifetime. On

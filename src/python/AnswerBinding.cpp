@@ -133,7 +133,7 @@ steps.
 
 void requireSearchable(const AppData& object) {
   if (!object.canCalculate()) {
-    raiseValueError("cannot search " + py::repr(py::str(object.getName())).cast<std::string>() +
+    raiseValueError("cannot search " + py::repr(textOf(object.getName())).cast<std::string>() +
                     ": R1 and L2 must hold no 0 (division by zero)");
   }
 }

@@ -11,6 +11,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <string_view>
 
 #include "data/Range.h"
 #include "platform/Status.h"
@@ -33,6 +34,13 @@ void bindState(py::module_& module);
 void bindFamily(py::module_& module);
 /// Binds the answers of an object: search, count, solve, sweep, nearest.
 void bindAnswers(py::module_& module, py::class_<AppData>& object);
+
+/// The Python text of bytes from the engine (a name, a message holding one),
+/// which need not be UTF-8: decoded with surrogateescape, as Python decodes
+/// a file's name, so that bytesOf() gives the same bytes back.
+py::str textOf(std::string_view bytes);
+/// The bytes of a Python text, encoded as textOf() decodes them.
+std::string bytesOf(const py::str& text);
 
 /// Passes on the Python exception that a call of Python's C API has set.
 [[noreturn]] void raisePending();

@@ -51,6 +51,21 @@ count of objects"). A subclass of ValueError.
 
 }  // namespace
 
+py::str textOf(std::string_view bytes) {
+  PyObject* text =
+      PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "surrogateescape");
+  if (text == nullptr) raisePending();
+  return py::reinterpret_steal<py::str>(text);
+}
+
+std::string bytesOf(const py::str& text) {
+  const py::object bytes = py::reinterpret_steal<py::object>(
+      PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogateescape"));
+  if (!bytes) raisePending();
+  return std::string(PyBytes_AS_STRING(bytes.ptr()),
+                     static_cast<size_t>(PyBytes_GET_SIZE(bytes.ptr())));
+}
+
 void raisePending() {
   throw py::error_already_set();
 }
@@ -64,14 +79,14 @@ void raiseFileError(const std::string& what, const std::string& path, const Stat
   if (!status.isRefusal()) {
     // OSError(errno, words, path) is made the subclass its errno selects:
     // FileNotFoundError, PermissionError, ...
-    const py::object error =
-        py::reinterpret_borrow<py::object>(PyExc_OSError)(status.error(), status.reason(), path);
+    const py::object error = py::reinterpret_borrow<py::object>(PyExc_OSError)(
+        status.error(), textOf(status.reason()), textOf(path));
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
     raisePending();
   }
-  const py::object error = stateErrorType()(what + " " + path + ": " + status.reason());
-  error.attr("path") = path;
-  error.attr("reason") = status.reason();
+  const py::object error = stateErrorType()(textOf(what + " " + path + ": " + status.reason()));
+  error.attr("path") = textOf(path);
+  error.attr("reason") = textOf(status.reason());
   const std::optional<size_t> line = refusedLine(status.reason());
   error.attr("line") = line ? py::cast(*line) : py::none();
   PyErr_SetObject(stateErrorType().ptr(), error.ptr());

@@ -76,12 +76,12 @@ py::tuple tupleOf(const Range& range) {
 }
 
 // The object of these values, or the ValueError that says which is wrong.
-AppData objectFrom(const std::string& name, py::handle r1, py::handle r2, py::handle l1,
-                   py::handle l2, py::handle volumes, const std::string& direction) {
+AppData objectFrom(const py::str& text, py::handle r1, py::handle r2, py::handle l1, py::handle l2,
+                   py::handle volumes, const std::string& direction) {
+  const std::string name = bytesOf(text);
   // A saved state holds a name on one line.
   if (name.find('\n') != std::string::npos) {
-    raiseValueError("name " + reprOf(py::str(name)) +
-                    " holds a line feed, which no saved state holds");
+    raiseValueError("name " + reprOf(text) + " holds a line feed, which no saved state holds");
   }
   AppData object(name);
   const py::handle ranges[] = {r1, r2, l1, l2};
@@ -131,7 +131,9 @@ constexpr const char* kObjectDoc =
 
 Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r")
 
-  name       any text without a line feed
+  name       any text without a line feed; a name read from a file that
+             is not UTF-8 holds surrogates (surrogateescape), which give
+             its bytes back
   r1 .. l2   each a sequence of eleven integers (a list, a tuple, a NumPy
              array, or what brevane.fill makes), each signed 32-bit
   volumes    (left, right, gross), three signed 32-bit integers; stored
@@ -180,7 +182,9 @@ void bindObjects(py::module_& module) {
   object.def(py::init(&objectFrom), py::arg("name"), py::arg("r1"), py::arg("r2"), py::arg("l1"),
              py::arg("l2"), py::arg("volumes") = py::make_tuple(0, 0, 0),
              py::arg("direction") = "r");
-  object.def_property_readonly("name", &AppData::getName, "The object's name.");
+  object.def_property_readonly(
+      "name", [](const AppData& o) { return textOf(o.getName()); },
+      "The object's name (bytes that are not UTF-8 decoded with surrogateescape).");
   object.def_property_readonly("direction", &AppData::getDirection,
                                "The downdrift side: \"r\" or \"l\".");
   for (const RangeInfo& info : kRanges) {
@@ -206,7 +210,7 @@ void bindObjects(py::module_& module) {
   object.attr("__hash__") = py::none();
   object.def("__repr__", [](const AppData& o) {
     std::string text = "brevane.Object(";
-    text += reprOf(py::str(o.getName()));
+    text += reprOf(textOf(o.getName()));
     for (const RangeInfo& info : kRanges) {
       text += ", ";
       text += pythonName(info.id);

@@ -5,10 +5,14 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/FolderLock.h"
 #include "platform/Status.h"
+#include "platform/System.h"
 #include "python/Bindings.h"
 #include "registry/AppData.h"
 #include "registry/Controler.h"
@@ -23,7 +27,10 @@ constexpr const char* kLoadDoc = R"(load(path="BrevaneSystemSavedState.csv") -> 
 
 Every object of the saved-state file at `path`, in the file's order, read as
 the program reads it (a link is followed to its file) under the lock on the
-file's folder, so that no program's save is read half done.
+file's folder, so that no program's save is read half done. While another
+program holds it, load() says so on sys.stderr ("brevane: waiting for
+FOLDER, locked by another brevane") and waits; Ctrl-C ends the wait with
+KeyboardInterrupt.
 
 Raises FileNotFoundError (an OSError) when there is no such file, another
 OSError with its errno when the file cannot be read, and brevane.StateError
@@ -42,13 +49,42 @@ brevane.Object), in their order, byte for byte as the program saves them:
 whole and durably, or not at all, the old file kept. The save holds the lock
 on the file's folder, so a `brevane new` or `set` in the same folder runs
 before it or after it and is never half overwritten; a change it made before
-the save is replaced, as a save from the console replaces it.
+the save is replaced, as a save from the console replaces it. It waits for
+the lock as load() does, and Ctrl-C ends that wait with KeyboardInterrupt,
+the file untouched.
 
 Raises OSError with its errno when the file cannot be written (the old file
 stays as it was), and brevane.StateError when the program would refuse the
 save (more than 1,000,000 objects, a file over 256 MiB, a target that is not
 a saved state's place).
 )";
+
+// How load() and save() wait for the folder's lock: a line on sys.stderr
+// as the command line words it (at a terminal after a second, elsewhere at
+// once), and Ctrl-C ends the wait: Python's signal handlers run every few
+// milliseconds meanwhile, and the exception one raises (KeyboardInterrupt)
+// is kept in `raised` for the caller to raise once the wait is over.
+LockWaitNotice pythonWaitNotice(std::optional<py::error_already_set>* raised) {
+  LockWaitNotice notice;
+  notice.after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
+  notice.say = [](const std::string& folder) {
+    py::gil_scoped_acquire held;
+    try {
+      const py::object stderr_ = py::module_::import("sys").attr("stderr");
+      stderr_.attr("write")(textOf("brevane: " + lockWaitText(folder) + "\n"));
+      stderr_.attr("flush")();
+    } catch (py::error_already_set&) {
+      // No stream to write to (closed, or None): the wait goes on unsaid.
+    }
+  };
+  notice.stopped = [raised] {
+    py::gil_scoped_acquire held;
+    if (PyErr_CheckSignals() == 0) return false;
+    raised->emplace();
+    return true;
+  };
+  return notice;
+}
 
 }  // namespace
 
@@ -58,13 +94,16 @@ void bindState(py::module_& module) {
       [](const std::string& path) {
         Controler registry;
         Status loaded;
+        std::optional<py::error_already_set> interrupted;
         {
           // Another program may hold the lock for long: Python's other
           // threads run meanwhile.
           py::gil_scoped_release released;
           Session session(registry, path);
+          session.sayWhileWaiting(pythonWaitNotice(&interrupted));
           loaded = session.load();
         }
+        if (interrupted) throw *interrupted;
         if (!loaded.ok()) raiseFileError("cannot load", path, loaded);
         std::vector<AppData> objects;
         objects.reserve(static_cast<size_t>(registry.getCount()));
@@ -87,13 +126,16 @@ void bindState(py::module_& module) {
           storage.push_back(item.cast<const AppData&>());
         }
         Status saved;
+        std::optional<py::error_already_set> interrupted;
         {
           py::gil_scoped_release released;
           Controler registry;
           registry.replaceContents(std::move(storage));
           Session session(registry, path);
+          session.sayWhileWaiting(pythonWaitNotice(&interrupted));
           saved = session.save();
         }
+        if (interrupted) throw *interrupted;
         if (!saved.ok()) raiseFileError("could not save", path, saved);
       },
       py::arg("objects"), py::arg("path") = std::string(kSavedStateFileName), kSaveDoc);

@@ -4,7 +4,10 @@ and never lose each other's changes."""
 import errno
 import fcntl
 import os
+import select
+import signal
 import subprocess
+import sys
 import threading
 
 import pytest
@@ -142,3 +145,92 @@ def test_save_takes_only_objects(folder):
     with pytest.raises(ValueError, match="save takes brevane.Object items, not 'demo'"):
         brevane.save(["demo"])
     assert not os.path.exists(STATE)
+
+
+def hold_the_folder_lock(folder):
+    """Takes the lock the program takes on `folder`, as a stopped holder keeps it."""
+    fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    fcntl.flock(fd, fcntl.LOCK_EX)
+    return fd
+
+
+@pytest.mark.parametrize("call", ["brevane.load()", "brevane.save([])"])
+def test_a_lock_wait_says_why_and_ctrl_c_ends_it(folder, call):
+    brevane.save([demo()])
+    before = open(STATE, "rb").read()
+    held = hold_the_folder_lock(folder)
+    child = None
+    try:
+        child = subprocess.Popen(
+            [sys.executable, "-c", f"import brevane\n{call}\nprint('returned')"], cwd=folder,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # The word comes at once off a terminal, while the lock is held.
+        ready, _, _ = select.select([child.stderr], [], [], 10)
+        assert ready, "nothing said while waiting for the lock"
+        said = child.stderr.readline().decode()
+        assert said == f"brevane: waiting for {os.path.realpath(folder)}, locked by another brevane\n"
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=5)
+    finally:
+        if child is not None and child.poll() is None:
+            child.kill()
+            child.wait()
+        os.close(held)
+    assert out == b""
+    assert err.decode().rstrip().endswith("KeyboardInterrupt"), err.decode()
+    assert child.returncode != 0
+    assert open(STATE, "rb").read() == before
+
+
+def refusal_of_unnamed_files():
+    """The test support that makes every writer use a named temporary."""
+    library = os.environ.get("BREVANE_REFUSE_UNNAMED_FILES", "")
+    if not os.path.exists(library):
+        if os.environ.get("CI"):
+            pytest.fail("BREVANE_REFUSE_UNNAMED_FILES names no library")
+        pytest.skip("BREVANE_REFUSE_UNNAMED_FILES names no library (run it through ctest)")
+    return library
+
+
+def test_ctrl_c_under_the_applications_handler_keeps_the_save(folder):
+    """A named temporary's clean-up runs only when the signal would end the
+    process: with a handler of the application's own, the save goes on to
+    its end and the handler is called."""
+    script = """
+import glob, os, signal, threading
+import brevane
+from conftest import demo
+caught = []
+signal.signal(signal.SIGINT, lambda number, frame: caught.append(number))
+struck = []
+def strike():
+    while not glob.glob(".brevane-*.tmp"):
+        pass
+    os.kill(os.getpid(), signal.SIGINT)
+    struck.append(True)
+threading.Thread(target=strike, daemon=True).start()
+brevane.save([demo()] * 300000)
+while not struck:
+    pass
+print(len(caught), len(brevane.load()), glob.glob(".brevane-*.tmp"))
+"""
+    environment = dict(os.environ, LD_PRELOAD=refusal_of_unnamed_files(),
+                       PYTHONPATH=os.pathsep.join([os.path.dirname(__file__),
+                                                   os.environ.get("PYTHONPATH", "")]))
+    done = subprocess.run([sys.executable, "-c", script], cwd=folder, env=environment,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    assert done.returncode == 0, done.stderr.decode()
+    assert done.stdout.decode() == "1 300000 []\n"
+
+
+def test_names_that_are_not_utf8_round_trip(folder):
+    run("new", b"caf\xe9", cwd=folder)
+    run("new", b"zero\xff", cwd=folder)
+    cafe, zero = brevane.load()
+    assert cafe.name == "caf\udce9"
+    assert repr(cafe).startswith("brevane.Object('caf\\udce9', r1=")
+    with pytest.raises(ValueError, match=r"cannot search 'zero\\udcff': R1 and L2 must hold no 0"):
+        zero.search()
+    copy = brevane.Object(cafe.name + " 2", cafe.r1, cafe.r2, cafe.l1, cafe.l2)
+    brevane.save([cafe, zero, copy])
+    assert run("list", cwd=folder) == b"caf\xe9\nzero\xff\ncaf\xe9 2\n"
