@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
+
 #include "TestSupport.h"
 #include "platform/FolderLock.h"
 
@@ -41,6 +44,32 @@ TEST(FolderLockTest, TheLockGoesWithItsHolderThoughAChildKeepsACopy) {
   close(gate[1]);
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, 0), child);
+}
+
+// A wait that `stopped` may end ends when it answers true, with ECANCELED
+// and the lock not taken; until then it still takes a lock that comes free.
+TEST(FolderLockTest, AWaitEndsWhenItIsStopped) {
+  ScratchDirectory dir;
+  for (bool freed : {false, true}) {
+    SCOPED_TRACE(freed ? "the holder lets go first" : "stopped first");
+    std::optional<FolderLock> holder;
+    holder.emplace();
+    ASSERT_TRUE(holder->acquire("state.csv").ok());
+    int asked = 0;
+    LockWaitNotice notice;
+    notice.stopped = [&] {
+      // The third question: let go, or stop the wait.
+      if (++asked == 3 && freed) holder.reset();
+      return asked >= 3 && !freed;
+    };
+    FolderLock waiter;
+    const Status waited = waiter.acquire("state.csv", notice);
+    EXPECT_EQ(waited.ok(), freed);
+    if (!freed) {
+      EXPECT_EQ(waited.error(), ECANCELED);
+    }
+    EXPECT_EQ(asked, 3);
+  }
 }
 
 // A saved state reached through a link is locked in the folder of the file
