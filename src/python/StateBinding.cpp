@@ -6,7 +6,6 @@
 #include <pybind11/stl.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +62,8 @@ a saved state's place).
 // as the command line words it (at a terminal after a second, elsewhere at
 // once), and Ctrl-C ends the wait: Python's signal handlers run every few
 // milliseconds meanwhile, and the exception one raises (KeyboardInterrupt)
-// is kept in `raised` for the caller to raise once the wait is over.
-LockWaitNotice pythonWaitNotice(std::optional<py::error_already_set>* raised) {
+// stays pending on this thread for the caller to raise once the wait is over.
+LockWaitNotice pythonWaitNotice() {
   LockWaitNotice notice;
   notice.after = std::chrono::milliseconds(isTerminal(2) ? 1000 : 0);
   notice.say = [](const std::string& folder) {
@@ -77,11 +76,9 @@ LockWaitNotice pythonWaitNotice(std::optional<py::error_already_set>* raised) {
       // No stream to write to (closed, or None): the wait goes on unsaid.
     }
   };
-  notice.stopped = [raised] {
+  notice.stopped = [] {
     py::gil_scoped_acquire held;
-    if (PyErr_CheckSignals() == 0) return false;
-    raised->emplace();
-    return true;
+    return PyErr_CheckSignals() != 0;
   };
   return notice;
 }
@@ -94,16 +91,15 @@ void bindState(py::module_& module) {
       [](const std::string& path) {
         Controler registry;
         Status loaded;
-        std::optional<py::error_already_set> interrupted;
         {
           // Another program may hold the lock for long: Python's other
           // threads run meanwhile.
           py::gil_scoped_release released;
           Session session(registry, path);
-          session.sayWhileWaiting(pythonWaitNotice(&interrupted));
+          session.sayWhileWaiting(pythonWaitNotice());
           loaded = session.load();
         }
-        if (interrupted) throw *interrupted;
+        if (PyErr_Occurred() != nullptr) raisePending();
         if (!loaded.ok()) raiseFileError("cannot load", path, loaded);
         std::vector<AppData> objects;
         objects.reserve(static_cast<size_t>(registry.getCount()));
@@ -126,16 +122,15 @@ void bindState(py::module_& module) {
           storage.push_back(item.cast<const AppData&>());
         }
         Status saved;
-        std::optional<py::error_already_set> interrupted;
         {
           py::gil_scoped_release released;
           Controler registry;
           registry.replaceContents(std::move(storage));
           Session session(registry, path);
-          session.sayWhileWaiting(pythonWaitNotice(&interrupted));
+          session.sayWhileWaiting(pythonWaitNotice());
           saved = session.save();
         }
-        if (interrupted) throw *interrupted;
+        if (PyErr_Occurred() != nullptr) raisePending();
         if (!saved.ok()) raiseFileError("could not save", path, saved);
       },
       py::arg("objects"), py::arg("path") = std::string(kSavedStateFileName), kSaveDoc);

@@ -129,6 +129,9 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
       {"nearest away --range l1 --into demo", 1,
        "brevane: an object named demo exists in BrevaneSystemSavedState.csv\n"},
       {"nearest demo --by 3", 2, "brevane: unknown option '--by'" + hint},
+      {"nearest --range l1 --into copy", 2, "brevane: nearest needs the name of an object" + hint},
+      {"nearest Away --range l1 --into copy", 1,
+       "brevane: no object named Away in BrevaneSystemSavedState.csv; did you mean away?\n"},
       // An output that cannot be written is found before the copy is saved.
       {"nearest away --range l1 --into balanced -o nodir/out.txt", 1,
        "brevane: could not write output file nodir/out.txt: No such file or directory\n"},

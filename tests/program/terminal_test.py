@@ -359,7 +359,8 @@ def lock_waits(program, workdir):
     folder = os.open(workdir, os.O_RDONLY)
     fcntl.flock(folder, fcntl.LOCK_EX)
     term.send(b"s\r")
-    term.expect(b", locked by another brevane\r\n")
+    term.expect(b"note: waiting for " + os.path.realpath(workdir).encode()
+                + b", locked by another brevane\r\n")
     # The holder adds an object and lets go: the save must not undo it.
     with open(state, "wb") as saved:
         saved.write(other)

@@ -162,7 +162,9 @@ def test_a_lock_wait_says_why_and_ctrl_c_ends_it(folder, call):
     child = None
     try:
         child = subprocess.Popen(
-            [sys.executable, "-c", f"import brevane\n{call}\nprint('returned')"], cwd=folder,
+            [sys.executable, "-c", "import brevane\ntry:\n    " + call + "\n"
+             "except KeyboardInterrupt as stop:\n    print(repr(stop), stop.__context__)\n"],
+            cwd=folder,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         # The word comes at once off a terminal, while the lock is held.
         ready, _, _ = select.select([child.stderr], [], [], 10)
@@ -176,9 +178,7 @@ def test_a_lock_wait_says_why_and_ctrl_c_ends_it(folder, call):
             child.kill()
             child.wait()
         os.close(held)
-    assert out == b""
-    assert err.decode().rstrip().endswith("KeyboardInterrupt"), err.decode()
-    assert child.returncode != 0
+    assert (out, err, child.returncode) == (b"KeyboardInterrupt() None\n", b"", 0)
     assert open(STATE, "rb").read() == before
 
 
