@@ -3,8 +3,11 @@
 // writers aimed at a saved state, locks through links, waits, signals that
 // end a write, outputs that are pipes, endless answers and raw escapes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -170,6 +173,54 @@ TEST(ReliabilityTest, AnEditWaitingForTheLockSaysWhy) {
   EXPECT_EQ(said, "brevane: waiting for " + fs::current_path().string() +
                       ", locked by another brevane\n");
   EXPECT_EQ(readFile("waited.status"), "0\n");
+  EXPECT_EQ(runProgram("list", "").out, "demo\nwaited\n");
+}
+
+// Everything the terminal `master` shows within `ms` milliseconds.
+std::string shownWithin(int master, int ms) {
+  std::string shown;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 10) <= 0) continue;
+    char bytes[256];
+    const ssize_t got = read(master, bytes, sizeof bytes);
+    if (got <= 0) break;
+    shown.append(bytes, static_cast<size_t>(got));
+  }
+  return shown;
+}
+
+// With its standard error at a terminal (a person watching), a short wait
+// for the lock passes without a word; the word comes after a second.
+TEST(ReliabilityTest, AtATerminalAnEditSaysWhyItWaitsAfterASecond) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedDemo());
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  std::optional<FolderLock> held;
+  held.emplace();
+  ASSERT_TRUE(held->acquire(kFile).ok());
+  const pid_t child = fork();
+  if (child == 0) {
+    const int err = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(out, 1);
+    dup2(err, 2);
+    execl(BREVANE_BINARY, BREVANE_BINARY, "new", "waited", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  EXPECT_EQ(shownWithin(master, 600), "") << "said before a second had passed";
+  EXPECT_EQ(shownWithin(master, 2000), "brevane: waiting for " + fs::current_path().string() +
+                                           ", locked by another brevane\r\n");
+  held.reset();
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(runProgram("list", "").out, "demo\nwaited\n");
 }
 
