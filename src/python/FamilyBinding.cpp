@@ -62,7 +62,7 @@ void bindFamily(py::module_& module) {
         }
         py::list answers;
         for (size_t n = 0; n < members.size(); ++n) {
-          const py::object name = py::cast(members[n].getName());
+          const py::object name = textOf(members[n].getName());
           if (!refusals[n].empty()) {
             answers.append(comparedType(name, differs[n], py::none(), py::none(),
                                         "not searched: " + refusals[n], py::none()));

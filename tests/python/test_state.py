@@ -231,6 +231,7 @@ def test_names_that_are_not_utf8_round_trip(folder):
     assert repr(cafe).startswith("brevane.Object('caf\\udce9', r1=")
     with pytest.raises(ValueError, match=r"cannot search 'zero\\udcff': R1 and L2 must hold no 0"):
         zero.search()
+    assert [row.name for row in brevane.compare([cafe, zero])] == ["caf\udce9", "zero\udcff"]
     copy = brevane.Object(cafe.name + " 2", cafe.r1, cafe.r2, cafe.l1, cafe.l2)
     brevane.save([cafe, zero, copy])
     assert run("list", cwd=folder) == b"caf\xe9\nzero\xff\ncaf\xe9 2\n"
