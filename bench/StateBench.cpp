@@ -60,12 +60,31 @@ struct Figures {
   double of(const std::string& name) const { return median(ms.at(name)); }
 };
 
+// A name as engineers name their alternatives: a few words and the
+// object's number, 10 to 40 bytes, most of them past a string's own room.
+std::string alternativeName(std::mt19937& random, int n) {
+  static const char* const kWords[] = {"shore", "cell",  "north", "south",     "groyne", "pier",
+                                       "wide",  "alt",   "beach", "nourished", "east",   "west",
+                                       "long",  "short", "dune",  "revetment", "inlet",  "spit"};
+  const std::string number = std::to_string(n);
+  const size_t length = std::uniform_int_distribution<size_t>(10, 40)(random);
+  std::uniform_int_distribution<size_t> pick(0, std::size(kWords) - 1);
+  std::string name;
+  while (name.size() + number.size() < length) {
+    const std::string_view word = kWords[pick(random)];
+    if (name.size() + word.size() + 1 + number.size() > 40) break;
+    name += word;
+    name += ' ';
+  }
+  return name + number;
+}
+
 // One object of a saved state whose records differ, as people's do: names
 // of a few words, every value its own (some negative, some at the 32-bit
 // ends), volumes and direction varied; no 0 in R1 or L2, so it can be searched.
 AppData differentObject(std::mt19937& random, int n) {
   brevane::ObjectValues values;
-  values.name = "site " + std::to_string(n) + " " + brevane::testing::randomName(random);
+  values.name = alternativeName(random, n);
   for (const brevane::RangeInfo& range : brevane::kRanges) {
     for (int32_t& value : values.range(range.id)) {
       value = brevane::testing::randomValue(random);
@@ -179,9 +198,11 @@ void measureSavedState(int objects, bool recordsDiffer) {
                 figures.of(command), figures.of(command) / cat, figures.peakMiB[command]);
   }
   if (recordsDiffer) {
+    // A small file's load is mostly the process's start, which cat shares less of.
     std::printf(
-        "  (targets: ld at most 4 times cat, memory at most 1.5 times the file; list, show and "
-        "search at most 2.5 times cat, under 16 MiB; s at most 2.5 times cp)\n");
+        "  (targets: ld at most %d times cat, memory at most 1.5 times the file; list, show and "
+        "search at most 2.5 times cat, under 16 MiB; s at most 2.5 times cp)\n",
+        objects >= 200000 ? 3 : 4);
   } else {
     std::printf(
         "  (targets: each ratio at most 3; memory at most 3 times the file for ld, under "
@@ -323,7 +344,8 @@ void measureCsv() {
 
 }  // namespace
 
-// `brevane list` of a million objects against `cat` of its file. Their
+// `brevane list` of a million objects named as people name them ("shore
+// cell 123456", past a string's own room) against `cat` of its file. Their
 // records differ but hold small values: a million records of the others'
 // size would pass the saved state's limit of 256 MiB, which no saved state
 // the program writes passes.
@@ -332,7 +354,7 @@ void measureListAtAMillion() {
     std::vector<AppData> registry;
     registry.reserve(1000000);
     for (int n = 0; n < 1000000; ++n) {
-      std::string name = "site ";
+      std::string name = "shore cell ";
       name += std::to_string(n);
       AppData object(name);
       object.setData(brevane::kR1, 1 + n % 9, 99, 1 + n % 7);
@@ -354,7 +376,7 @@ void measureListAtAMillion() {
   }
   std::printf(
       "brevane list of 1,000,000 objects (a saved state of %.0f MB) %.1f ms against cat %.1f ms, "
-      "ratio %.2f (target at most 2.5; medians of 11 in alternation)\n",
+      "ratio %.2f (target at most 2; medians of 11 in alternation)\n",
       megabytes, median(list), median(cat), median(list) / median(cat));
   // The names read on the load's threads, against the scanner alone.
   std::vector<double> on, off;
@@ -362,7 +384,7 @@ void measureListAtAMillion() {
     for (const unsigned threads : {0u, 1u}) {
       brevane::RecordReading how;
       how.threads = threads;
-      std::vector<std::string> names;
+      brevane::SavedNames names;
       const auto start = std::chrono::steady_clock::now();
       if (!brevane::readSavedStateNames(kState, &names, how).ok()) std::exit(1);
       (threads == 0 ? on : off)

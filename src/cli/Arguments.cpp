@@ -277,7 +277,7 @@ std::optional<Family> familyOf(const Arguments& parsed, std::ostream& err, int* 
 }
 
 bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bool escaped) {
-  std::vector<std::string> names;
+  SavedNames names;
   const Status read = readSavedStateNames(file, &names);
   // No saved state yet holds no names: the list is empty.
   if (read.error() == ENOENT) {
@@ -289,8 +289,12 @@ bool listNames(const std::string& file, std::ostream& out, std::ostream& err, bo
   constexpr size_t kBlock = size_t{1} << 20;
   std::string block;
   block.reserve(kBlock + 256);
-  for (const std::string& name : names) {
-    block += escaped ? visibleText(name) : name;
+  for (size_t n = 0; n < names.size(); ++n) {
+    if (escaped) {
+      block += visibleText(names[n]);
+    } else {
+      block += names[n];
+    }
     block += '\n';
     if (block.size() >= kBlock) {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));

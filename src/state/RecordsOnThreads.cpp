@@ -120,7 +120,7 @@ size_t firstRecordAfter(size_t lineFeeds) {
 // Reads the records of `stretch` into `sink`; false when the file ended
 // before them or could not be read.
 bool readStretch(const FileReader& reader, const RecordSink& sink, const RecordReading& how,
-                 ShareBuffer* buffer, const Stretch& stretch) {
+                 unsigned thread, ShareBuffer* buffer, const Stretch& stretch) {
   if (stretch.first == stretch.last) return true;
   FileText text(reader, stretch.from, how.blockSize, buffer);
   // Over the line feeds before the first record's start.
@@ -144,7 +144,7 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, const RecordR
       previousBody = {};
       continue;
     }
-    sink.fill(sink.context, record, values);
+    sink.fill(sink.context, record, thread, values);
     text.use(next);
     ++record;
   }
@@ -239,9 +239,9 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
         std::min(firstRecordAfter(stretch.lineFeedsBefore + stretch.lineFeeds), declared);
   }
 
-  sink.resize(sink.context, declared);
+  sink.resize(sink.context, declared, threads);
   crew.run(pieces, [&](size_t n, unsigned thread) {
-    stretches[n].read = readStretch(reader, sink, how, &buffers[thread], stretches[n]);
+    stretches[n].read = readStretch(reader, sink, how, thread, &buffers[thread], stretches[n]);
   });
   for (const Stretch& stretch : stretches) {
     if (!stretch.read) return false;

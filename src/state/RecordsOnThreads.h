@@ -37,11 +37,13 @@ struct RecordSink {
   ReservedMemory (*reserve)(void* context, size_t records);
   /// Appends a record of these values.
   void (*append)(void* context, const ObjectValues& values);
-  /// Makes `records` records, to be filled, after those appended.
-  void (*resize)(void* context, size_t records);
+  /// Makes `records` records, to be filled, after those appended, by
+  /// `threads` threads.
+  void (*resize)(void* context, size_t records, unsigned threads);
   /// Fills the record at `index`; called from several threads at once for
-  /// different records, while nothing is made.
-  void (*fill)(void* context, size_t index, const ObjectValues& values);
+  /// different records, while nothing is made. `thread`, below the count
+  /// resize was told, numbers the thread, for memory a thread keeps apart.
+  void (*fill)(void* context, size_t index, unsigned thread, const ObjectValues& values);
   /// Drops every record.
   void (*clear)(void* context);
 };

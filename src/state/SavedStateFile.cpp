@@ -77,25 +77,24 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
   return scanRecords(reader, sink, how);
 }
 
-Status readSavedStateNames(const std::string& path, std::vector<std::string>* names,
-                           RecordReading how) {
+Status readSavedStateNames(const std::string& path, SavedNames* names, RecordReading how) {
   names->clear();
-  using Names = std::vector<std::string>;
   const RecordSink sink{
       names,
       [](void* context, size_t records) {
-        Names& all = *static_cast<Names*>(context);
-        all.reserve(records);
-        return ReservedMemory{all.data(), all.capacity() * sizeof(std::string)};
+        const std::span<std::byte> places = static_cast<SavedNames*>(context)->reserve(records);
+        return ReservedMemory{places.data(), places.size()};
       },
       [](void* context, const ObjectValues& values) {
-        static_cast<Names*>(context)->push_back(values.name);
+        static_cast<SavedNames*>(context)->push_back(values.name);
       },
-      [](void* context, size_t records) { static_cast<Names*>(context)->resize(records); },
-      [](void* context, size_t index, const ObjectValues& values) {
-        (*static_cast<Names*>(context))[index] = values.name;
+      [](void* context, size_t records, unsigned threads) {
+        static_cast<SavedNames*>(context)->resize(records, threads);
       },
-      [](void* context) { static_cast<Names*>(context)->clear(); }};
+      [](void* context, size_t index, unsigned thread, const ObjectValues& values) {
+        static_cast<SavedNames*>(context)->place(index, thread, values.name);
+      },
+      [](void* context) { static_cast<SavedNames*>(context)->clear(); }};
   how.namesOnly = true;
   Status status = readSavedStateRecords(path, sink, how);
   if (!status.ok()) names->clear();

@@ -15,6 +15,7 @@
 #include "platform/Status.h"
 #include "state/RecordRuns.h"
 #include "state/RecordsOnThreads.h"
+#include "state/SavedNames.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"
 
@@ -38,8 +39,7 @@ Status readSavedStateRecords(const std::string& path, const RecordSink& sink,
 /// The names of every record of the saved-state file at `path`, in order,
 /// read as readSavedStateRecords reads the records and with its failures,
 /// none of their values read: all or nothing.
-Status readSavedStateNames(const std::string& path, std::vector<std::string>* names,
-                           RecordReading how = {});
+Status readSavedStateNames(const std::string& path, SavedNames* names, RecordReading how = {});
 
 /// The sink that makes the records `Object`s at the end of `objects`.
 template <typename Object, typename Allocator>
@@ -54,8 +54,10 @@ RecordSink recordSinkOf(std::vector<Object, Allocator>* objects) {
           [](void* context, const ObjectValues& values) {
             static_cast<Objects*>(context)->emplace_back(values);
           },
-          [](void* context, size_t records) { static_cast<Objects*>(context)->resize(records); },
-          [](void* context, size_t index, const ObjectValues& values) {
+          [](void* context, size_t records, unsigned) {
+            static_cast<Objects*>(context)->resize(records);
+          },
+          [](void* context, size_t index, unsigned, const ObjectValues& values) {
             // Made where it stays: the values are copied once.
             Object& slot = (*static_cast<Objects*>(context))[index];
             std::destroy_at(&slot);

@@ -95,8 +95,10 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
       EXPECT_TRUE(read == expected) << where;
       std::vector<std::string> expectedNames, names;
       for (const AppData& object : expected) expectedNames.push_back(object.getName());
-      const Status namesRead = readSavedStateNames("state.csv", &names, how);
+      SavedNames saved;
+      const Status namesRead = readSavedStateNames("state.csv", &saved, how);
       EXPECT_EQ(namesRead.reason(), plain.reason()) << where;
+      for (size_t n = 0; n < saved.size(); ++n) names.emplace_back(saved[n]);
       EXPECT_EQ(names, expectedNames) << where;
       if (how.threads < 2) continue;
       // The threads alone: they take every whole file, and only those.
