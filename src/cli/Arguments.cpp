@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <ostream>
 
@@ -11,6 +12,7 @@
 #include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
 #include "registry/Session.h"
+#include "state/Crew.h"
 #include "state/SavedStateFile.h"
 
 namespace brevane::cli {
@@ -54,7 +56,8 @@ std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
       {'n', {"--name-column"}}, {'e', {"--direction", "--r1", "--r2", "--l1", "--l2", "--volumes"}},
       {'r', {"--range"}},       {'k', {"--steps"}},
       {'b', {"--by"}},          {'i', {"--into"}},
-      {'d', {"--details"}},     {'v', {"--verbose"}}};
+      {'d', {"--details"}},     {'v', {"--verbose"}},
+      {'j', {"--jobs"}}};
   std::vector<std::string_view> taken = {"--help"};
   for (const auto& options : byLetter) {
     if (allowed.find(options.letter) == std::string_view::npos) continue;
@@ -62,6 +65,19 @@ std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
   }
   const std::string meant = nearestCandidate(arg, taken, 2);
   return meant.empty() ? "" : "; did you mean '" + meant + "'?";
+}
+
+// The most threads --jobs takes: more than any machine it runs on has.
+constexpr unsigned kMostJobs = 1024;
+
+// The thread count that `text` gives --jobs: a whole number from 1 to
+// kMostJobs; nullopt for anything else.
+std::optional<unsigned> jobsOf(std::string_view text) {
+  unsigned jobs = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+  if (error != std::errc() || stop != end || jobs < 1 || jobs > kMostJobs) return std::nullopt;
+  return jobs;
 }
 
 }  // namespace
@@ -101,6 +117,19 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       // An empty output name is no name: every command then writes where it
       // writes without -o (search, as the console does, to app.csv).
       if (arg == "-o" && parsed.output->empty()) parsed.output.reset();
+    } else if ((arg == "-j" || arg == "--jobs") && allowed.find('j') != std::string_view::npos) {
+      if (!attached && n + 1 == args.size()) {
+        usageError(err, "option '" + std::string(arg) + "' needs a value");
+        return std::nullopt;
+      }
+      const std::string_view given = attached ? *attached : args[++n];
+      const std::optional<unsigned> jobs = jobsOf(given);
+      if (!jobs) {
+        usageError(err, std::string(arg) + " takes a whole number from 1 to " +
+                            std::to_string(kMostJobs) + ", not '" + visibleText(given) + "'");
+        return std::nullopt;
+      }
+      parsed.jobs = *jobs;
     } else if (attached &&
                !(allowed.find('e') != std::string_view::npos &&
                  (arg == "--direction" || rangeForOption(arg) || arg == "--volumes")) &&
@@ -139,6 +168,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args, std::stri
       parsed.words.emplace_back(arg);
     }
   }
+  if (parsed.jobs != 0) setCrewThreads(parsed.jobs);
   return parsed;
 }
 

@@ -34,6 +34,7 @@ struct Arguments {
   std::optional<std::string> by;                // --by
   std::optional<std::string> into;              // --into
   std::optional<std::string> details;           // --details
+  unsigned jobs = 0;                            // -j, --jobs; 0 when not given
   /// The editing options (--direction, --r1, --r2, --l1, --l2, --volumes)
   /// with their values as given, in order.
   std::vector<std::pair<std::string, std::string>> edits;
@@ -47,10 +48,12 @@ int usageError(std::ostream& err, const std::string& message);
 /// -o, 'c' for --csv, 'a' for --all, 'n' for --name-column, 'v' for
 /// --verbose, 'e' for the
 /// editing options, 'r' for --range, 'k' for --steps, 'b' for --by, 'i' for
-/// --into, 'd' for --details; the options with a value also take it after
-/// "=") and at most
-/// `maxWords` other words; "--" ends the options. Nullopt, with the usage
-/// error written, when they are not right.
+/// --into, 'd' for --details, 'j' for -j and --jobs; the long options with
+/// a value also take it after "=") and at most `maxWords` other words; "--"
+/// ends the options. Nullopt, with the usage error written, when they are
+/// not right. A --jobs N sets the most threads of every crew of the
+/// command's process (setCrewThreads).
+
 std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view allowed,
                                size_t maxWords, std::ostream& err);
 

@@ -11,7 +11,6 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -33,6 +32,7 @@
 #include "search/CsvConversion.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
+#include "state/Crew.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
@@ -50,7 +50,7 @@ class NullBuffer : public std::streambuf {
 
 int runListCommandLine(std::span<const std::string_view> args, std::ostream& out,
                        std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "s", 0, err);
+  const std::optional<Arguments> parsed = parse(args, "sj", 0, err);
   if (!parsed) return kUsageError;
   // A person at a terminal reads the names; a program reading the list gets
   // the stored bytes, to hand back as they are.
@@ -60,12 +60,12 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
   return out ? 0 : kFailed;
 }
 
-// Each member's comparison row, made on every core: each member is its own,
+// Each member's comparison row, made on the crew's threads: each member is its own,
 // so the rows are in the members' order whatever thread made which.
 std::vector<ComparisonRow> rowsOf(const Family& family, ComparisonRequest request) {
   std::vector<bool> searched;
   for (const std::string& refusal : family.refusals) searched.push_back(refusal.empty());
-  request.threads = std::thread::hardware_concurrency();
+  request.threads = crewThreads();
   return comparisonRows(family.members, searched, request);
 }
 
@@ -109,13 +109,13 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
     prefixes.push_back(csvField(family->members[n].getName()) + ",");
     skipped.push_back(!family->refusals[n].empty());
   }
-  // On every core, each member's rows in its place. The progress line is
+  // On the crew's threads, each member's rows in its place. The progress line is
   // left out where the rows themselves go to the same terminal.
   const bool toTerminal = parsed.output.value_or("-") == "-" && isTerminal(1);
   FamilyProgress progress(err, family->members.size(), isTerminal(2) && !toTerminal);
-  const std::vector<search::SearchSummary> summaries = writeFamilyRows(
-      output.file(), family->members, prefixes, skipped, std::thread::hardware_concurrency(),
-      [&progress](size_t written) { progress.moved(written); });
+  const std::vector<search::SearchSummary> summaries =
+      writeFamilyRows(output.file(), family->members, prefixes, skipped, crewThreads(),
+                      [&progress](size_t written) { progress.moved(written); });
   progress.done();
   if (!output.close(err)) return kFailed;
   sayFamilyDone(*family, summaries, parsed.verbose, visibleText(output.where()), err);
@@ -124,7 +124,7 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
 }
 
 int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socanv", SIZE_MAX, err);
+  const std::optional<Arguments> parsed = parse(args, "socanvj", SIZE_MAX, err);
   if (!parsed) return kUsageError;
   if (parsed->all || parsed->words.size() > 1 || parsed->nameColumn) {
     return runFamilySearch(*parsed, err);
@@ -228,7 +228,7 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
 }  // namespace
 
 int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soca", SIZE_MAX, err);
+  const std::optional<Arguments> parsed = parse(args, "socaj", SIZE_MAX, err);
   if (!parsed) return kUsageError;
   if (!parsed->all && parsed->words.empty()) {
     return usageError(err, "compare needs the names of objects, or --all");
@@ -256,7 +256,7 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
 }
 
 int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soadv", SIZE_MAX, err);
+  const std::optional<Arguments> parsed = parse(args, "soadvj", SIZE_MAX, err);
   if (!parsed) return kUsageError;
   if (parsed->all || parsed->words.size() > 1) return runFamilyReport(*parsed, err);
   int status = 0;

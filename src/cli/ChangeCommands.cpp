@@ -168,7 +168,7 @@ int saveNearerCopy(const Arguments& parsed, RangeId range, std::ostream& err) {
 }  // namespace
 
 int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socri", 1, err);
+  const std::optional<Arguments> parsed = parse(args, "socrij", 1, err);
   if (!parsed) return kUsageError;
   const std::optional<std::vector<RangeId>> ranges = rangesOf(*parsed, err);
   if (!ranges) return kUsageError;

@@ -1,5 +1,6 @@
 #include "cli/CommandHelp.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brevane::cli {
@@ -16,6 +17,13 @@ struct Help {
 
 constexpr std::string_view kFileOption =
     "  -s FILE         the saved-state file (BrevaneSystemSavedState.csv)\n";
+
+constexpr std::string_view kJobsOption =
+    "  -j, --jobs N    at most N threads (as many as the CPUs the program may use)\n";
+// The commands whose loads, saves or searches of many objects run on
+// several threads, and so take -j.
+constexpr std::array<std::string_view, 10> kCrewCommands = {
+    "list", "search", "report", "compare", "nearest", "new", "set", "copy", "rename", "rm"};
 
 constexpr std::array<Help, 15> kHelp = {{
     {"list", "brevane list [-s FILE]",
@@ -122,11 +130,11 @@ constexpr auto kCommandWords = [] {
   return words;
 }();
 
-constexpr std::array<std::string_view, 20> kOptionWords = {
-    "-s",          "-o",        "--csv",   "--all", "--name-column",
-    "--direction", "--r1",      "--r2",    "--l1",  "--l2",
-    "--volumes",   "--range",   "--steps", "--by",  "--into",
-    "--help",      "--version", "-h",      "--",    "--verbose"};
+constexpr std::array<std::string_view, 22> kOptionWords = {
+    "-s",      "-o",        "--csv",  "--all",  "--name-column", "--direction",
+    "--r1",    "--r2",      "--l1",   "--l2",   "--volumes",     "--range",
+    "--steps", "--by",      "--into", "--help", "--version",     "-h",
+    "--",      "--verbose", "--jobs", "-j"};
 
 }  // namespace
 
@@ -136,8 +144,10 @@ std::optional<std::string> commandHelp(std::string_view command) {
     std::string text = "Usage: " + std::string(help.usage) + "\n\n" + std::string(help.what);
     const bool readsTheFile = help.word != "csv" && help.word != "help";
     if (!help.options.empty() || readsTheFile) {
+      const bool usesCrew = std::ranges::find(kCrewCommands, help.word) != kCrewCommands.end();
       text += "\nOptions:\n" + std::string(help.options) +
-              (readsTheFile ? std::string(kFileOption) : std::string());
+              (readsTheFile ? std::string(kFileOption) : std::string()) +
+              (usesCrew ? std::string(kJobsOption) : std::string());
     }
     return text + "\nExample:\n  " + std::string(help.example) + "\n";
   }

@@ -99,6 +99,9 @@ std::string usageText() {
          file +
          ")\n"
          "  -o OUT         the file to write; \"-\" for standard output\n"
+         "  -j, --jobs N   at most N threads for list, search, report, compare,\n"
+         "                 nearest and the commands that change the file (as many\n"
+         "                 as the CPUs the program may use unless given)\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this text and exit\n"

@@ -191,7 +191,7 @@ const EditCommand* editCommandNamed(std::string_view word) {
 std::optional<Request> requestOf(const EditCommand& command, std::span<const std::string_view> args,
                                  std::string* file, std::ostream& err) {
   const std::optional<Arguments> parsed =
-      parse(args, command.takesEdits ? "se" : "s", command.names, err);
+      parse(args, command.takesEdits ? "sej" : "sj", command.names, err);
   if (!parsed) return std::nullopt;
   if (parsed->words.size() < command.names) {
     usageError(err, std::string(command.word) + (command.names == 2

@@ -1,11 +1,17 @@
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <memory>
+#include <thread>
 
 #include "platform/System.h"
 
@@ -44,6 +50,24 @@ void adviseHugePages(void* begin, size_t bytes) {
   (void)begin;
   (void)bytes;
 #endif
+}
+
+unsigned usableProcessors() {
+#ifdef __linux__
+  // A mask of the machine's possible CPUs, grown while the kernel says it is
+  // too small (machines of more than 1,024 CPUs).
+  for (int cpus = CPU_SETSIZE; cpus <= (1 << 20); cpus *= 2) {
+    const size_t bytes = CPU_ALLOC_SIZE(cpus);
+    const std::unique_ptr<cpu_set_t, void (*)(cpu_set_t*)> mask(
+        CPU_ALLOC(cpus), [](cpu_set_t* set) { CPU_FREE(set); });
+    if (!mask) break;
+    if (sched_getaffinity(0, bytes, mask.get()) == 0) {
+      return std::max(1, CPU_COUNT_S(bytes, mask.get()));
+    }
+    if (errno != EINVAL) break;
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void makePrivateFolder(const std::string& path) {

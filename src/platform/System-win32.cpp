@@ -83,6 +83,19 @@ void adviseHugePages(void* begin, size_t bytes) {
   (void)bytes;
 }
 
+unsigned usableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return std::max<unsigned>(1, info.dwNumberOfProcessors);
+}
+
 void makePrivateFolder(const std::string& path) {
   // Under the user's own profile a new folder is the user's alone.
   CreateDirectoryW(widened(path).c_str(), nullptr);

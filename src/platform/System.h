@@ -44,6 +44,11 @@ bool removeFile(const std::string& path);
 /// Advice only: where the system has none, the memory works as before.
 void adviseHugePages(void* begin, size_t bytes);
 
+/// How many processors this process may run on: the CPUs of its affinity
+/// mask (which `taskset` and a container's CPU set narrow), not the
+/// machine's count; at least 1.
+unsigned usableProcessors();
+
 /// Makes the folder `path`, private to the user, unless it exists.
 void makePrivateFolder(const std::string& path);
 

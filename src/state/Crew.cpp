@@ -1,8 +1,24 @@
 #include "state/Crew.h"
 
+#include <atomic>
 #include <system_error>
 
+#include "platform/System.h"
+
 namespace brevane {
+
+namespace {
+std::atomic<unsigned> chosenThreads{0};
+}  // namespace
+
+unsigned crewThreads() {
+  const unsigned chosen = chosenThreads.load(std::memory_order_relaxed);
+  return chosen != 0 ? chosen : usableProcessors();
+}
+
+void setCrewThreads(unsigned threads) {
+  chosenThreads.store(threads, std::memory_order_relaxed);
+}
 
 Crew::Crew(unsigned threads) : threads_(threads) {}
 

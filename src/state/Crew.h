@@ -23,6 +23,14 @@
 
 namespace brevane {
 
+/// The threads a crew takes where its caller names no count: what
+/// setCrewThreads set, else as many as the processors this process may run
+/// on (usableProcessors).
+unsigned crewThreads();
+/// Sets what crewThreads answers for the rest of the process (a command's
+/// --jobs); 0 gives it back to the processors.
+void setCrewThreads(unsigned threads);
+
 class Crew {
  public:
   /// What a thread does with a piece: `thread` numbers the thread (this one

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "state/Crew.h"
@@ -91,8 +90,7 @@ class RunRing {
 
 unsigned threadsOf(const RecordFormatting& how) {
   if (how.threads != 0) return how.threads;
-  const unsigned processors = std::thread::hardware_concurrency();
-  return std::clamp(processors, 1u, 8u);
+  return std::clamp(crewThreads(), 1u, 8u);
 }
 
 // Whether `source` holds enough to format for the crew's start to pay: as

@@ -39,7 +39,7 @@ struct RecordFormatting {
   /// The fewest records whose values differ from the record before's that
   /// are formatted on several threads; ten that repeat them count as one.
   size_t fewestShared = 4096;
-  /// The most threads; 0 for as many as the processor runs at once, up to 8.
+  /// The most threads; 0 for crewThreads(), up to 8.
   unsigned threads = 0;
 };
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/System.h"
@@ -185,8 +184,7 @@ void reserveRecords(const RecordSink& sink, size_t records, const RecordReading&
 
 unsigned threadsForReading(size_t bytes, const RecordReading& how) {
   if (bytes < how.sharedFrom) return 1;
-  const unsigned most =
-      how.threads != 0 ? how.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const unsigned most = how.threads != 0 ? how.threads : std::clamp(crewThreads(), 1u, 8u);
   return static_cast<unsigned>(
       std::min<size_t>(most, bytes / std::max<size_t>(how.threadBytes, 1)));
 }

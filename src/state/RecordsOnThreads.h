@@ -57,7 +57,7 @@ struct RecordReading {
   size_t sharedFrom = size_t{4} << 20;
   /// The fewest bytes of the file that a thread is started for.
   size_t threadBytes = size_t{1} << 20;
-  /// The most threads; 0 for as many as the processor runs at once, up to 8.
+  /// The most threads; 0 for crewThreads(), up to 8.
   unsigned threads = 0;
   /// Whether the records' memory is asked for in huge pages.
   bool hugePages = true;

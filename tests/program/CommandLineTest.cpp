@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "TestData.h"
 #include "TestSupport.h"
+#include "cli/Arguments.h"
+#include "state/Crew.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {
@@ -123,6 +129,116 @@ TEST(CommandLineTest, HelpNamesTheFilesAndTheManual) {
                            "Without\narguments it starts the console"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
+}
+
+// -j N and --jobs N on the commands that load, save or search many objects
+// on several threads: a count from 1 to 1024, anything else the usage
+// error; the commands that read one object take no -j; and each command's
+// help tells of -j exactly when the command takes it.
+TEST(CommandLineTest, JobsTakesAThreadCount) {
+  ScratchDirectory dir;
+  testing::writeFile(kSavedStateFileName,
+                     formatSavedState(std::vector<AppData>{testing::demoObject()}));
+  const std::string hint = "\nTry 'brevane --help'.\n";
+  const char* const crewCommands[] = {
+      "list",          "search --all --csv", "report --all -o r.html",
+      "compare --all", "nearest demo",       "new pier",
+      "set demo",      "copy demo pier2",    "rename demo demo2",
+      "rm demo"};
+  struct Refused {
+    const char* option;
+    std::string err;
+  };
+  const Refused refused[] = {
+      {"-j 0", "brevane: -j takes a whole number from 1 to 1024, not '0'"},
+      {"-j -1", "brevane: -j takes a whole number from 1 to 1024, not '-1'"},
+      {"-j x", "brevane: -j takes a whole number from 1 to 1024, not 'x'"},
+      {"-j 2x", "brevane: -j takes a whole number from 1 to 1024, not '2x'"},
+      {"-j +2", "brevane: -j takes a whole number from 1 to 1024, not '+2'"},
+      {"--jobs 1025", "brevane: --jobs takes a whole number from 1 to 1024, not '1025'"},
+      {"--jobs=", "brevane: --jobs takes a whole number from 1 to 1024, not ''"},
+      {"--jobs=4294967297",
+       "brevane: --jobs takes a whole number from 1 to 1024, not '4294967297'"},
+      {"-j", "brevane: option '-j' needs a value"},
+  };
+  for (const char* command : crewCommands) {
+    for (const Refused& option : refused) {
+      const std::string line = std::string(command) + " " + option.option;
+      const testing::ProgramRun run = testing::runProgram(line, "");
+      EXPECT_EQ(run.exitStatus, 2) << line;
+      EXPECT_EQ(run.err, option.err + hint) << line;
+      EXPECT_EQ(run.out, "") << line;
+    }
+  }
+  // Accepted at both ends, after "=" and among the other options.
+  const std::string accepted[] = {"list -j 1", "list --jobs=1024",
+                                  "list -j 7 -s " + std::string(kSavedStateFileName)};
+  for (const std::string& line : accepted) {
+    const testing::ProgramRun run = testing::runProgram(line, "");
+    EXPECT_EQ(run.exitStatus, 0) << line;
+    EXPECT_EQ(run.out, "demo\n") << line;
+    EXPECT_EQ(run.err, "") << line;
+  }
+  for (const char* command : {"show demo", "solve demo", "sweep demo", "csv app.csv"}) {
+    const testing::ProgramRun run = testing::runProgram(std::string(command) + " -j 2", "");
+    EXPECT_EQ(run.exitStatus, 2) << command;
+    EXPECT_EQ(run.err, "brevane: unknown option '-j'" + hint) << command;
+  }
+  const char* const everyCommand[] = {"list",  "show",    "search", "report", "solve",
+                                      "sweep", "nearest", "csv",    "new",    "set",
+                                      "copy",  "rename",  "rm",     "help",   "compare"};
+  for (const char* command : everyCommand) {
+    const std::string help = testing::runProgram(std::string(command) + " --help", "").out;
+    const bool tells = help.find("\n  -j, --jobs N    at most N threads") != std::string::npos;
+    // Without a name or a file the command fails, but not at -j.
+    const std::string err = testing::runProgram(std::string(command) + " -j 1", "").err;
+    const bool taken = err.find("'-j'") == std::string::npos;
+    EXPECT_EQ(tells, taken) << command << ": " << err;
+  }
+  // In the command's process: the count is the crew's, for its loads,
+  // saves and searches alike.
+  std::ostringstream err;
+  const std::string_view args[] = {"--jobs", "3"};
+  ASSERT_TRUE(cli::parse(args, "j", 0, err)) << err.str();
+  EXPECT_EQ(crewThreads(), 3u);
+  setCrewThreads(0);
+}
+
+// The threads a command takes change no byte of what it writes: a saved
+// state large enough to be read on several threads, of names past a
+// string's own room, listed, searched, compared and saved at -j 1 and -j 15.
+TEST(CommandLineTest, TheThreadCountChangesNoOutput) {
+  ScratchDirectory dir;
+  std::vector<AppData> objects = testing::randomSearchableObjects(9000, 53);
+  for (size_t n = 0; n < objects.size(); ++n) {
+    objects[n].setName("shore cell " + std::to_string(n) + (n % 7 == 0 ? " wide, \"alt\"" : ""));
+  }
+  const std::string text = formatSavedState(objects);
+  ASSERT_GT(text.size(), size_t{4} << 20);  // read on several threads
+  testing::writeFile(kSavedStateFileName, text);
+  for (const char* command : {"list", "search --all --csv", "compare --all --csv"}) {
+    const testing::ProgramRun one = testing::runProgram(std::string(command) + " -j 1", "");
+    const testing::ProgramRun many = testing::runProgram(std::string(command) + " -j 15", "");
+    EXPECT_EQ(one.exitStatus, 0) << command << ": " << one.err;
+    EXPECT_GT(one.out.size(), objects.size()) << command;
+    EXPECT_EQ(many.exitStatus, one.exitStatus) << command;
+    EXPECT_TRUE(many.out == one.out) << command;
+    EXPECT_EQ(many.err, one.err) << command;
+  }
+  // A save of every object, formatted on one thread and on several.
+  for (const char* jobs : {"1", "15"}) {
+    std::filesystem::copy_file(kSavedStateFileName, std::string("state-") + jobs + ".csv");
+    const testing::ProgramRun run = testing::runProgram(
+        std::string("copy 'shore cell 8' 'shore cell 8 copy' -s state-") + jobs + ".csv -j " + jobs,
+        "");
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+  }
+  AppData copy = objects[8];
+  copy.setName("shore cell 8 copy");
+  objects.push_back(copy);
+  const std::string expected = formatSavedState(objects);
+  EXPECT_TRUE(testing::readFile("state-1.csv") == expected);
+  EXPECT_TRUE(testing::readFile("state-15.csv") == expected);
 }
 
 }  // namespace

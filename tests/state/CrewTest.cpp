@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <atomic>
 #include <cstddef>
 #include <vector>
 
+#include "platform/System.h"
 #include "state/Crew.h"
 
 namespace brevane {
@@ -29,6 +39,76 @@ TEST(CrewTest, RunsEveryPieceOnceAndEndsEachStepWhenAllAreDone) {
       EXPECT_FALSE(strangeThread) << threads << " threads";
     }
   }
+}
+
+// The crew's threads follow the CPUs the process may run on, as `taskset -c
+// 0` narrows them (the machine may have many), until a command's --jobs sets
+// them, and again once it is taken back.
+TEST(CrewTest, TakesAsManyThreadsAsTheProcessMayRunOn) {
+  // What a process held to some CPUs finds: its processors, its crew's
+  // threads by default, with 3 set, and with the setting taken back.
+  struct Found {
+    unsigned processors, threads, set, takenBack;
+  };
+  const auto found = [] {
+    Found found{};
+    found.processors = usableProcessors();
+    found.threads = crewThreads();
+    setCrewThreads(3);
+    found.set = crewThreads();
+    setCrewThreads(0);
+    found.takenBack = crewThreads();
+    return found;
+  };
+#ifdef __linux__
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  }
+  EXPECT_EQ(usableProcessors(), cpus.size());
+  for (const unsigned held : {1u, 2u}) {
+    if (held > cpus.size()) continue;
+    // In a child of its own, as taskset starts a program: the whole process held.
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      cpu_set_t mask;
+      CPU_ZERO(&mask);
+      for (unsigned n = 0; n < held; ++n) CPU_SET(cpus[n], &mask);
+      if (sched_setaffinity(0, sizeof mask, &mask) != 0) _exit(1);
+      const Found inChild = found();
+      _exit(write(answer[1], &inChild, sizeof inChild) == sizeof inChild ? 0 : 1);
+    }
+    close(answer[1]);
+    Found inChild{};
+    EXPECT_EQ(read(answer[0], &inChild, sizeof inChild), static_cast<ssize_t>(sizeof inChild));
+    close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << held;
+    EXPECT_EQ(inChild.processors, held);
+    EXPECT_EQ(inChild.threads, held);
+    EXPECT_EQ(inChild.set, 3u);
+    EXPECT_EQ(inChild.takenBack, held);
+  }
+#elif defined(_WIN32)
+  DWORD_PTR process = 0, system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+  const DWORD_PTR lowest = process & (~process + 1);
+  ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), lowest));
+  const Found held = found();
+  SetProcessAffinityMask(GetCurrentProcess(), process);
+  EXPECT_EQ(held.processors, 1u);
+  EXPECT_EQ(held.threads, 1u);
+  EXPECT_EQ(held.set, 3u);
+  EXPECT_EQ(held.takenBack, 1u);
+#else
+  GTEST_SKIP() << "no affinity mask to narrow here";
+#endif
 }
 
 }  // namespace

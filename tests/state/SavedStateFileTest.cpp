@@ -48,8 +48,17 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
     lastDiffers[n].name = "site " + std::to_string(n);
     lastDiffers[n].volumes.left = static_cast<int32_t>(n % 3);
   }
+  // Names kept in chunks of 64 KiB: many chunks to a thread, a name larger
+  // than a chunk, and names of no byte.
+  std::vector<ObjectValues> longNames = testing::objectsInRuns(400, 5);
+  for (size_t n = 0; n < longNames.size(); ++n) {
+    longNames[n].name = n % 50 == 3 ? ""
+                        : n == 200  ? std::string(70000, 'w') + " wide"
+                                    : std::to_string(n) + std::string(600 + n % 7, 'a');
+  }
   const Case cases[] = {
       {"records that differ, in runs", differ, true},
+      {"names past a chunk of names, and empty ones", formatSavedState(longNames), true},
       {"no trailer", differ.substr(0, differ.size() - 1), true},
       {"the last record without its closing lines", noClosingLines, false},
       {"no line feed at the end", noClosingLines.substr(0, noClosingLines.size() - 1), false},
