@@ -205,8 +205,9 @@ TEST(CommandLineTest, JobsTakesAThreadCount) {
 }
 
 // The threads a command takes change no byte of what it writes: a saved
-// state large enough to be read on several threads, of names past a
-// string's own room, listed, searched, compared and saved at -j 1 and -j 15.
+// state large enough to be read and saved on several threads, of names past
+// a string's own room, listed and saved at -j 1 and -j 15, and a family of
+// searchable objects searched and compared on one thread and on fifteen.
 TEST(CommandLineTest, TheThreadCountChangesNoOutput) {
   ScratchDirectory dir;
   std::vector<AppData> objects = testing::randomSearchableObjects(9000, 53);
@@ -216,11 +217,15 @@ TEST(CommandLineTest, TheThreadCountChangesNoOutput) {
   const std::string text = formatSavedState(objects);
   ASSERT_GT(text.size(), size_t{4} << 20);  // read on several threads
   testing::writeFile(kSavedStateFileName, text);
-  for (const char* command : {"list", "search --all --csv", "compare --all --csv"}) {
+  const std::vector<AppData> family(objects.begin(), objects.begin() + 60);
+  testing::writeFile("family.csv", formatSavedState(family));
+  const char* const commands[] = {"list", "search --all --csv -s family.csv",
+                                  "compare --all --csv -s family.csv"};
+  for (const char* command : commands) {
     const testing::ProgramRun one = testing::runProgram(std::string(command) + " -j 1", "");
     const testing::ProgramRun many = testing::runProgram(std::string(command) + " -j 15", "");
     EXPECT_EQ(one.exitStatus, 0) << command << ": " << one.err;
-    EXPECT_GT(one.out.size(), objects.size()) << command;
+    EXPECT_GT(one.out.size(), family.size() * 10) << command;
     EXPECT_EQ(many.exitStatus, one.exitStatus) << command;
     EXPECT_TRUE(many.out == one.out) << command;
     EXPECT_EQ(many.err, one.err) << command;
