@@ -88,11 +88,6 @@ class RunRing {
   bool stopped_ = false;
 };
 
-unsigned threadsOf(const RecordFormatting& how) {
-  if (how.threads != 0) return how.threads;
-  return std::clamp(crewThreads(), 1u, 8u);
-}
-
 // Whether `source` holds enough to format for the crew's start to pay: as
 // much as `fewest` records whose values differ from the record before's,
 // where one that repeats them (a name and a copy of the text made) counts
@@ -123,9 +118,14 @@ void formatOneByOne(const RecordSource& source, const RecordTextSink& sink) {
 
 }  // namespace
 
+unsigned formattingThreads(const RecordFormatting& how) {
+  if (how.threads != 0) return how.threads;
+  return std::clamp(crewThreads(), 1u, 8u);
+}
+
 void formatRecords(const RecordSource& source, const RecordTextSink& sink,
                    const RecordFormatting& how) {
-  const unsigned threads = threadsOf(how);
+  const unsigned threads = formattingThreads(how);
   if (threads > 1 && worthSharing(source, how.fewestShared)) {
     // Runs small enough that every thread has several, so that the first
     // ones are ready soon.

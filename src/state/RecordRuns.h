@@ -43,6 +43,10 @@ struct RecordFormatting {
   unsigned threads = 0;
 };
 
+/// The most threads formatRecords takes: `how.threads`, or crewThreads() up
+/// to 8.
+unsigned formattingThreads(const RecordFormatting& how);
+
 /// Hands the text of every record of `source` to `sink`, in order: each
 /// record's name line and the lines after it, as writeSavedState writes
 /// them. Stops when the sink answers false.

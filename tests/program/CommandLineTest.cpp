@@ -51,6 +51,10 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
       // Only the family commands that search member by member take --verbose.
       {"compare --all --verbose", 2, "", "brevane: unknown option '--verbose'\n" + hint},
       {"--hlep", 2, "", "brevane: unknown option '--hlep'; did you mean '--help'?\n" + hint},
+      {"--cvs", 2, "", "brevane: unknown option '--cvs'; did you mean '--csv'?\n" + hint},
+      {"--jbos", 2, "", "brevane: unknown option '--jbos'; did you mean '--jobs'?\n" + hint},
+      {"list --jbos 2", 2, "", "brevane: unknown option '--jbos'; did you mean '--jobs'?\n" + hint},
+      {"nearest demo extra", 2, "", "brevane: unexpected argument 'extra'\n" + hint},
       {"help serch", 2, "", "brevane: unknown command 'serch'; did you mean 'search'?\n" + hint},
       {"--help extra", 2, "", "brevane: unexpected argument 'extra'\n" + hint},
       // Without arguments: the console, byte for byte.
@@ -125,8 +129,12 @@ TEST(CommandLineTest, HelpNamesTheFilesAndTheManual) {
 #else
   const char* manual = "The manual: man brevane";
 #endif
-  for (const char* part : {"BrevaneSystemSavedState.csv", "app.csv", manual, "--version",
-                           "Without\narguments it starts the console"}) {
+  for (const char* part :
+       {"BrevaneSystemSavedState.csv", "app.csv", manual, "--version",
+        "Without\narguments it starts the console",
+        "\n  -j, --jobs N   at most N threads for list, search, report, compare,\n"
+        "                 nearest and the commands that change the file (as many\n"
+        "                 as the CPUs the program may use unless given)\n"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
@@ -196,10 +204,14 @@ TEST(CommandLineTest, JobsTakesAThreadCount) {
     EXPECT_EQ(tells, taken) << command << ": " << err;
   }
   // In the command's process: the count is the crew's, for its loads,
-  // saves and searches alike.
+  // saves and searches alike; without -j the crew keeps its own.
   std::ostringstream err;
-  const std::string_view args[] = {"--jobs", "3"};
-  ASSERT_TRUE(cli::parse(args, "j", 0, err)) << err.str();
+  const std::string_view without[] = {"demo"};
+  setCrewThreads(5);
+  ASSERT_TRUE(cli::parse(without, "j", 1, err)) << err.str();
+  EXPECT_EQ(crewThreads(), 5u);
+  const std::string_view with[] = {"--jobs", "3"};
+  ASSERT_TRUE(cli::parse(with, "j", 0, err)) << err.str();
   EXPECT_EQ(crewThreads(), 3u);
   setCrewThreads(0);
 }

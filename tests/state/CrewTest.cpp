@@ -15,6 +15,8 @@
 
 #include "platform/System.h"
 #include "state/Crew.h"
+#include "state/RecordRuns.h"
+#include "state/RecordsOnThreads.h"
 
 namespace brevane {
 namespace {
@@ -109,6 +111,35 @@ TEST(CrewTest, TakesAsManyThreadsAsTheProcessMayRunOn) {
 #else
   GTEST_SKIP() << "no affinity mask to narrow here";
 #endif
+}
+
+// A load and a save take the crew's threads unless told a count, at most
+// 8 of them; a load at most one per MiB of its file, and a file below 4 MiB
+// none but this one.
+TEST(CrewTest, LoadsAndSavesTakeTheCrewsThreadsUpToEight) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  struct Case {
+    unsigned crew;     // setCrewThreads
+    unsigned told;     // RecordReading::threads, RecordFormatting::threads
+    size_t fileBytes;  // for the load
+    unsigned loading, formatting;
+  };
+  const Case cases[] = {
+      {1, 0, 100 * kMiB, 1, 1},  {3, 0, 100 * kMiB, 3, 3},    {8, 0, 100 * kMiB, 8, 8},
+      {20, 0, 100 * kMiB, 8, 8}, {20, 5, 100 * kMiB, 5, 5},   {20, 12, 100 * kMiB, 12, 12},
+      {20, 0, 6 * kMiB, 6, 8},   {20, 0, 4 * kMiB - 1, 1, 8},
+  };
+  for (const Case& c : cases) {
+    setCrewThreads(c.crew);
+    RecordReading reading;
+    reading.threads = c.told;
+    RecordFormatting formatting;
+    formatting.threads = c.told;
+    EXPECT_EQ(threadsForReading(c.fileBytes, reading), c.loading)
+        << c.crew << " " << c.told << " " << c.fileBytes;
+    EXPECT_EQ(formattingThreads(formatting), c.formatting) << c.crew << " " << c.told;
+  }
+  setCrewThreads(0);
 }
 
 }  // namespace
