@@ -4,11 +4,11 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "python/Bindings.h"
 #include "registry/FamilyComparison.h"
+#include "state/Crew.h"
 
 namespace brevane::python {
 
@@ -22,7 +22,8 @@ first. Its fields are the CSV's columns: name, differs, accepted, distinct,
 stops_at and windows. A member that cannot be searched (a 0 in R1 or L2) has
 stops_at "not searched: R1 and L2 must hold no 0" and None for the counts;
 the others are compared all the same. The members are searched on `jobs`
-threads (every core when None), without the GIL.
+threads (when None, as many as the CPUs the process may run on), without
+the GIL.
 
   >>> brevane.compare(brevane.load())[0]
   Compared(name='demo', differs='(the first)', accepted=4, distinct=4, stops_at='accepts', windows=1)
@@ -55,8 +56,7 @@ void bindFamily(py::module_& module) {
         std::vector<std::string> differs;
         {
           py::gil_scoped_release released;
-          const unsigned threads =
-              jobs ? static_cast<unsigned>(*jobs) : std::thread::hardware_concurrency();
+          const unsigned threads = jobs ? static_cast<unsigned>(*jobs) : crewThreads();
           rows = comparisonRows(members, searched, {.threads = threads});
           for (size_t n = 0; n < members.size(); ++n) differs.push_back(differsWords(members, n));
         }
