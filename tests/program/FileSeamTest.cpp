@@ -104,8 +104,13 @@ TEST(FileSeamTest, ASignalHalfWayThroughAnOutputLeavesTheOldOneAndNoTemporary) {
   ASSERT_EQ(runProgram("search big -o big.txt", "").exitStatus, 0);
   for (const Case& c : cases) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-      writeFile("out.txt", "old output");
-      const int status = strikeWhileWriting(startProgram(c.args, c.input), signal, 1 << 20);
+      // On a busy machine the poll may miss a whole write; such a run struck
+      // nothing and proves nothing, so it is run again.
+      int status = -1;
+      for (int tries = 0; tries < 20 && status == -1; ++tries) {
+        writeFile("out.txt", "old output");
+        status = strikeWhileWriting(startProgram(c.args, c.input), signal, 1 << 20);
+      }
       ASSERT_NE(status, -1) << c.what << ": no write was seen in progress";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << c.what << " " << signal;
       EXPECT_EQ(readFile("out.txt"), "old output") << c.what << " " << signal;
