@@ -58,7 +58,8 @@ pybind11_add_module(brevane_python MODULE NO_EXTRAS
   src/python/ObjectBinding.cpp
   src/python/StateBinding.cpp
   src/python/AnswerBinding.cpp
-  src/python/FamilyBinding.cpp)
+  src/python/FamilyBinding.cpp
+  src/python/FamilySearchBinding.cpp)
 set(root ${CMAKE_BINARY_DIR}/include/python)
 file(MAKE_DIRECTORY ${root})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/python ${root}/python SYMBOLIC)

@@ -17,6 +17,7 @@
 
 #include "platform/System.h"
 #include "python/Bindings.h"
+#include "python/NumpyArrays.h"
 #include "registry/AppData.h"
 #include "search/AcceptedLineFormat.h"
 #include "search/BalanceWindows.h"
@@ -27,26 +28,6 @@
 namespace brevane::python {
 
 namespace {
-
-// A NumPy dtype of the named fields, in order, of the formats given.
-py::dtype dtypeOf(std::initializer_list<std::pair<const char*, const char*>> fields) {
-  py::list list;
-  for (const auto& [name, format] : fields) list.append(py::make_tuple(name, format));
-  return py::dtype::from_args(list);
-}
-
-// An array of `count` records of `dtype` over `records`, which it then owns:
-// the memory is freed with the array, through the capsule that is its base.
-template <typename Record>
-py::array arrayOwning(std::unique_ptr<Record[]> records, size_t count, const py::dtype& dtype) {
-  Record* const data = records.get();
-  const py::capsule owner(records.release(), [](void* memory) {
-    // Back into the owner it left, which frees it.
-    std::unique_ptr<Record[]>(static_cast<Record*>(memory)).reset();
-  });
-  return py::array(dtype, {static_cast<py::ssize_t>(count)},
-                   {static_cast<py::ssize_t>(sizeof(Record))}, data, owner);
-}
 
 // The ranges named by `range` ("r1", "R2", ...), or all four for None.
 std::vector<RangeId> rangesFrom(const std::optional<std::string>& range) {
@@ -162,16 +143,7 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
           if (hugePagesForArrays) adviseHugePages(rows.get(), count * sizeof(search::AcceptedRow));
           search::searchRows(engine, {rows.get(), count});
         }
-        return arrayOwning(std::move(rows), count,
-                           dtypeOf({{"r1", "<i4"},
-                                    {"r2", "<i4"},
-                                    {"L1", "<i4"},
-                                    {"L2", "<i4"},
-                                    {"p1", "<i4"},
-                                    {"p2", "<i4"},
-                                    {"dvchk", "<i4"},
-                                    {"m1", "<i4"},
-                                    {"m2", "<i4"}}));
+        return arrayOwning(std::move(rows), count, acceptedRowDtype());
       },
       kSearchDoc);
 

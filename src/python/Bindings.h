@@ -34,6 +34,8 @@ void bindState(py::module_& module);
 void bindFamily(py::module_& module);
 /// Binds the answers of an object: search, count, solve, sweep, nearest.
 void bindAnswers(py::module_& module, py::class_<AppData>& object);
+/// Binds a family's searches: search_all and count_all.
+void bindFamilySearch(py::module_& module);
 
 /// The Python text of bytes from the engine (a name, a message holding one),
 /// which need not be UTF-8: decoded with surrogateescape, as Python decodes

@@ -111,4 +111,5 @@ PYBIND11_MODULE(brevane, module) {
   python::bindObjects(module);
   python::bindState(module);
   python::bindFamily(module);
+  python::bindFamilySearch(module);
 }

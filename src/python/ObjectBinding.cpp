@@ -2,10 +2,12 @@
 // as the program checks them, and read back as tuples.
 
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +75,11 @@ py::tuple tupleOf(const Range& range) {
   py::tuple values(kSlots);
   for (size_t slot = 0; slot < range.size(); ++slot) values[slot] = range[slot];
   return values;
+}
+
+// The volume figures as Python reads them: (left, right, gross).
+py::tuple volumesOf(const AppData& o) {
+  return py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2());
 }
 
 // The object of these values, or the ValueError that says which is wrong.
@@ -143,7 +150,10 @@ Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r")
 A wrong value raises ValueError naming the range and the slot, e.g.
 "r1[3] is 2147483648, outside the signed 32-bit integers". The attributes
 name, direction, r1, r2, l1, l2 and volumes read the values back (the ranges
-and the volumes as tuples); an object does not change once made.
+and the volumes as tuples); an object does not change once made, and
+obj.replace(r1=..., name=...) makes a new one with the fields named
+replaced. Objects pickle, so they pass to multiprocessing and
+concurrent.futures process pools, and compare equal after the trip.
 
   >>> pier = brevane.Object("pier", brevane.fill(1, 11, 1),
   ...                       brevane.fill(300000, 400000, 100000),
@@ -151,18 +161,33 @@ and the volumes as tuples); an object does not change once made.
   ...                       brevane.fill(1, 5001, 500), direction="l")
   >>> pier.count()
   4
+  >>> pier.replace(name="pier2", r2=brevane.fill(200000, 300000, 100000)).count()
+  2
 )";
 
-constexpr const char* kFillDoc = R"(fill(start, end, step) -> tuple[int, ...]
+constexpr const char* kReplaceDoc =
+    R"(replace(*, name=None, r1=None, r2=None, l1=None, l2=None, volumes=None, direction=None) -> Object
+
+A new object with the fields named replaced and the others this one's,
+checked as Object() checks them; this object stays as it is.
+
+  >>> demo = brevane.load()[0]
+  >>> wide = demo.replace(name="wide", r2=brevane.fill(240000, 640000, 40000))
+  >>> wide.name, wide.count(), demo.count()
+  ('wide', 20, 4)
+)";
+
+constexpr const char* kFillDoc = R"(fill(start, end, step=1) -> tuple[int, ...]
 
 The program's fill rule, as the create dialogue and `brevane new --r1
 START:END:STEP` fill a range: start, start + step, ... while the value does
 not exceed end, at most eleven values; the slots it does not reach hold 0.
+A step left out is 1, as in `--r1 START:END`.
 A step of 0 fills all eleven with one value. When it leaves slots at 0 or
 the range covers more than eleven values, it says so with a
 brevane.FillWarning.
 
-  >>> brevane.fill(1, 11, 1)
+  >>> brevane.fill(1, 11)
   (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)
   >>> brevane.fill(300000, 400000, 100000)   # warns: slots 2..10 hold 0
   (300000, 400000, 0, 0, 0, 0, 0, 0, 0, 0, 0)
@@ -193,12 +218,8 @@ void bindObjects(py::module_& module) {
         pythonName(id).c_str(), [id](const AppData& o) { return tupleOf(o.values().range(id)); },
         (std::string(info.label) + "'s eleven values.").c_str());
   }
-  object.def_property_readonly(
-      "volumes",
-      [](const AppData& o) {
-        return py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2());
-      },
-      "The three volume figures: (left, right, gross).");
+  object.def_property_readonly("volumes", &volumesOf,
+                               "The three volume figures: (left, right, gross).");
   object.def(
       "__eq__",
       [](const AppData& a, py::object b) -> py::object {
@@ -218,12 +239,49 @@ void bindObjects(py::module_& module) {
       text += reprOf(tupleOf(o.values().range(info.id)));
     }
     text += ", volumes=";
-    text += reprOf(py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2()));
+    text += reprOf(volumesOf(o));
     text += ", direction=";
     text += reprOf(py::str(o.getDirection()));
     text += ')';
     return text;
   });
+  object.def(
+      "replace",
+      [](const AppData& o, std::optional<std::string> name, py::object r1, py::object r2,
+         py::object l1, py::object l2, py::object volumes, std::optional<std::string> direction) {
+        // A field not given is this object's, the name as the bytes it holds.
+        const py::object given[] = {r1, r2, l1, l2};
+        py::object ranges[4];
+        for (const RangeInfo& info : kRanges) {
+          const size_t n = indexOf(info.id);
+          ranges[n] =
+              given[n].is_none() ? py::object(tupleOf(o.values().range(info.id))) : given[n];
+        }
+        return objectFrom(name.value_or(o.getName()), ranges[0], ranges[1], ranges[2], ranges[3],
+                          volumes.is_none() ? volumesOf(o) : volumes,
+                          direction.value_or(o.getDirection()));
+      },
+      py::kw_only(), py::arg("name") = py::none(), py::arg("r1") = py::none(),
+      py::arg("r2") = py::none(), py::arg("l1") = py::none(), py::arg("l2") = py::none(),
+      py::arg("volumes") = py::none(), py::arg("direction") = py::none(), kReplaceDoc);
+  // A pickle holds the values Object() takes, the name as its bytes, so
+  // that any name the saved state holds makes the trip.
+  object.def(py::pickle(
+      [](const AppData& o) {
+        const std::string& name = o.getName();
+        py::tuple ranges(kRanges.size());
+        for (const RangeInfo& info : kRanges) {
+          ranges[indexOf(info.id)] = tupleOf(o.values().range(info.id));
+        }
+        return py::make_tuple(py::bytes(name), ranges, volumesOf(o), o.getDirection());
+      },
+      [](const py::tuple& state) {
+        if (state.size() != 4) raiseValueError("a pickled brevane.Object holds 4 values");
+        const py::tuple ranges = state[1].cast<py::tuple>();
+        if (ranges.size() != 4) raiseValueError("a pickled brevane.Object holds 4 ranges");
+        return objectFrom(state[0].cast<std::string>(), ranges[0], ranges[1], ranges[2], ranges[3],
+                          state[2], state[3].cast<std::string>());
+      }));
   bindAnswers(module, object);
 
   module.def(
@@ -240,7 +298,7 @@ void bindObjects(py::module_& module) {
         }
         return tupleOf(range);
       },
-      py::arg("start"), py::arg("end"), py::arg("step"), kFillDoc);
+      py::arg("start"), py::arg("end"), py::arg("step") = 1, kFillDoc);
 }
 
 }  // namespace brevane::python
