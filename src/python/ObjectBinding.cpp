@@ -264,24 +264,20 @@ void bindObjects(py::module_& module) {
       py::kw_only(), py::arg("name") = py::none(), py::arg("r1") = py::none(),
       py::arg("r2") = py::none(), py::arg("l1") = py::none(), py::arg("l2") = py::none(),
       py::arg("volumes") = py::none(), py::arg("direction") = py::none(), kReplaceDoc);
-  // A pickle holds the values Object() takes, the name as its bytes, so
-  // that any name the saved state holds makes the trip.
-  object.def(py::pickle(
-      [](const AppData& o) {
-        const std::string& name = o.getName();
-        py::tuple ranges(kRanges.size());
-        for (const RangeInfo& info : kRanges) {
-          ranges[indexOf(info.id)] = tupleOf(o.values().range(info.id));
-        }
-        return py::make_tuple(py::bytes(name), ranges, volumesOf(o), o.getDirection());
-      },
-      [](const py::tuple& state) {
-        if (state.size() != 4) raiseValueError("a pickled brevane.Object holds 4 values");
-        const py::tuple ranges = state[1].cast<py::tuple>();
-        if (ranges.size() != 4) raiseValueError("a pickled brevane.Object holds 4 ranges");
-        return objectFrom(state[0].cast<std::string>(), ranges[0], ranges[1], ranges[2], ranges[3],
-                          state[2], state[3].cast<std::string>());
-      }));
+  // A pickle remakes the object through Object(), by every protocol, from
+  // its values, the name as its bytes, so that any name the saved state
+  // holds makes the trip.
+  object.def("__reduce__", [](const py::object& self) {
+    const AppData& o = self.cast<const AppData&>();
+    py::tuple arguments(3 + kRanges.size());
+    arguments[0] = py::bytes(o.getName());
+    for (const RangeInfo& info : kRanges) {
+      arguments[1 + indexOf(info.id)] = tupleOf(o.values().range(info.id));
+    }
+    arguments[1 + kRanges.size()] = volumesOf(o);
+    arguments[2 + kRanges.size()] = o.getDirection();
+    return py::make_tuple(py::type::of(self), arguments);
+  });
   bindAnswers(module, object);
 
   module.def(

@@ -1,6 +1,9 @@
 """Objects made in Python: checked as the program checks values, read back
 as they were given, filled by the program's rule."""
+import multiprocessing
+import pickle
 import warnings
+from concurrent.futures import ProcessPoolExecutor
 
 import numpy
 import pytest
@@ -84,5 +87,69 @@ def test_help_reads_as_the_manual_does():
                        brevane.Object.solve, brevane.Object.sweep, brevane.Object.nearest,
                        brevane.fill, brevane.load, brevane.save, brevane.StateError):
         assert documented.__doc__ and len(documented.__doc__) > 40, documented
-    assert "fill(start, end, step)" in brevane.fill.__doc__
+    assert "fill(start, end, step=1)" in brevane.fill.__doc__
     assert "r1, r2, L1, L2, p1, p2, dvchk, m1, m2" in brevane.Object.search.__doc__
+
+
+def test_fill_takes_its_step_as_1_when_left_out():
+    assert brevane.fill(1, 11) == tuple(ELEVEN)
+    assert brevane.fill(-3, 7) == tuple(range(-3, 8))
+
+
+@pytest.mark.parametrize("changes", [
+    dict(name="other"),
+    dict(r1=[2] * 11),
+    dict(r2=ELEVEN),
+    dict(l1=range(0, 11)),
+    dict(l2=numpy.arange(11) + 7),
+    dict(volumes=(9, 8, 7)),
+    dict(direction="r"),
+    dict(name="both", r2=[5] * 11, direction="r"),
+])
+def test_replace_changes_the_fields_named_and_keeps_the_rest(changes):
+    original = demo()
+    fields = dict(name=original.name, r1=original.r1, r2=original.r2, l1=original.l1,
+                  l2=original.l2, volumes=original.volumes, direction=original.direction)
+    fields.update(changes)
+    assert original.replace(**changes) == brevane.Object(**fields)
+    assert original == demo()
+
+
+def test_replace_checks_its_values_as_object_does():
+    with pytest.raises(ValueError, match=r"^r2\[3\] is 2147483648, outside"):
+        demo().replace(r2=ELEVEN[:3] + [2**31] + ELEVEN[4:])
+    with pytest.raises(ValueError, match=r"^direction must be 'r' or 'l'"):
+        demo().replace(direction="x")
+    with pytest.raises(ValueError, match=r"holds a line feed"):
+        demo().replace(name="a\nb")
+    with pytest.raises(TypeError):
+        demo().replace([1] * 11)
+
+
+def pickled_objects():
+    return [demo(), demo("näme, with \"quotes\""),
+            brevane.Object("edges", [2**31 - 1] * 11, [-2**31] * 11, [0] * 11, ELEVEN,
+                           volumes=(-2**31, 0, 2**31 - 1), direction="r")]
+
+
+@pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
+def test_objects_pickle_and_compare_equal_after_the_trip(protocol):
+    for obj in pickled_objects():
+        back = pickle.loads(pickle.dumps(obj, protocol))
+        assert back == obj and repr(back) == repr(obj)
+    assert pickle.loads(pickle.dumps(demo().replace(name="x"))) != demo()
+
+
+def count_and_copy(obj):
+    return obj.count(), obj.replace(name=obj.name + "+")
+
+
+def test_objects_travel_to_a_process_pool_and_back():
+    objects = pickled_objects() + [demo(str(n)).replace(r2=[250000 + 1000 * n] * 11)
+                                   for n in range(6)]
+    with ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context("spawn")) \
+            as pool:
+        answers = list(pool.map(count_and_copy, objects))
+    for obj, (count, copy) in zip(objects, answers):
+        assert count == obj.count(), obj.name
+        assert copy == obj.replace(name=obj.name + "+")
