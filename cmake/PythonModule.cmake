@@ -59,13 +59,25 @@ pybind11_add_module(brevane_python MODULE NO_EXTRAS
   src/python/StateBinding.cpp
   src/python/AnswerBinding.cpp
   src/python/FamilyBinding.cpp
-  src/python/FamilySearchBinding.cpp)
+  src/python/FamilySearchBinding.cpp
+  src/python/InterpreterCheck.cpp)
 set(root ${CMAKE_BINARY_DIR}/include/python)
 file(MAKE_DIRECTORY ${root})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/python ${root}/python SYMBOLIC)
 target_include_directories(brevane_python PRIVATE ${root})
 target_link_libraries(brevane_python PRIVATE brevane_flags brevane_pic_registry)
-target_compile_definitions(brevane_python PRIVATE BREVANE_VERSION="${PROJECT_VERSION}")
+# The interpreter and the NumPy the module is built for, which its import
+# names where NumPy cannot be imported.
+execute_process(COMMAND ${Python_EXECUTABLE} -c "import numpy; print(numpy.__version__)"
+                OUTPUT_VARIABLE numpy_version OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT numpy_version MATCHES "^[0-9][0-9.]*")
+  message(STATUS "brevane ${PROJECT_VERSION}: ${Python_EXECUTABLE} has no NumPy: the module's "
+                 "tests need it (Debian: python3-numpy)")
+  set(numpy_version "1")
+endif()
+target_compile_definitions(brevane_python PRIVATE BREVANE_VERSION="${PROJECT_VERSION}"
+                           BREVANE_BUILT_FOR_PYTHON="${Python_EXECUTABLE}"
+                           BREVANE_NUMPY_VERSION="${numpy_version}")
 set(BREVANE_PYTHON_DIR ${CMAKE_BINARY_DIR}/python)
 set_target_properties(brevane_python PROPERTIES OUTPUT_NAME brevane
                       LIBRARY_OUTPUT_DIRECTORY ${BREVANE_PYTHON_DIR})

@@ -26,6 +26,10 @@ inline std::string pythonName(RangeId range) {
   return std::string(kRanges[indexOf(range)].option.substr(2));
 }
 
+/// Whether this interpreter is of the version the module was built for and
+/// imports NumPy; when not, the ImportError that says what it lacks against
+/// the one the module was built for is set.
+bool interpreterFits();
 /// Binds `Object` and `fill`.
 void bindObjects(py::module_& module);
 /// Binds `load`, `save` and `StateError`.

@@ -95,7 +95,9 @@ void raiseFileError(const std::string& what, const std::string& path, const Stat
 
 }  // namespace brevane::python
 
-PYBIND11_MODULE(brevane, module) {
+namespace {
+
+void bindModule(pybind11::module_& module) {
   namespace python = brevane::python;
   // The docs write each signature as Python reads it ("fill(start, end,
   // step)"), where pybind11's would name its own types.
@@ -112,4 +114,22 @@ PYBIND11_MODULE(brevane, module) {
   python::bindState(module);
   python::bindFamily(module);
   python::bindFamilySearch(module);
+}
+
+}  // namespace
+
+// The module's entry, as pybind11 makes it, but for the interpreter's check
+// first: its ImportError is the one Python shows, not wrapped in pybind11's
+// "initialization failed".
+PYBIND11_PLUGIN_IMPL(brevane) {
+  if (!brevane::python::interpreterFits()) return nullptr;
+  PYBIND11_ENSURE_INTERNALS_READY
+  static pybind11::module_::module_def definition;
+  pybind11::module_ module =
+      pybind11::module_::create_extension_module("brevane", nullptr, &definition);
+  try {
+    bindModule(module);
+    return module.ptr();
+  }
+  PYBIND11_CATCH_INIT_EXCEPTIONS
 }
