@@ -34,15 +34,27 @@ struct Warned {
 using Guard = bool (*)(Console&, Session&, std::string_view command, Warned&);
 
 // At a terminal, "q" and "ld" with unsaved changes only warn, once: the same
-// command given as the very next one goes ahead.
+// command given as the very next one goes ahead. With no object here, what
+// is unsaved is a removal: "ld" loses nothing, and "q" warns only while the
+// saved state still holds what was removed.
 bool warnBeforeLosingChanges(Console& console, Session& session, std::string_view command,
                              Warned& warned) {
   const Controler& registry = session.registry();
   if (!console.interactive() || !registry.hasUnsavedChanges() || warned.command == command) {
     return false;
   }
-  warned.command = command;
   const size_t objects = static_cast<size_t>(registry.getCount());
+  if (objects == 0) {
+    const size_t saved = command == "q" ? session.savedObjectCount().value_or(0) : 0;
+    if (saved == 0) return false;
+    warned.command = command;
+    console.note("There are unsaved changes: " + session.stateFile() + " holds " +
+                 objectCount(saved) + (saved == 1 ? " that is" : " that are") +
+                 " no longer here. Type s to save without " + (saved == 1 ? "it" : "them") +
+                 ", or q again to quit without saving.");
+    return true;
+  }
+  warned.command = command;
   const std::string count = objectCount(objects);
   if (command == "q") {
     console.note("There are unsaved changes (" + count +

@@ -90,6 +90,7 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
   const std::string saved0 = "note: saved 0 objects to " + kFile + "\n";
   const std::string saved1 = "note: saved 1 object to " + kFile + "\n";
   const std::string loaded0 = "note: loaded 0 objects from " + kFile + "\n";
+  const std::string loaded2 = "note: loaded 2 objects from " + kFile + "\n";
   const std::string zeros =
       "note: R1 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
       "note: L2 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n";
@@ -125,6 +126,21 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
        2},
       // After Ctrl-C the note starts with a line feed: the cursor stands after
       // the dropped text.
+      // With nothing here, what is unsaved is a removal.
+      {"a saved state whose objects were all removed here is guarded", "ld\nr\na\nr\nb\nq\nq\n",
+       here + loaded2 + "There are unsaved changes: " + kFile +
+           " holds 2 objects that are no longer here. Type s to save without them, or q again "
+           "to quit without saving.\n",
+       0},
+      {"the one object saved, then removed", create + "s\nr\nx\nq\ns\nq\n",
+       saved1 + "There are unsaved changes: " + kFile +
+           " holds 1 object that is no longer here. Type s to save without it, or q again to "
+           "quit without saving.\n" +
+           saved0,
+       0},
+      {"made and removed, never saved: q quits at once", create + "r\nx\nq\n", "", 0},
+      {"all removed from a saved state, ld loads at once", "ld\nr\na\nr\nb\nld\nq\n",
+       here + loaded2 + loaded2, 2},
       {"a create cancelled halfway leaves no object and no change", "c\ny\nr\n5\n^C\nq\n",
        "\n(cancelled)\n", 0},
       {"end of input inside a dialogue cancels it", "c\ny\n", "(cancelled)\n", 0},
@@ -135,7 +151,8 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
     std::filesystem::remove(kFile);
     if (std::string(c.what).find("saved state") != std::string::npos ||
         std::string(c.what).find("again saves") != std::string::npos ||
-        std::string(c.what).find("after ld") != std::string::npos) {
+        std::string(c.what).find("after ld") != std::string::npos ||
+        std::string(c.what).find("ld loads") != std::string::npos) {
       Controler two;
       two.newData("a", "r");
       two.newData("b", "l");
