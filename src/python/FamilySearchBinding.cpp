@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -89,12 +90,6 @@ struct MemberRow {
 };
 static_assert(sizeof(MemberRow) == 10 * sizeof(int32_t));
 
-// What count_all answers of one member.
-struct MemberCount {
-  int64_t accepted;
-  bool searched;
-};
-
 constexpr const char* kSearchAllDoc = R"(search_all(objects, jobs=None) -> numpy.ndarray
 
 The accepted lines of every member of `objects` (a sequence of
@@ -137,24 +132,24 @@ void bindFamilySearch(py::module_& module) {
       [](py::object family, std::optional<int64_t> jobs) {
         const Members members = membersFrom(family, "count_all");
         const unsigned threads = threadsFrom(jobs);
-        const size_t count = members.objects.size();
-        auto answers = std::make_unique_for_overwrite<MemberCount[]>(count);
+        std::vector<std::optional<uint64_t>> counts;
         {
           py::gil_scoped_release released;
           Crew crew(threads);
-          const std::vector<std::optional<uint64_t>> counts =
-              countMembers(members.objects, crew, search::fastestKernel());
-          for (size_t n = 0; n < count; ++n) {
-            answers[n] = {counts[n] ? static_cast<int64_t>(*counts[n]) : -1, counts[n].has_value()};
-          }
+          counts = countMembers(members.objects, crew, search::fastestKernel());
         }
-        py::dict layout;
-        layout["names"] = py::make_tuple("accepted", "searched");
-        layout["formats"] = py::make_tuple("<i8", "?");
-        layout["offsets"] =
-            py::make_tuple(offsetof(MemberCount, accepted), offsetof(MemberCount, searched));
-        layout["itemsize"] = sizeof(MemberCount);
-        return arrayOwning(std::move(answers), count, py::dtype::from_args(layout));
+        // Packed records, as NumPy makes them of the same fields: a member
+        // takes 9 bytes, its count and then its mark.
+        py::array answer(dtypeOf({{"accepted", "<i8"}, {"searched", "?"}}),
+                         std::vector<py::ssize_t>{static_cast<py::ssize_t>(counts.size())});
+        const size_t width = static_cast<size_t>(answer.itemsize());
+        auto* const records = static_cast<std::byte*>(answer.mutable_data());
+        for (size_t n = 0; n < counts.size(); ++n) {
+          const int64_t accepted = counts[n] ? static_cast<int64_t>(*counts[n]) : -1;
+          std::memcpy(records + n * width, &accepted, sizeof accepted);
+          records[n * width + sizeof accepted] = std::byte{counts[n].has_value()};
+        }
+        return answer;
       },
       py::arg("objects"), py::arg("jobs") = py::none(), kCountAllDoc);
 

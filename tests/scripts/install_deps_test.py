@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 BASE = ["make", "cmake", "g++", "pkg-config", "libedit-dev", "libgtest-dev", "python3", "pybind11-dev",
-        "python3-dev", "python3-numpy", "python3-pytest"]
+        "python3-dev", "python3-numpy", "python3-pytest", "python3-distributed"]
 
 FAKES = {
     # Installed are the packages listed in $FAKE/installed.
