@@ -33,12 +33,14 @@ constexpr const char* kModuleDoc =
 pandas.DataFrame(lines) makes a frame of the lines.
 
 Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r") makes an
-object; fill(start, end, step) fills a range as the program does. load() and
-save() read and write the saved-state file as the program does, under the
-lock on its folder. An object answers search(), count(), solve(), sweep()
-and nearest(), the commands of the same names. compare(objects) gives a
-family's comparison rows, as `brevane compare --csv` does, for
-pandas.DataFrame.
+object, obj.replace(r2=...) one with a field replaced; fill(start, end,
+step=1) fills a range as the program does. load() and save() read and write
+the saved-state file as the program does, under the lock on its folder. An
+object answers search(), count(), solve(), sweep() and nearest(), the
+commands of the same names; search_all(objects) and count_all(objects)
+search a whole family on every core, as `brevane search --all` does, and
+compare(objects) gives its comparison rows, as `brevane compare --csv`
+does, for pandas.DataFrame. Objects pickle, so they pass to process pools.
 )";
 
 constexpr const char* kStateErrorDoc =

@@ -82,8 +82,21 @@ class Object:
         """The count with one range moved: fields range, k, shift, accepted (-1: not possible)."""
     def nearest(self, range: Optional[str] = None) -> list[Nearest]:
         """How far each range must move to balance, or may move and still balance."""
+    def replace(
+        self,
+        *,
+        name: Optional[str] = None,
+        r1: Optional[Sequence[SupportsIndex]] = None,
+        r2: Optional[Sequence[SupportsIndex]] = None,
+        l1: Optional[Sequence[SupportsIndex]] = None,
+        l2: Optional[Sequence[SupportsIndex]] = None,
+        volumes: Optional[Sequence[SupportsIndex]] = None,
+        direction: Optional[str] = None,
+    ) -> Object:
+        """A new object with the fields named replaced."""
+    def __reduce__(self) -> tuple[type[Object], tuple[object, ...]]: ...
 
-def fill(start: SupportsIndex, end: SupportsIndex, step: SupportsIndex) -> tuple[int, ...]:
+def fill(start: SupportsIndex, end: SupportsIndex, step: SupportsIndex = 1) -> tuple[int, ...]:
     """The program's fill rule: eleven values, those it does not reach 0."""
 
 def load(path: str = "BrevaneSystemSavedState.csv") -> list[Object]:
@@ -91,3 +104,9 @@ def load(path: str = "BrevaneSystemSavedState.csv") -> list[Object]:
 
 def save(objects: Iterable[Object], path: str = "BrevaneSystemSavedState.csv") -> None:
     """Replaces the saved-state file with these objects, whole or not at all."""
+
+def search_all(objects: Iterable[Object], jobs: Optional[int] = None) -> numpy.ndarray:
+    """Every member's accepted lines, in the order of search --all --csv: fields member, r1, ..."""
+
+def count_all(objects: Iterable[Object], jobs: Optional[int] = None) -> numpy.ndarray:
+    """Each member's count: fields accepted (-1 where it cannot be searched) and searched."""

@@ -52,25 +52,39 @@ def run_transcripts(program, readme, module):
 
 
 def run_python_session(program, readme, module):
-    """Runs the README's Python session as a doctest, in a fresh folder that
-    holds the demo object, made by the program."""
-    session = re.search(r"```pycon\n(.*?)\n```", readme.split("## From Python", 1)[1], re.S)
+    """Runs the README's Python sessions as doctests, one after another in a
+    fresh folder that holds the demo object, made by the program; one that
+    imports pandas is skipped where pandas is not installed. Answers how
+    many ran."""
+    sessions = re.findall(r"```pycon\n(.*?)\n```", readme.split("## From Python", 1)[1].split(
+        "\n## ", 1)[0], re.S)
+    env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "PYTHONPATH": module}
+    has_pandas = subprocess.run(["/usr/bin/python3", "-c", "import pandas"], env=env,
+                                capture_output=True).returncode == 0
+    ran = 0
     with tempfile.TemporaryDirectory() as workdir:
         subprocess.run([program, "new", "demo", "--direction", "l", "--r1", "1:11", "--r2",
                         "300000:400000:100000", "--l1", "450000:451000:1000", "--l2",
                         "1:5001:500"], cwd=workdir, capture_output=True, check=True)
-        script = ("import doctest, sys\n"
-                  "test = doctest.DocTestParser().get_doctest(sys.stdin.read(), {}, 'README', "
-                  "'README.md', 0)\n"
-                  "runner = doctest.DocTestRunner()\n"
-                  "runner.run(test)\n"
-                  "sys.exit(1 if runner.failures or not runner.tries else 0)\n")
-        run = subprocess.run(["/usr/bin/python3", "-c", script], cwd=workdir,
-                             input=session.group(1).encode(), capture_output=True,
-                             env={"PATH": "/usr/bin:/bin", "PYTHONPATH": module})
-        if run.returncode != 0:
-            raise AssertionError("the README's Python session:\n" + run.stdout.decode() +
-                                 run.stderr.decode())
+        for session in sessions:
+            if "import pandas" in session and not has_pandas:
+                print("readme: a Python session skipped: pandas is not installed")
+                continue
+            script = ("import doctest, sys\n"
+                      "test = doctest.DocTestParser().get_doctest(sys.stdin.read(), {}, 'README', "
+                      "'README.md', 0)\n"
+                      "runner = doctest.DocTestRunner()\n"
+                      "runner.run(test)\n"
+                      "sys.exit(1 if runner.failures or not runner.tries else 0)\n")
+            run = subprocess.run(["/usr/bin/python3", "-c", script], cwd=workdir,
+                                 input=session.encode(), capture_output=True, env=env)
+            if run.returncode != 0:
+                raise AssertionError("the README's Python session:\n" + run.stdout.decode() +
+                                     run.stderr.decode())
+            ran += 1
+    if ran < 2:
+        raise AssertionError(f"only {ran} of the README's Python sessions ran")
+    return ran
 
 
 def main():
@@ -116,10 +130,9 @@ def main():
         if run.stdout.decode() != script.group(2) + "\n":
             raise AssertionError(f"the loop printed:\n{run.stdout.decode()}")
     commands = run_transcripts(program, readme, module)
-    if module:
-        run_python_session(program, readme, module)
+    sessions = run_python_session(program, readme, module) if module else 0
     print(f"readme: the short session, the loop of alternatives, {commands} transcript "
-          "commands" + (" and the Python session" if module else "") + " do what the README says")
+          f"commands and {sessions} Python sessions do what the README says")
 
 
 if __name__ == "__main__":
