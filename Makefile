@@ -46,9 +46,9 @@ bench:
 	./$(BUILD)-bench/bench/registry_bench
 	./$(BUILD)-bench/bench/state_bench
 	@if grep -q '^BREVANE_HAVE_PYTHON_MODULE:INTERNAL=ON' $(BUILD)-bench/CMakeCache.txt; then \
-	  cmake --build $(BUILD)-bench --target brevane_python -j $(JOBS) >/dev/null && \
+	  cmake --build $(BUILD)-bench --target brevane_python brevane -j $(JOBS) >/dev/null && \
 	  "$$(sed -n 's/^BREVANE_PYTHON_EXECUTABLE:INTERNAL=//p' $(BUILD)-bench/CMakeCache.txt)" \
-	    bench/python_bench.py $(BUILD)-bench/python; \
+	    bench/python_bench.py $(BUILD)-bench/python $(BUILD)-bench/brevane; \
 	else echo "make bench: the Python module's figures are skipped: pybind11 not found"; fi
 
 # Puts the program built by `make` and its manual page under PREFIX

@@ -1,20 +1,30 @@
 #!/usr/bin/env python3
 """The Python module's figures for `make bench`: search() of the demo, 15
-searches on a thread pool against one after another, and the peak memory of
-the largest array.
+searches on a thread pool against one after another, the peak memory of the
+largest array, and a family of 10,000 members: count_all against a loop of
+count(), search_all against the program's `search --all --csv`, and
+count_all over a Dask cluster against one count_all.
 
-Usage: python_bench.py MODULE-FOLDER
+Usage: python_bench.py MODULE-FOLDER PROGRAM
 """
+import importlib.util
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 import warnings
 from concurrent.futures import ThreadPoolExecutor
 
+import numpy
+
 sys.path.insert(0, sys.argv[1])
 import brevane  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[2])
+EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples",
+                       "family_on_a_cluster.py")
 
 
 def fill(start, end, step):
@@ -124,6 +134,76 @@ def demo_search_us(calls):
     return statistics.median(rounds)
 
 
+def ten_thousand():
+    """The family of the program's bench: the demo with L1 from 445000 + n."""
+    return [brevane.Object(f"m{n}", fill(1, 11, 1), fill(300000, 400000, 100000),
+                           fill(445000 + n, 452000, 1000), fill(1, 5001, 500), direction="l")
+            for n in range(10000)]
+
+
+def alternating(rounds, **runs):
+    """Medians of `rounds` rounds of each run, in alternation, in seconds."""
+    times = {name: [] for name in runs}
+    for _ in range(rounds):
+        for name, run in runs.items():
+            start = time.perf_counter()
+            run()
+            times[name].append(time.perf_counter() - start)
+    return {name: statistics.median(taken) for name, taken in times.items()}
+
+
+def family_calls():
+    family = ten_thousand()
+    counts = brevane.count_all(family)
+    assert counts["accepted"].tolist() == [obj.count() for obj in family]
+    taken = alternating(11, loop=lambda: [obj.count() for obj in family],
+                        whole=lambda: brevane.count_all(family))
+    print(f"python: count of the 10,000-member family ({int(counts['accepted'].sum()):,} lines), "
+          f"medians of 11 in alternation: a loop of count() {taken['loop'] * 1e3:.1f} ms, "
+          f"count_all {taken['whole'] * 1e3:.1f} ms, {taken['loop'] / taken['whole']:.1f} times "
+          f"faster ({os.cpu_count()} cores; target at least 6)")
+    with tempfile.TemporaryDirectory() as folder:
+        state = os.path.join(folder, "family.csv")
+        brevane.save(family, state)
+        command = [PROGRAM, "search", "--all", "-s", state, "--csv", "-o", "/dev/null"]
+        taken = alternating(11, program=lambda: subprocess.run(command, capture_output=True,
+                                                               check=True),
+                            module=lambda: brevane.search_all(family))
+    print(f"python: the lines of the 10,000-member family, medians of 11 in alternation: "
+          f"search_all {taken['module'] * 1e3:.1f} ms, `brevane search --all --csv -o /dev/null` "
+          f"{taken['program'] * 1e3:.1f} ms, {taken['module'] / taken['program']:.2f} times it "
+          "(target at most 1.2)")
+
+
+def on_a_cluster():
+    """The cluster example's count_all against one count_all: what Dask costs."""
+    try:
+        from distributed import Client, LocalCluster
+    except ImportError:
+        print("python: the cluster's figures are skipped: python3-distributed is not installed")
+        return
+    spec = importlib.util.spec_from_file_location("family_on_a_cluster", EXAMPLE)
+    example = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(example)
+    family = example.alternatives(10000)
+    # The workers find the module where this process found it.
+    os.environ["PYTHONPATH"] = os.pathsep.join([sys.argv[1], os.path.dirname(EXAMPLE)])
+    start = time.perf_counter()
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        client.wait_for_workers(2)
+        up = time.perf_counter() - start
+        whole = brevane.count_all(family)
+        assert numpy.array_equal(example.count_on_cluster(client, family, 8), whole)
+        taken = alternating(11, cluster=lambda: example.count_on_cluster(client, family, 8),
+                            here=lambda: brevane.count_all(family))
+    print(f"python: count_all of 10,000 alternatives on a LocalCluster of 2 worker processes "
+          f"in 8 chunks, medians of 11 in alternation: {taken['cluster'] * 1e3:.0f} ms, here "
+          f"{taken['here'] * 1e3:.0f} ms, Dask's overhead "
+          f"{(taken['cluster'] - taken['here']) * 1e3:.0f} ms a call; the cluster started in "
+          f"{up:.2f} s")
+
+
 def main():
     print(f"python: search() of the demo, 10,000 calls: {demo_search_us(10000):.1f} us a call "
           "(median of 5 rounds; target at most 30)")
@@ -153,6 +233,8 @@ def main():
     print(f"python: search() of the everything-accepted object: an array of {size / 2**20:.1f} "
           f"MiB, the peak address space grown by {grown / 2**20:.1f} MiB, {grown / size:.2f} "
           "times it (target at most 1.2)")
+    family_calls()
+    on_a_cluster()
 
 
 if __name__ == "__main__":
