@@ -37,7 +37,7 @@ def test_the_cluster_gathers_one_count_all_of_the_family(tmp_path, members, chun
     saved = tmp_path / "gathered.npy"
     done = subprocess.run([sys.executable, EXAMPLE, "--members", str(members), "--chunks",
                            str(chunks), "--workers", "2", "--save", str(saved)],
-                          capture_output=True, text=True, timeout=240, cwd=tmp_path,
+                          capture_output=True, text=True, timeout=120, cwd=tmp_path,
                           env={**os.environ, "PYTHONPATH": os.path.dirname(brevane.__file__)})
     assert done.returncode == 0, done.stdout + done.stderr
     family = example().alternatives(members)

@@ -80,9 +80,9 @@ def test_count_all_counts_each_member_and_marks_those_that_cannot_be_searched(fo
 
 @pytest.mark.parametrize("jobs", [1, 2, 7, 64])
 def test_any_crew_gives_the_answers_of_every_core(family, jobs):
-    numpy.testing.assert_array_equal(brevane.search_all(family, jobs=jobs),
+    numpy.testing.assert_array_equal(brevane.search_all(objects=family, jobs=jobs),
                                      brevane.search_all(family))
-    numpy.testing.assert_array_equal(brevane.count_all(family, jobs=jobs),
+    numpy.testing.assert_array_equal(brevane.count_all(objects=family, jobs=jobs),
                                      brevane.count_all(family))
 
 

@@ -147,9 +147,12 @@ def count_and_copy(obj):
 def test_objects_travel_to_a_process_pool_and_back():
     objects = pickled_objects() + [demo(str(n)).replace(r2=[250000 + 1000 * n] * 11)
                                    for n in range(6)]
-    with ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context("spawn")) \
-            as pool:
-        answers = list(pool.map(count_and_copy, objects))
+    pool = ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context("spawn"))
+    try:
+        # An object that does not make the trip fails the test, not hangs it.
+        answers = list(pool.map(count_and_copy, objects, timeout=120))
+    finally:
+        pool.shutdown(wait=False, cancel_futures=True)
     for obj, (count, copy) in zip(objects, answers):
         assert count == obj.count(), obj.name
         assert copy == obj.replace(name=obj.name + "+")
