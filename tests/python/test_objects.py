@@ -140,6 +140,20 @@ def test_objects_pickle_and_compare_equal_after_the_trip(protocol):
     assert pickle.loads(pickle.dumps(demo().replace(name="x"))) != demo()
 
 
+def test_a_name_of_any_bytes_makes_the_trip(folder):
+    # A saved state may hold a name that is not UTF-8: Latin-1 here.
+    brevane.save([demo("cafe")])
+    text = (folder / "BrevaneSystemSavedState.csv").read_bytes()
+    assert text.count(b"cafe") == 1
+    text = text.replace(b"cafe", b"caf\xe9")
+    (folder / "BrevaneSystemSavedState.csv").write_bytes(text)
+    obj = brevane.load()[0]
+    back = pickle.loads(pickle.dumps(obj))
+    assert back == obj and back != demo("caf\xe9") and back != demo("cafe")
+    brevane.save([back])
+    assert (folder / "BrevaneSystemSavedState.csv").read_bytes() == text
+
+
 def count_and_copy(obj):
     return obj.count(), obj.replace(name=obj.name + "+")
 
