@@ -164,7 +164,7 @@ def test_objects_travel_to_a_process_pool_and_back():
     pool = ProcessPoolExecutor(max_workers=2, mp_context=multiprocessing.get_context("spawn"))
     try:
         # An object that does not make the trip fails the test, not hangs it.
-        answers = list(pool.map(count_and_copy, objects, timeout=120))
+        answers = list(pool.map(count_and_copy, objects, timeout=30))
     finally:
         pool.shutdown(wait=False, cancel_futures=True)
     for obj, (count, copy) in zip(objects, answers):
