@@ -6,6 +6,7 @@ transcripts; where the Python module is built, its Python session too.
 
 Usage: readme_test.py PATH-TO-BREVANE PATH-TO-README.md [PYTHON-MODULE-FOLDER]
 """
+import json
 import os
 import re
 import subprocess
@@ -52,36 +53,39 @@ def run_transcripts(program, readme, module):
 
 
 def run_python_session(program, readme, module):
-    """Runs the README's Python sessions as doctests, one after another in a
-    fresh folder that holds the demo object, made by the program; one that
-    imports pandas is skipped where pandas is not installed. Answers how
-    many ran."""
+    """Runs the README's Python sessions as doctests, one after another in one
+    interpreter (a later one uses what an earlier one made) and in a fresh
+    folder that holds the demo object, made by the program; one that imports
+    pandas is skipped where pandas is not installed. Answers how many ran."""
     sessions = re.findall(r"```pycon\n(.*?)\n```", readme.split("## From Python", 1)[1].split(
         "\n## ", 1)[0], re.S)
     env = {"PATH": os.path.dirname(program) + ":/usr/bin:/bin", "PYTHONPATH": module}
-    has_pandas = subprocess.run(["/usr/bin/python3", "-c", "import pandas"], env=env,
-                                capture_output=True).returncode == 0
-    ran = 0
+    script = ("import doctest, importlib.util, json, sys\n"
+              "has_pandas = importlib.util.find_spec('pandas') is not None\n"
+              "names, ran = {}, 0\n"
+              "for n, session in enumerate(json.load(sys.stdin)):\n"
+              "    if 'import pandas' in session and not has_pandas:\n"
+              "        print('readme: a Python session skipped: pandas is not installed')\n"
+              "        continue\n"
+              "    test = doctest.DocTestParser().get_doctest(session, names, f'README {n}', "
+              "'README.md', 0)\n"
+              "    runner = doctest.DocTestRunner()\n"
+              "    runner.run(test, clear_globs=False)\n"
+              "    if runner.failures or not runner.tries:\n"
+              "        sys.exit(1)\n"
+              "    names = test.globs\n"
+              "    ran += 1\n"
+              "print(f'ran {ran}')\n")
     with tempfile.TemporaryDirectory() as workdir:
         subprocess.run([program, "new", "demo", "--direction", "l", "--r1", "1:11", "--r2",
                         "300000:400000:100000", "--l1", "450000:451000:1000", "--l2",
                         "1:5001:500"], cwd=workdir, capture_output=True, check=True)
-        for session in sessions:
-            if "import pandas" in session and not has_pandas:
-                print("readme: a Python session skipped: pandas is not installed")
-                continue
-            script = ("import doctest, sys\n"
-                      "test = doctest.DocTestParser().get_doctest(sys.stdin.read(), {}, 'README', "
-                      "'README.md', 0)\n"
-                      "runner = doctest.DocTestRunner()\n"
-                      "runner.run(test)\n"
-                      "sys.exit(1 if runner.failures or not runner.tries else 0)\n")
-            run = subprocess.run(["/usr/bin/python3", "-c", script], cwd=workdir,
-                                 input=session.encode(), capture_output=True, env=env)
-            if run.returncode != 0:
-                raise AssertionError("the README's Python session:\n" + run.stdout.decode() +
-                                     run.stderr.decode())
-            ran += 1
+        run = subprocess.run(["/usr/bin/python3", "-c", script], cwd=workdir,
+                             input=json.dumps(sessions).encode(), capture_output=True, env=env)
+    if run.returncode != 0:
+        raise AssertionError("the README's Python session:\n" + run.stdout.decode() +
+                             run.stderr.decode())
+    ran = int(run.stdout.decode().split("ran ")[-1])
     if ran < 2:
         raise AssertionError(f"only {ran} of the README's Python sessions ran")
     return ran
