@@ -156,10 +156,11 @@ def family_calls():
     family = ten_thousand()
     counts = brevane.count_all(family)
     assert counts["accepted"].tolist() == [obj.count() for obj in family]
-    taken = alternating(11, loop=lambda: [obj.count() for obj in family],
+    # Milliseconds each: many rounds, for a median that a busy machine moves less.
+    taken = alternating(51, loop=lambda: [obj.count() for obj in family],
                         whole=lambda: brevane.count_all(family))
     print(f"python: count of the 10,000-member family ({int(counts['accepted'].sum()):,} lines), "
-          f"medians of 11 in alternation: a loop of count() {taken['loop'] * 1e3:.1f} ms, "
+          f"medians of 51 in alternation: a loop of count() {taken['loop'] * 1e3:.1f} ms, "
           f"count_all {taken['whole'] * 1e3:.1f} ms, {taken['loop'] / taken['whole']:.1f} times "
           f"faster ({os.cpu_count()} cores; target at least 6)")
     with tempfile.TemporaryDirectory() as folder:

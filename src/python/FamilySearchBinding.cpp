@@ -70,12 +70,26 @@ unsigned threadsFrom(std::optional<int64_t> jobs) {
   return static_cast<unsigned>(*jobs);
 }
 
+// The members a piece of the crew's work takes: a member's count takes a
+// few microseconds, about what taking a piece costs when every thread asks.
+constexpr size_t kMembersAPiece = 64;
+
+// Runs work(n, thread) for every member n below `count` on the crew, in
+// pieces of consecutive members.
+template <typename Work>
+void forEachMember(Crew& crew, size_t count, const Work& work) {
+  crew.run((count + kMembersAPiece - 1) / kMembersAPiece, [&](size_t piece, unsigned thread) {
+    const size_t end = std::min(count, (piece + 1) * kMembersAPiece);
+    for (size_t n = piece * kMembersAPiece; n < end; ++n) work(n, thread);
+  });
+}
+
 // What each member's search accepts, counted on the crew; nullopt for a
 // member that cannot be searched (a 0 in R1 or L2).
 std::vector<std::optional<uint64_t>> countMembers(const std::vector<const AppData*>& members,
                                                   Crew& crew, search::Kernel kernel) {
   std::vector<std::optional<uint64_t>> counts(members.size());
-  crew.run(members.size(), [&](size_t n, unsigned) {
+  forEachMember(crew, members.size(), [&](size_t n, unsigned) {
     if (members[n]->canCalculate()) {
       counts[n] = search::acceptedCount(members[n]->values(), kernel).value_or(0);
     }
@@ -182,7 +196,7 @@ void bindFamilySearch(py::module_& module) {
             uint64_t room = 0;
           };
           std::vector<Scratch> scratches(threads);
-          crew.run(count, [&](size_t n, unsigned thread) {
+          forEachMember(crew, count, [&](size_t n, unsigned thread) {
             const uint64_t accepted = counts[n].value_or(0);
             if (accepted == 0) return;
             Scratch& scratch = scratches[thread];

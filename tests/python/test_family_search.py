@@ -103,3 +103,22 @@ def test_what_is_not_a_family_of_objects_is_refused(call):
     for jobs in (0, -1, 1025):
         with pytest.raises(ValueError, match=rf"^jobs must be from 1 to 1024, not {jobs}"):
             call([demo()], jobs=jobs)
+
+
+def test_a_family_of_many_pieces_gives_each_member_its_own_answer():
+    # Hundreds of members, so that the crew takes them in several pieces,
+    # with members that cannot be searched and that accept nothing on the
+    # pieces' edges and between.
+    members = random_objects(300, seed=571)
+    for n in (0, 63, 64, 65, 127, 128, 299):
+        members[n] = cannot_be_searched(f"zero{n}", "r1" if n % 2 else "l2")
+    for n in (1, 62, 66, 129, 200):
+        members[n] = accepts_nothing(f"flat{n}")
+    counts = brevane.count_all(members, jobs=4)
+    assert counts["accepted"].tolist() == [-1 if obj.name.startswith("zero") else obj.count()
+                                           for obj in members]
+    lines = brevane.search_all(members, jobs=4)
+    expected = [numpy.column_stack([numpy.full(len(rows), n), as_columns(rows)])
+                for n, obj in enumerate(members) if not obj.name.startswith("zero")
+                for rows in [obj.search()]]
+    numpy.testing.assert_array_equal(as_columns(lines), numpy.concatenate(expected))
