@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/System.h"
@@ -60,10 +59,10 @@ Members membersFrom(py::handle family, const char* call) {
   return members;
 }
 
-// The crew's size: every core, as the command line's family commands take,
-// or `jobs`.
+// The crew's size: the processors the process may run on, as the command
+// line's family commands take, or `jobs`.
 unsigned threadsFrom(std::optional<int64_t> jobs) {
-  if (!jobs) return std::max(1u, std::thread::hardware_concurrency());
+  if (!jobs) return crewThreads();
   if (*jobs < 1 || *jobs > 1024) {
     raiseValueError("jobs must be from 1 to 1024, not " + std::to_string(*jobs));
   }
@@ -112,9 +111,10 @@ in their order, each one's lines in the order of its search. A structured
 array of the fields member (the member's index in `objects`), then r1, r2,
 L1, L2, p1, p2, dvchk, m1, m2 (32-bit integers), as search() gives them.
 
-The members are searched on `jobs` threads (every core when None) with the
-GIL released. A member that cannot be searched (a 0 in R1 or L2) has no
-rows, as the command line skips it; count_all() marks it.
+The members are searched on `jobs` threads (when None, one for each
+processor the process may run on) with the GIL released. A member that
+cannot be searched (a 0 in R1 or L2) has no rows, as the command line skips
+it; count_all() marks it.
 
   >>> family = [brevane.load()[0], brevane.Object("flat", [1] * 11, [1] * 11,
   ...                                             [1] * 11, [1] * 11)]
@@ -129,8 +129,8 @@ How many lines each member of `objects` accepts, as count() answers it, in
 the members' order: a structured array of the fields accepted (64-bit) and
 searched (bool). A member that cannot be searched (a 0 in R1 or L2) is
 marked, accepted -1 and searched False, as `brevane search --all` skips it;
-the others are counted. On `jobs` threads (every core when None) with the
-GIL released.
+the others are counted. On `jobs` threads (when None, one for each
+processor the process may run on) with the GIL released.
 
   >>> family = [brevane.load()[0], brevane.Object("zero", [0] * 11, [1] * 11,
   ...                                             [1] * 11, [1] * 11)]

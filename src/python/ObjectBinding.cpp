@@ -247,9 +247,9 @@ void bindObjects(py::module_& module) {
   });
   object.def(
       "replace",
-      [](const AppData& o, std::optional<std::string> name, py::object r1, py::object r2,
-         py::object l1, py::object l2, py::object volumes, std::optional<std::string> direction) {
-        // A field not given is this object's, the name as the bytes it holds.
+      [](const AppData& o, std::optional<py::str> name, py::object r1, py::object r2, py::object l1,
+         py::object l2, py::object volumes, std::optional<std::string> direction) {
+        // A field not given is this object's.
         const py::object given[] = {r1, r2, l1, l2};
         py::object ranges[4];
         for (const RangeInfo& info : kRanges) {
@@ -257,20 +257,20 @@ void bindObjects(py::module_& module) {
           ranges[n] =
               given[n].is_none() ? py::object(tupleOf(o.values().range(info.id))) : given[n];
         }
-        return objectFrom(name.value_or(o.getName()), ranges[0], ranges[1], ranges[2], ranges[3],
-                          volumes.is_none() ? volumesOf(o) : volumes,
+        return objectFrom(name.value_or(textOf(o.getName())), ranges[0], ranges[1], ranges[2],
+                          ranges[3], volumes.is_none() ? volumesOf(o) : volumes,
                           direction.value_or(o.getDirection()));
       },
       py::kw_only(), py::arg("name") = py::none(), py::arg("r1") = py::none(),
       py::arg("r2") = py::none(), py::arg("l1") = py::none(), py::arg("l2") = py::none(),
       py::arg("volumes") = py::none(), py::arg("direction") = py::none(), kReplaceDoc);
   // A pickle remakes the object through Object(), by every protocol, from
-  // its values, the name as its bytes, so that any name the saved state
-  // holds makes the trip.
+  // its values, the name as the name attribute reads it, which Object()
+  // turns back into the same bytes whatever the saved state held.
   object.def("__reduce__", [](const py::object& self) {
     const AppData& o = self.cast<const AppData&>();
     py::tuple arguments(3 + kRanges.size());
-    arguments[0] = py::bytes(o.getName());
+    arguments[0] = textOf(o.getName());
     for (const RangeInfo& info : kRanges) {
       arguments[1 + indexOf(info.id)] = tupleOf(o.values().range(info.id));
     }
