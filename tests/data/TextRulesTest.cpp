@@ -117,7 +117,13 @@ TEST(TextOfDoubleTest, WritesWhatPrintfsGWrites) {
   }
   for (const double value : values) {
     char expected[64];
-    std::snprintf(expected, sizeof expected, "%g", value);
+    if (std::isnan(value)) {
+      // Windows' C library writes every NaN as "nan"; the program writes its
+      // sign as glibc does, the same bytes on both.
+      std::snprintf(expected, sizeof expected, "%s", std::signbit(value) ? "-nan" : "nan");
+    } else {
+      std::snprintf(expected, sizeof expected, "%g", value);
+    }
     ASSERT_EQ(textOfDouble(value), expected) << std::hexfloat << value;
   }
 }
