@@ -183,9 +183,9 @@ def on_a_cluster():
     except ImportError:
         print("python: the cluster's figures are skipped: python3-distributed is not installed")
         return
-    spec = importlib.util.spec_from_file_location("family_on_a_cluster", EXAMPLE)
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    found = importlib.util.spec_from_file_location("family_on_a_cluster", EXAMPLE)
+    example = importlib.util.module_from_spec(found)
+    found.loader.exec_module(example)
     family = example.alternatives(10000)
     # The workers find the module where this process found it.
     os.environ["PYTHONPATH"] = os.pathsep.join([sys.argv[1], os.path.dirname(EXAMPLE)])

@@ -14,9 +14,9 @@ EXAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "famil
 
 
 def example():
-    spec = importlib.util.spec_from_file_location("family_on_a_cluster", EXAMPLE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("family_on_a_cluster", EXAMPLE)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
