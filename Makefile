@@ -18,10 +18,12 @@ all: configure
 run: all
 	@./$(BUILD)/brevane
 
-# Builds everything and runs every test.
+# Builds everything and runs every test, then says which were skipped and why.
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	status=0; (cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) \
+	  --output-junit tests.xml) || status=1; \
+	  python3 scripts/skipped-tests $(BUILD)/tests.xml; exit $$status
 
 # Builds the Python module in $(BUILD)/python, where pybind11 is installed:
 # PYTHONPATH=$(BUILD)/python python3 -c "import brevane".
@@ -98,7 +100,9 @@ test-windows: windows
 	cmake --build $(BUILD)-windows -j $(JOBS)
 	scripts/wine-run --start-server $(BUILD)-windows/brevane.exe
 	status=0; \
-	  (cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j 4 --repeat until-pass:2) || status=1; \
+	  (cd $(BUILD)-windows && ctest --output-on-failure --no-tests=error -j 4 --repeat until-pass:2 \
+	    --output-junit tests.xml) || status=1; \
+	  python3 scripts/skipped-tests $(BUILD)-windows/tests.xml; \
 	  python3 tests/program/windows_console_test.py $(BUILD)-windows/brevane.exe || \
 	    { [ $$? -eq 77 ] || status=1; }; \
 	  scripts/wine-run --stop-server $(BUILD)-windows/brevane.exe; exit $$status

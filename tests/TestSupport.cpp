@@ -114,6 +114,11 @@ bool namedTemporariesOnly() {
 }
 #endif
 
+bool underCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0';
+}
+
 std::string savedDemo() {
   return formatSavedState(std::vector<AppData>{demoObject()});
 }

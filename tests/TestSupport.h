@@ -72,6 +72,12 @@ long long bytesBeingWrittenBy(pid_t pid);
 /// True when this run of the tests refuses files without a name, so that
 /// every writer uses a named temporary beside its target.
 bool namedTemporariesOnly();
+/// Tests of named temporaries alone (the suite NamedTemporaryTest) are run
+/// only where files without a name are refused: CTest leaves them out of the
+/// run that takes files without a name, which has no temporaries to look at.
+inline constexpr const char* kNamedTemporariesOnly =
+    "a test of named temporaries: run it with files without a name refused, as CTest's "
+    "NamedTemporaries. tests do (LD_PRELOAD=refuse_unnamed_files.so)";
 #endif
 
 /// What a run of the built program wrote to both its streams.
@@ -119,6 +125,21 @@ class StartedProgram {
 #else
 #define BREVANE_SKIP_WITHOUT_POSIX(why) static_cast<void>(0)
 #endif
+
+/// True when the CI environment variable is set (and not empty): the suite
+/// runs where everything a test needs must be there.
+bool underCi();
+
+/// Skips the test when `have` is false: for what a machine may lack and CI
+/// has (root, a tmpfs mount, the user nobody, /dev/full). Under CI the lack
+/// fails the test instead, so that no run there passes what it left out.
+#define BREVANE_NEEDS(have, why)                                                          \
+  do {                                                                                    \
+    if (!(have)) {                                                                        \
+      if (::brevane::testing::underCi()) GTEST_FAIL() << "CI must provide this: " << why; \
+      GTEST_SKIP() << why;                                                                \
+    }                                                                                     \
+  } while (false)
 
 #ifndef _WIN32
 // Sets the umask for one scope.

@@ -70,7 +70,8 @@ TEST(CalculateCommandTest, OutcomesOfTheCommand) {
 }
 
 TEST(CalculateCommandTest, WriteErrorFollowsTheLastDot) {
-  if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  BREVANE_SKIP_WITHOUT_POSIX("/dev/full");
+  BREVANE_NEEDS(exists("/dev/full"), "no /dev/full here");
   Controler registry = registryWith("demo", false);
   EXPECT_EQ(runSession("cl\ndemo\n/dev/full\n\nq\n", registry),
             clTranscript(fullProgress() + "could not write output file /dev/full\n\n"));

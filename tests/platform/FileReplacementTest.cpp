@@ -133,8 +133,8 @@ TEST(FileReplacementTest, TheOldContentGoesAwayAndAHardLinkKeepsIt) {
 // The old content of a replaced file stands, until it is removed, under the
 // name the new content had as a temporary: no later temporary of the
 // process may take that name.
-TEST(FileReplacementTest, NoTwoTemporariesOfAProcessShareAName) {
-  if (!testing::namedTemporariesOnly()) GTEST_SKIP() << "a file without a name has none to share";
+TEST(NamedTemporaryTest, NoTwoTemporariesOfAProcessShareAName) {
+  ASSERT_TRUE(testing::namedTemporariesOnly()) << testing::kNamedTemporariesOnly;
   ScratchDirectory dir;
   const std::string large(size_t{20} << 20, 'o');
   writeFile("out.txt", large);
@@ -213,7 +213,7 @@ TEST(FileReplacementTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefused) {
   reader.join();
   EXPECT_EQ(received, "through the fifo");
   EXPECT_TRUE(fs::is_fifo("fifo"));
-  if (!makeDevice("null", 3) || !makeDevice("full", 7)) GTEST_SKIP() << "mknod needs root";
+  BREVANE_NEEDS(makeDevice("null", 3) && makeDevice("full", 7), "mknod needs root");
   // A device: written, and a link to one stays a link to the device.
   fs::create_symlink("null", "state.csv");
   EXPECT_TRUE(replaceFileWith("state.csv", "gone", {}).ok());

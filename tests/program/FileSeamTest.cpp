@@ -199,10 +199,9 @@ TEST(FileSeamTest, FifosAndDevicesAreWrittenNeverReplaced) {
     EXPECT_NE(received.find("4501"), std::string::npos) << arguments;
     EXPECT_TRUE(fs::is_fifo("fifo")) << arguments;
   }
-  if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-      mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "mknod needs root";
-  }
+  BREVANE_NEEDS(mknod("null", S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                    mknod("full", S_IFCHR | 0666, makedev(1, 7)) == 0,
+                "mknod needs root");
   // The saved-state file linked to a device, and outputs that are devices.
   const std::string state = readFile(kSavedStateFileName);
   fs::rename(kSavedStateFileName, "state.csv");
@@ -267,16 +266,16 @@ TEST(FileSeamTest, TheLongestNamesWorkEverywhere) {
   }
 }
 
-// Runs the built program in "work" as a user who owns nothing here: as
-// "nobody" when this process is root (who may write anything), else as this
-// user. `arguments` are shell words; its two streams are taken together.
-ProgramRun runAsSomeoneElse(const std::string& arguments, const std::string& script) {
+// Runs `program` in "work" as a user who owns nothing here: as "nobody"
+// when this process is root (who may write anything), else as this user.
+// `arguments` are shell words; its two streams are taken together.
+ProgramRun runAsSomeoneElse(const std::string& program, const std::string& arguments,
+                            const std::string& script) {
   const std::string prefix =
       getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   writeFile("script.in", script);
   const std::string command = "cd '" + fs::current_path().string() + "/work' && " + prefix + "'" +
-                              BREVANE_BINARY + "' " + arguments +
-                              " < ../script.in > ../script.out 2>&1";
+                              program + "' " + arguments + " < ../script.in > ../script.out 2>&1";
   const int shell = std::system(command.c_str());
   return {WIFEXITED(shell) ? WEXITSTATUS(shell) : -1, readFile("script.out"), ""};
 }
@@ -289,13 +288,18 @@ ProgramRun runAsSomeoneElse(const std::string& arguments, const std::string& scr
 TEST(FileSeamTest, EveryWriterWritesOnlyWhereItsUserMayAndNeverInPlace) {
   ScratchDirectory dir;
   fs::create_directory("work");
+  std::string program = BREVANE_BINARY;
   if (getuid() == 0) {
+    // Root's build may lie where nobody cannot enter (a clone in a folder of
+    // mktemp -d): nobody runs a copy in this scratch folder instead.
     ASSERT_EQ(chmod(".", 0755), 0);
-    if (std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups test -x '" +
-                     std::string(BREVANE_BINARY) + "'")
-                        .c_str()) != 0) {
-      GTEST_SKIP() << "the program cannot be run as nobody from where it was built";
-    }
+    program = fs::current_path().string() + "/brevane";
+    fs::copy_file(BREVANE_BINARY, program);
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    BREVANE_NEEDS(
+        std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups test -x '" + program + "'")
+                        .c_str()) == 0,
+        "the user nobody (65534) cannot run the program copied to " + fs::current_path().string());
   }
   const std::string demo = testing::kDemoAnswers;
   const std::string state = formatSavedState(std::vector<AppData>{testing::demoObject()});
@@ -352,7 +356,7 @@ TEST(FileSeamTest, EveryWriterWritesOnlyWhereItsUserMayAndNeverInPlace) {
         ASSERT_EQ(chmod(target.c_str(), p.fileMode), 0);
       }
       ASSERT_EQ(chmod("work", p.folderMode), 0);
-      const ProgramRun run = runAsSomeoneElse(w.arguments, w.script);
+      const ProgramRun run = runAsSomeoneElse(program, w.arguments, w.script);
       ASSERT_EQ(chmod("work", 0777), 0);
       if (p.written) {
         EXPECT_EQ(run.exitStatus, 0) << what << "\n" << run.out;

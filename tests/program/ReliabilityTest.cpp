@@ -386,10 +386,10 @@ class SmallFileSystem {
 
 // With no inode left, no temporary can be made: the old output stays whole.
 TEST(ReliabilityTest, AFileSystemWithoutInodesKeepsTheOldOutput) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  BREVANE_NEEDS(geteuid() == 0, "mounting a small file system needs root");
   ScratchDirectory dir;
   SmallFileSystem small("size=1m,nr_inodes=5");
-  if (!small.mounted()) GTEST_SKIP() << "no tmpfs here";
+  BREVANE_NEEDS(small.mounted(), "no tmpfs here");
   writeFile("small/out.txt", "old content\n");
   for (int n = 0; n < 10; ++n) writeFile("small/f" + std::to_string(n), "x");
   writeFile(kFile, savedDemo());

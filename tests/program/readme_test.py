@@ -41,6 +41,8 @@ def run_transcripts(program, readme, module):
 
     def skip(command):
         if "pandas" in command and not has_pandas:
+            if os.environ.get("CI"):
+                raise AssertionError(f"pandas is not installed, and CI must run: {command}")
             return "pandas is not installed"
         if "import brevane" in command and module is None:
             return "the Python module is not built"

@@ -122,11 +122,18 @@ def png_size_and_colours(path):
     return width, height, len(pixels) > 2
 
 
+def lacking(check, why):
+    """A check this machine cannot make: said and left out, or, under CI,
+    which installs what every check needs, a failure."""
+    if os.environ.get("CI"):
+        raise AssertionError(f"report: {check}: {why}, and CI must run it")
+    print(f"report: {check} skipped: {why}")
+
+
 def check_in_a_browser(workdir):
     browser = shutil.which("chromium")
     if browser is None:
-        print("report: browser check skipped: chromium is not installed "
-              "(scripts/install-deps --ci installs it)")
+        lacking("browser check", "chromium is not installed (scripts/install-deps --ci installs it)")
         return
     done = subprocess.run(
         [browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
@@ -176,8 +183,8 @@ def check_printed(workdir, page, needed, most_sheets=None):
     as the page asks, and that it takes at most `most_sheets` sheets."""
     browser = shutil.which("chromium")
     if browser is None or shutil.which("pdftoppm") is None or shutil.which("pdftotext") is None:
-        print("report: print check skipped: chromium or poppler-utils is not installed "
-              "(scripts/install-deps --ci installs them)")
+        lacking("print check", "chromium or poppler-utils is not installed "
+                "(scripts/install-deps --ci installs them)")
         return
     pdf = os.path.join(workdir, "printed.pdf")
     subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu",

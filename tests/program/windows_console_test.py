@@ -60,6 +60,10 @@ def start(program, folder):
 def main():
     program = os.path.abspath(sys.argv[1])
     if shutil.which("tmux") is None:
+        if os.environ.get("CI"):
+            print("windows console: tmux is not installed, and CI must run this test "
+                  "(scripts/install-deps --windows installs it)")
+            return 1
         print("windows console: tmux is not installed; skipped")
         return 77
     with tempfile.TemporaryDirectory() as folder:

@@ -210,7 +210,8 @@ TEST(BudgetSearchTest, UnopenableFileRunsNoSearch) {
 }
 
 TEST(BudgetSearchTest, WriteErrorIsReportedAfterTheSearch) {
-  if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  BREVANE_SKIP_WITHOUT_POSIX("/dev/full");
+  BREVANE_NEEDS(exists("/dev/full"), "no /dev/full here");
   AppData object = demoObject();
   EXPECT_EQ(search(object, "/dev/full", kOutputFileFailed), fullProgress());
   EXPECT_EQ(object.getDvchk(), -184005);
