@@ -29,16 +29,35 @@ using testing::writeFile;
 
 const std::string kFile = kSavedStateFileName;
 
-// The demo, the demo with L1 moved off its window ("away"), and one whose R2
-// holds one value eleven times ("flat", whose R2 has no step).
-std::string savedObjects() {
+// The demo, the demo with L1 moved off its window ("away"), one whose R2
+// holds one value eleven times ("flat", whose R2 has no step), and three
+// whose L1 answers tell a right answer from its near misses: "abut", whose
+// shifts that balance are two intervals that meet (-5,292..-792 for 450000
+// and -791..+3,709 for 0, in the L1 window 449,209..453,709); "tie", whose
+// two values lie 1,000 outside the window on either side; and "none", which
+// no choice balances.
+std::vector<AppData> objects() {
   AppData away = demoObject();
   away.setName("away");
   away.setData(kL1, 470000, 471000, 1000);
   AppData flat = demoObject();
   flat.setName("flat");
   flat.setData(kR2, 300000, 300000, 0);
-  return formatSavedState(std::vector<AppData>{demoObject(), away, flat});
+  AppData abut = demoObject();
+  abut.setName("abut");
+  abut.setData(kL1, 450000, 454501, 4501);
+  AppData tie = demoObject();
+  tie.setName("tie");
+  tie.setData(kL1, 448209, 454709, 6500);
+  AppData none = demoObject();
+  none.setName("none");
+  none.setData(kR1, 1, 1, 0);
+  none.setData(kL2, 1, 1, 0);
+  return {demoObject(), away, flat, abut, tie, none};
+}
+
+std::string savedObjects() {
+  return formatSavedState(objects());
 }
 
 TEST(ChangeCommandsTest, TheDemosSweepAndMargins) {
@@ -93,13 +112,131 @@ TEST(ChangeCommandsTest, AnObjectThatAcceptsNothingIsBroughtToBalance) {
   const ProgramRun into = runProgram("nearest away --range l1 --into balanced", "");
   EXPECT_EQ(into.exitStatus, 0);
   EXPECT_TRUE(
-      into.err.starts_with("brevane: saved balanced, away with L1 moved by -16,291 (4 objects in "))
+      into.err.starts_with("brevane: saved balanced, away with L1 moved by -16,291 (7 objects in "))
       << into.err;
   const ProgramRun search = runProgram("search balanced -o balanced.txt", "");
   EXPECT_EQ(search.err, "2 of 1,771,561 combinations accepted, written to balanced.txt\n");
-  // A copy of one that balances already is the object itself.
-  EXPECT_EQ(runProgram("nearest demo --range r1 --into same", "").exitStatus, 0);
-  EXPECT_EQ(runProgram("show same", "").out.substr(4), runProgram("show demo", "").out.substr(4));
+}
+
+// sweep's rows and summary: a shift that would leave 32 bits is "not
+// possible" (an empty CSV field), a negative --by counts k the other way, and
+// an object no shift brings to balance accepts nothing.
+TEST(ChangeCommandsTest, SweepsAtTheEndsOfTheIntegersAndTheOtherWay) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  const std::string head = ": the lines accepted with one range moved, the others as they are\n\n";
+  struct Case {
+    const char* arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"sweep demo --range r1 --by 2147483647 --steps 1 --csv",
+       "range,shift,accepted\nR1,-2147483647,0\nR1,0,4\nR1,2147483647,\n"},
+      {"sweep demo --range r1 --by 2147483647 --steps 1",
+       "demo" + head +
+           "R1, by steps of 2,147,483,647:\n"
+           "     k          shift       accepted\n"
+           "    -1 -2,147,483,647              0\n"
+           "     0              0              4  (the object)\n"
+           "    +1 +2,147,483,647   not possible\n"
+           "R1: accepts from 0 to 0 steps of 2,147,483,647, most (4) at 0\n"},
+      {"sweep demo --range l2 --steps 2 --by -500",
+       "demo" + head +
+           "L2, by steps of 500:\n"
+           "     k          shift       accepted\n"
+           "    -2         +1,000              4\n"
+           "    -1           +500              4\n"
+           "     0              0              4  (the object)\n"
+           "    +1           -500              4\n"
+           "    +2         -1,000              0\n"
+           "L2: accepts from -2 to +1 steps of 500, most (4) from -2 to +1\n"},
+      {"sweep none --range r2 --steps 1 --by 5 --csv",
+       "range,shift,accepted\nR2,-5,0\nR2,0,0\nR2,5,0\n"},
+      {"sweep none --range r2 --steps 1 --by 5",
+       "none" + head +
+           "R2, by steps of 5:\n"
+           "     k          shift       accepted\n"
+           "    -1             -5              0\n"
+           "     0              0              0  (the object)\n"
+           "    +1             +5              0\n"
+           "R2: accepts nothing from -1 to +1 steps of 5\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+}
+
+// nearest's answers for L1, exact over every shift: two intervals of shifts
+// that meet make one margin, and of two shifts as near, the positive one is
+// taken.
+TEST(ChangeCommandsTest, NearestJoinsMeetingIntervalsAndTakesThePositiveShiftOnATie) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  struct Case {
+    const char* arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"nearest abut --range l1",
+       "abut: 2 of 1,771,561 combinations accepted\n"
+       "L1 may move from -5,292 to +3,709 and still balance\n"},
+      {"nearest abut --range l1 --csv", "range,kind,low,high,accepted\nL1,margin,-5292,3709,2\n"},
+      {"nearest tie --range l1",
+       "tie: 0 of 1,771,561 combinations accepted\n"
+       "L1 must move by +1,000 to balance: 2 lines accepted, its values then 449209, 455709, "
+       "1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000\n"},
+      {"nearest tie --range l1 --csv", "range,kind,low,high,accepted\nL1,nearest,1000,1000,2\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+}
+
+// --into saves a copy moved by the shift nearest says: none for an object
+// that balances (whatever its margin), and the copy then accepts what
+// nearest said.
+TEST(ChangeCommandsTest, IntoSavesTheCopyMovedByTheShiftNearestGives) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  struct Case {
+    const char* object;
+    const char* range;
+    const char* shift;
+    const char* searched;  // the copy's search
+  };
+  const Case cases[] = {
+      {"demo", "r1", "0", "4 of 1,771,561"}, {"demo", "r2", "0", "4 of 1,771,561"},
+      {"demo", "l1", "0", "4 of 1,771,561"}, {"demo", "l2", "0", "4 of 1,771,561"},
+      {"abut", "l1", "0", "2 of 1,771,561"}, {"tie", "l1", "+1,000", "2 of 1,771,561"},
+  };
+  size_t count = objects().size();
+  for (const Case& c : cases) {
+    const std::string copy = std::string(c.object) + "-" + c.range;
+    const ProgramRun into = runProgram(
+        std::string("nearest ") + c.object + " --range " + c.range + " --into " + copy, "");
+    EXPECT_EQ(into.exitStatus, 0) << copy;
+    EXPECT_EQ(into.err, "brevane: saved " + copy + ", " + c.object + " with " +
+                            (c.range[0] == 'r' ? "R" : "L") + std::string(1, c.range[1]) +
+                            " moved by " + c.shift + " (" + std::to_string(++count) +
+                            " objects in " + kFile + ")\n")
+        << copy;
+    const ProgramRun search = runProgram("search " + copy + " -o copy.txt", "");
+    EXPECT_EQ(search.err, std::string(c.searched) + " combinations accepted, written to copy.txt\n")
+        << copy;
+    if (std::string(c.shift) == "0") {
+      const ProgramRun shown = runProgram("show " + copy, "");
+      const ProgramRun own = runProgram(std::string("show ") + c.object, "");
+      EXPECT_EQ(shown.out.substr(shown.out.find('\n')), own.out.substr(own.out.find('\n'))) << copy;
+    }
+  }
+  // The tie's copy holds its L1 values moved up by 1,000.
+  EXPECT_NE(runProgram("show tie-l1", "").out.find("449209"), std::string::npos);
 }
 
 TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
@@ -128,6 +265,13 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
       {"nearest demo --into copy", 2, "brevane: --into needs --range" + hint},
       {"nearest away --range l1 --into demo", 1,
        "brevane: an object named demo exists in BrevaneSystemSavedState.csv\n"},
+      {"nearest none --range l1 --into copy", 1,
+       "brevane: no shift of L1 balances none: no r1, L2, m1 and m2 of this object satisfy m1 = "
+       "m2 \u00d7 (L2 div r1) + (278091 div r1): change R1 or L2\n"},
+      {"nearest none --range l2 --into copy", 1,
+       "brevane: no shift of L2 balances none: no multiple of 1 within 1,000 steps balances\n"},
+      {"nearest Demo --range l1 --into copy", 1,
+       "brevane: no object named Demo in BrevaneSystemSavedState.csv; did you mean demo?\n"},
       {"nearest demo --by 3", 2, "brevane: unknown option '--by'" + hint},
       {"nearest --range l1 --into copy", 2, "brevane: nearest needs the name of an object" + hint},
       {"nearest Away --range l1 --into copy", 1,
@@ -226,9 +370,9 @@ TEST(ChangeCommandsTest, CopiesIntoTheFileAtTheSameTimeAllLand) {
   script += "for job in 1 2 3 4; do wait -n || exit 1; done";
   writeFile("at-once.sh", script + "\n");
   ASSERT_EQ(std::system("bash at-once.sh >/dev/null 2>&1"), 0);
-  std::vector<AppData> objects;
-  ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok());
-  EXPECT_EQ(objects.size(), 3u + 4 * 8 * 2);
+  std::vector<AppData> saved;
+  ASSERT_TRUE(parseSavedState(readFile(kFile), &saved).ok());
+  EXPECT_EQ(saved.size(), objects().size() + 4 * 8 * 2);
 }
 
 }  // namespace

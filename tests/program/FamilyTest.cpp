@@ -66,7 +66,8 @@ TEST(FamilyTest, OneCsvHoldsEachAlternativesOwnSearch) {
   EXPECT_EQ(runProgram("search demo --csv -o -", "").out.substr(0, 3), "r1,");
 
   // pandas reads a name column of strings and nine of integers.
-  if (std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") != 0) return;
+  BREVANE_NEEDS(std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") == 0,
+                "pandas is not installed");
   const std::string check =
       "/usr/bin/python3 -c 'import pandas; f = pandas.read_csv(\"family.csv\"); "
       "assert list(f.columns) == [\"name\", \"r1\", \"r2\", \"L1\", \"L2\", \"p1\", \"p2\", "
@@ -210,8 +211,70 @@ TEST(FamilyTest, OffATerminalOneLineSumsUpTheMembers) {
   EXPECT_EQ(one.err, "1 member searched, 0 skipped, 4 lines accepted, written to one.csv\n");
 }
 
+// compare's columns tell its members apart: one that differs in its volumes
+// (a field with commas, quoted), in its direction, in nothing; one that
+// accepts nothing with a window (stops at p1), one whose r2 lies off its
+// window (stops at dvchk), one with no window (stops at p2).
+TEST(FamilyTest, CompareTellsEveryMemberApart) {
+  ScratchDirectory dir;
+  AppData volumes = testing::demoObject();
+  volumes.setName("volumes");
+  volumes.setData(kVolumes, 7, 8, 9);
+  AppData direction = testing::demoObject();
+  direction.setName("direction");
+  direction.setDirection("r");
+  AppData twin = testing::demoObject();
+  twin.setName("twin");
+  AppData tie = testing::demoObject();
+  tie.setName("tie");
+  tie.setData(kL1, 448209, 454709, 6500);
+  AppData far = testing::demoObject();
+  far.setName("far");
+  far.setData(kR2, 700000, 800000, 100000);
+  AppData none = testing::demoObject();
+  none.setName("none");
+  none.setData(kR1, 1, 1, 0);
+  none.setData(kL2, 1, 1, 0);
+  writeFile(kSavedStateFileName,
+            formatSavedState(std::vector<AppData>{testing::demoObject(), volumes, direction, twin,
+                                                  tie, far, none}));
+  const ProgramRun csv = runProgram("compare --all --csv -o compare.csv", "");
+  EXPECT_EQ(csv.exitStatus, 0) << csv.err;
+  EXPECT_EQ(csv.out, "");
+  EXPECT_EQ(readFile("compare.csv"),
+            "name,differs,accepted,distinct,stops_at,windows\n"
+            "demo,(the first),4,4,accepts,1\n"
+            "volumes,\"left 7, right 8, gross 9\",4,4,accepts,1\n"
+            "direction,downdrift r,4,4,accepts,1\n"
+            "twin,the same values,4,4,accepts,1\n"
+            "tie,\"L1 448209..454709 by 6500, then 0\",0,0,p1,1\n"
+            "far,\"R2 700000..800000 by 100000, then 0\",0,0,dvchk,1\n"
+            "none,R1 all 1; L2 all 1,0,0,p2,0\n");
+  const ProgramRun text = runProgram("compare demo volumes tie far none", "");
+  EXPECT_EQ(text.exitStatus, 0) << text.err;
+  EXPECT_EQ(
+      text.out,
+      "name     differs                              accepted  distinct  stops at  windows\n"
+      "demo     (the first)                                 4         4  accepts         1\n"
+      "volumes  left 7, right 8, gross 9                    4         4  accepts         1\n"
+      "tie      L1 448209..454709 by 6500, then 0           0         0  p1              1\n"
+      "far      R2 700000..800000 by 100000, then 0         0         0  dvchk           1\n"
+      "none     R1 all 1; L2 all 1                          0         0  p2              0\n");
+  // pandas reads six fields a row, the counts as integers.
+  BREVANE_NEEDS(std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") == 0,
+                "pandas is not installed");
+  const std::string check =
+      "/usr/bin/python3 -c 'import pandas; f = pandas.read_csv(\"compare.csv\"); "
+      "assert f.shape == (7, 6), f.shape; "
+      "assert f[\"differs\"][1] == \"left 7, right 8, gross 9\"; "
+      "assert [str(f.dtypes[c]) for c in (\"accepted\", \"distinct\", \"windows\")] == "
+      "[\"int64\"] * 3'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
 // A saved state with no objects is a family of none: its CSV is the header
-// alone, and a page, which compares its members with the first, is refused.
+// alone, and a page or a comparison, which compares its members with the
+// first, is refused.
 TEST(FamilyTest, AnEmptySavedStateIsAFamilyOfNone) {
   ScratchDirectory dir;
   writeFile(kSavedStateFileName, formatSavedState(std::vector<AppData>{}));
@@ -226,6 +289,10 @@ TEST(FamilyTest, AnEmptySavedStateIsAFamilyOfNone) {
       {"report --all", 1, "",
        "brevane: BrevaneSystemSavedState.csv holds no objects: nothing to report\n"},
       {"search --all --csv", 0, "name,r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n", ""},
+      {"compare --all", 1, "",
+       "brevane: BrevaneSystemSavedState.csv holds no objects: nothing to compare\n"},
+      {"compare --all --csv -o report.html", 1, "",
+       "brevane: BrevaneSystemSavedState.csv holds no objects: nothing to compare\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.arguments, "");
