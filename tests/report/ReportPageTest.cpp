@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "TestData.h"
 #include "report/ReportPage.h"
+#include "search/RangeShifts.h"
+#include "search/SearchReport.h"
 
 namespace brevane::report {
 namespace {
@@ -86,6 +90,165 @@ TEST(ReportPageTest, SaysWhatToChange) {
       << awaySection;
   EXPECT_EQ(awaySection.find("L1 moved by steps"), std::string::npos);
   EXPECT_NE(awaySection.find("R1 moved by steps of 1"), std::string::npos);
+}
+
+// The section "What to change" as a reader takes it in: each chart's
+// heading, bars and shift labels, and the table's rows.
+struct Bar {
+  std::string kind;  // "own" or "bar"
+  double x, y, width, height;
+  std::string title;
+};
+struct SweepPicture {
+  std::string heading;
+  std::vector<Bar> bars;
+  std::vector<std::string> shiftLabels;  // left, middle, right
+};
+struct ChangeSection {
+  std::vector<SweepPicture> charts;
+  std::vector<std::vector<std::string>> rows;  // range, to balance, accepted, in words
+};
+
+ChangeSection changeSectionOf(const std::string& page) {
+  ChangeSection read;
+  const size_t from = page.find("<h2>What to change</h2>");
+  EXPECT_NE(from, std::string::npos);
+  if (from == std::string::npos) return read;
+  const std::string section = page.substr(from, page.find("</table>", from) - from);
+  const std::regex chart("<svg class=\"chart\" viewBox=\"0 0 340 190\"[^]*?</svg>");
+  const std::regex heading("<text class=\"heading\"[^>]*>([^<]*)</text>");
+  const std::regex bar(
+      "<rect class=\"(own|bar)\" x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"([^\"]*)\" "
+      "height=\"([^\"]*)\"><title>([^<]*)</title></rect>");
+  const std::regex shift("<text x=\"[^\"]*\" y=\"165\" text-anchor=\"[a-z]*\">([^<]*)</text>");
+  for (std::sregex_iterator c(section.begin(), section.end(), chart), end; c != end; ++c) {
+    const std::string svg = c->str();
+    SweepPicture picture;
+    std::smatch match;
+    if (std::regex_search(svg, match, heading)) picture.heading = match[1];
+    for (std::sregex_iterator b(svg.begin(), svg.end(), bar); b != end; ++b) {
+      picture.bars.push_back({(*b)[1], std::stod((*b)[2]), std::stod((*b)[3]), std::stod((*b)[4]),
+                              std::stod((*b)[5]), (*b)[6]});
+    }
+    for (std::sregex_iterator l(svg.begin(), svg.end(), shift); l != end; ++l) {
+      picture.shiftLabels.push_back((*l)[1]);
+    }
+    read.charts.push_back(picture);
+  }
+  const std::regex row(
+      "<tr><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td><td class=\"words\">([^<]*)</td></tr>");
+  for (std::sregex_iterator r(section.begin(), section.end(), row), end; r != end; ++r) {
+    read.rows.push_back({(*r)[1], (*r)[2], (*r)[3], (*r)[4]});
+  }
+  return read;
+}
+
+// Each chart is its range's sweep of ten steps each way: a bar per shift in
+// order, its height the count over the most, all standing on the axis, the
+// object's own bar (k = 0) alone marked; the shifts at both ends and the
+// middle beneath. The table gives each range's answer in the order R1, R2,
+// L1, L2; a range that cannot be swept (its step 0) has no chart, and a
+// sweep that accepts nothing draws no bar above the axis (and no NaN).
+TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
+  AppData away = testing::demoObject();
+  away.setName("away");
+  away.setData(kL1, 470000, 470000, 0);
+  AppData none = testing::demoObject();
+  none.setName("none");
+  none.setData(kR1, 1, 1, 0);
+  none.setData(kL2, 1, 1, 0);
+  const std::string noWindow =
+      "no r1, L2, m1 and m2 of this object satisfy m1 = m2 \u00d7 (L2 div r1) + (278091 div r1): "
+      "change R1 or L2";
+  struct Case {
+    AppData object;
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+  };
+  const Case cases[] = {
+      {testing::demoObject(),
+       {"R1 moved by steps of 1", "R2 moved by steps of 100,000", "L1 moved by steps of 1,000",
+        "L2 moved by steps of 500"},
+       {{"R1", "0..+1", "4",
+         "R1 may move from 0 to +1 and still balance (within 1,000 steps of 1)"},
+        {"R2", "-155,163..+644,835", "4",
+         "R2 may move from -155,163 to +644,835 and still balance"},
+        {"L1", "-1,791..+3,709", "4", "L1 may move from -1,791 to +3,709 and still balance"},
+        {"L2", "-500..+3,000", "4",
+         "L2 may move from -500 to +3,000 and still balance (within 1,000 steps of 500)"}}},
+      {away,
+       {"R1 moved by steps of 1", "R2 moved by steps of 100,000", "L2 moved by steps of 500"},
+       {{"R1", "none", "", "R1: no shift balances: no multiple of 1 within 1,000 steps balances"},
+        {"R2", "none", "",
+         "R2: no shift balances: no window of r2 is paired with an L1 window that holds one of "
+         "its L1 values"},
+        {"L1", "-16,291", "22",
+         "L1 must move by -16,291 to balance: 22 lines accepted, its values then 453709, 453709, "
+         "453709, 453709, 453709, 453709, 453709, 453709, 453709, 453709, 453709"},
+        {"L2", "none", "",
+         "L2: no shift balances: no multiple of 500 within 1,000 steps balances"}}},
+      {none,
+       {"R2 moved by steps of 100,000", "L1 moved by steps of 1,000"},
+       {{"R1", "none", "", "R1: no shift balances: no multiple of 1 within 1,000 steps balances"},
+        {"R2", "none", "", "R2: no shift balances: " + noWindow},
+        {"L1", "none", "", "L1: no shift balances: " + noWindow},
+        {"L2", "none", "", "L2: no shift balances: no multiple of 1 within 1,000 steps balances"}}},
+  };
+  const std::regex counted(
+      "^(R1|R2|L1|L2) ([-+]?[0-9,]+): (([0-9,]+) lines?|not possible)( \\(the object\\))?$");
+  for (const Case& c : cases) {
+    const std::string name = c.object.getName();
+    const std::string page = pageOf(c.object);
+    EXPECT_EQ(page.find("nan"), std::string::npos) << name;
+    const ChangeSection section = changeSectionOf(page);
+    EXPECT_EQ(section.rows, c.rows) << name;
+    ASSERT_EQ(section.charts.size(), c.headings.size()) << name;
+    size_t chart = 0;
+    for (RangeId range : {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2}) {
+      const int64_t step = search::rangeStep(c.object.values().range(range));
+      if (step == 0) continue;
+      const SweepPicture& picture = section.charts[chart];
+      const std::string what = name + ", " + c.headings[chart];
+      EXPECT_EQ(picture.heading, c.headings[chart++]) << what;
+      const std::vector<search::SweepRow> rows =
+          search::sweepRange(c.object.values(), range, step, 10);
+      ASSERT_EQ(picture.bars.size(), rows.size()) << what;
+      uint64_t most = 0;
+      for (const search::SweepRow& row : rows) most = std::max(most, row.accepted.value_or(0));
+      for (size_t n = 0; n < rows.size(); ++n) {
+        const Bar& b = picture.bars[n];
+        const std::string at = what + ", bar " + std::to_string(n) + " " + b.title;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(b.title, match, counted)) << at;
+        EXPECT_EQ(match[1], std::string(labelOf(range))) << at;
+        EXPECT_EQ(match[2], search::signedText(rows[n].shift)) << at;
+        // A shift after which a value would leave 32 bits or hold 0 in R1 or
+        // L2 cannot be searched.
+        if (rows[n].accepted) {
+          EXPECT_EQ(match[4], search::withThousands(*rows[n].accepted)) << at;
+        } else {
+          EXPECT_EQ(match[3], "not possible") << at;
+        }
+        EXPECT_EQ(match[5].matched, rows[n].k == 0) << at;
+        EXPECT_EQ(b.kind, rows[n].k == 0 ? "own" : "bar") << at;
+        const double tallest = 124;  // the plot's height
+        const double height = most == 0
+                                  ? 0
+                                  : tallest * static_cast<double>(rows[n].accepted.value_or(0)) /
+                                        static_cast<double>(most);
+        EXPECT_NEAR(b.height, height, 0.06) << at;
+        EXPECT_NEAR(b.y + b.height, 152, 0.06) << at;  // on the axis
+        if (n > 0) {
+          EXPECT_NEAR(b.x - picture.bars[n - 1].x, 274.0 / 21, 0.11) << at;
+        }
+        EXPECT_NEAR(b.width, 274.0 / 21 * 0.8, 0.06) << at;
+      }
+      EXPECT_EQ(picture.shiftLabels,
+                (std::vector<std::string>{search::signedText(rows.front().shift), "0",
+                                          search::signedText(rows.back().shift)}))
+          << what;
+    }
+  }
 }
 
 // A map draws the cells that hold lines, each titled with its count; the
