@@ -43,11 +43,12 @@ int32_t int32From(py::handle value, const std::string& what) {
   return static_cast<int32_t>(number);
 }
 
-// The items of `values`, a sequence of exactly `count` of them; not a text.
+// The items of `values`, a sequence of exactly `count` of them; not a text,
+// nor bytes of one (b"12345678901" is a sequence of eleven integers too).
 py::sequence sequenceFrom(py::handle values, const std::string& what, Py_ssize_t count,
                           const char* holds) {
   if (PyUnicode_Check(values.ptr()) || PyBytes_Check(values.ptr()) ||
-      !PySequence_Check(values.ptr())) {
+      PyByteArray_Check(values.ptr()) || !PySequence_Check(values.ptr())) {
     raiseValueError(what + " must be a sequence of " + std::to_string(count) + " " + holds +
                     ", not " + reprOf(values));
   }

@@ -78,7 +78,10 @@ def test_the_search_allocates_its_array_and_no_second_one():
 def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
     moved = brevane.Object("moved", demo().r1, demo().r2, [470000 + 1000 * n for n in range(11)],
                            demo().l2)
-    objects = [demo(), moved] + random_objects(8, seed=7)[:4]
+    # L1 shifts that balance in two intervals that meet, and two as near.
+    abut = brevane.Object("abut", demo().r1, demo().r2, (450000, 454501) + (0,) * 9, demo().l2)
+    tie = brevane.Object("tie", demo().r1, demo().r2, (448209, 454709) + (0,) * 9, demo().l2)
+    objects = [demo(), moved, abut, tie] + random_objects(8, seed=7)[:4]
     brevane.save(objects)
     for obj in objects:
         windows = obj.solve()
@@ -110,6 +113,8 @@ def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
     assert [a.range for a in demo().nearest("l1")] == ["L1"]
     assert set(demo().sweep("R2", steps=1)["range"]) == {"R2"}
     assert demo().sweep("l1", steps=2)["accepted"].tolist() == [0, 2, 4, 4, 4]
+    assert [(a.kind, a.low, a.high, a.accepted) for a in abut.nearest("l1") + tie.nearest("l1")] \
+        == [("margin", -5292, 3709, 2), ("nearest", 1000, 1000, 2)]
 
 
 @pytest.mark.parametrize("call, words", [
