@@ -53,7 +53,12 @@ std::vector<AppData> objects() {
   none.setName("none");
   none.setData(kR1, 1, 1, 0);
   none.setData(kL2, 1, 1, 0);
-  return {demoObject(), away, flat, abut, tie, none};
+  // The demo's L1 with 445498 beside it, whose shifts 3,711..8,211 leave one
+  // shift (+3,710) between them and the demo's margin.
+  AppData gap = demoObject();
+  gap.setName("gap");
+  gap.getData(kL1)[2] = 445498;
+  return {demoObject(), away, flat, abut, tie, none, gap};
 }
 
 std::string savedObjects() {
@@ -112,7 +117,7 @@ TEST(ChangeCommandsTest, AnObjectThatAcceptsNothingIsBroughtToBalance) {
   const ProgramRun into = runProgram("nearest away --range l1 --into balanced", "");
   EXPECT_EQ(into.exitStatus, 0);
   EXPECT_TRUE(
-      into.err.starts_with("brevane: saved balanced, away with L1 moved by -16,291 (7 objects in "))
+      into.err.starts_with("brevane: saved balanced, away with L1 moved by -16,291 (8 objects in "))
       << into.err;
   const ProgramRun search = runProgram("search balanced -o balanced.txt", "");
   EXPECT_EQ(search.err, "2 of 1,771,561 combinations accepted, written to balanced.txt\n");
@@ -170,8 +175,8 @@ TEST(ChangeCommandsTest, SweepsAtTheEndsOfTheIntegersAndTheOtherWay) {
 }
 
 // nearest's answers for L1, exact over every shift: two intervals of shifts
-// that meet make one margin, and of two shifts as near, the positive one is
-// taken.
+// that meet make one margin, two a shift apart do not, and of two shifts as
+// near, the positive one is taken.
 TEST(ChangeCommandsTest, NearestJoinsMeetingIntervalsAndTakesThePositiveShiftOnATie) {
   ScratchDirectory dir;
   writeFile(kFile, savedObjects());
@@ -189,6 +194,7 @@ TEST(ChangeCommandsTest, NearestJoinsMeetingIntervalsAndTakesThePositiveShiftOnA
        "L1 must move by +1,000 to balance: 2 lines accepted, its values then 449209, 455709, "
        "1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000\n"},
       {"nearest tie --range l1 --csv", "range,kind,low,high,accepted\nL1,nearest,1000,1000,2\n"},
+      {"nearest gap --range l1 --csv", "range,kind,low,high,accepted\nL1,margin,-1791,3709,4\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.arguments, "");
