@@ -93,6 +93,39 @@ def run_python_session(program, readme, module):
     return ran
 
 
+NUMBERS = {"Five": 5, "Six": 6, "Seven": 7, "Eight": 8, "Nine": 9, "Ten": 10, "Eleven": 11}
+
+
+def check_command_lists(program, readme):
+    """The README's two lists of commands, those that read and those that
+    change the saved state, say their number and give together every form of
+    `brevane --help`'s Usage but the console's, --help's and --version's."""
+    from manual_test import usage
+    listed = []
+    for heading in ("## Scripts and spreadsheets", "## Alternatives from a script"):
+        section = readme.split(heading, 1)[1].split("\n## ", 1)[0]
+        said = re.match(r"\s*(\w+) (?:more )?commands", section)
+        forms = [" ".join(line.split("  #")[0].split()) for line in blocks_after(readme, heading)[0]]
+        commands = {form.split()[1] for form in forms}
+        if said is None or NUMBERS.get(said.group(1)) != len(commands):
+            raise AssertionError(f"{heading}: the README counts {said and said.group(1)} commands "
+                                 f"and lists {len(commands)}: {sorted(commands)}")
+        listed += forms
+    wanted = [form for form in usage(program)
+              if form != "brevane" and not form.startswith(("brevane --help", "brevane --version"))]
+    # The README sums up the edit commands' options, -s among them.
+    def summed(form):
+        if form.split()[1] not in ("new", "set", "copy", "rename", "rm"):
+            return form
+        form = re.sub(r"\[the (?:same )?options(?: of new)?\]", "[options]", form)
+        return form.replace(" [-s FILE]", "")
+    normal = [summed(form) for form in wanted]
+    given = [summed(form) for form in listed]
+    if sorted(given) != sorted(normal):
+        raise AssertionError("the README's commands are not brevane --help's:\n" +
+                             "\n".join(sorted(given)) + "\n--help:\n" + "\n".join(sorted(normal)))
+
+
 def main():
     program, readme_path = os.path.abspath(sys.argv[1]), sys.argv[2]
     module = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
@@ -135,6 +168,7 @@ def main():
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True)
         if run.stdout.decode() != script.group(2) + "\n":
             raise AssertionError(f"the loop printed:\n{run.stdout.decode()}")
+    check_command_lists(program, readme)
     commands = run_transcripts(program, readme, module)
     sessions = run_python_session(program, readme, module) if module else 0
     print(f"readme: the short session, the loop of alternatives, {commands} transcript "
