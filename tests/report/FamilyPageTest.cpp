@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,113 @@ TEST(FamilyPageTest, EachMembersPartIsDrawnFromItsOwnSearch) {
   for (const char* bar : {"<title>demo: 4 lines</title>", "<title>empty: 0 lines</title>",
                           "<title>big: 1,771,561 lines</title>"}) {
     EXPECT_NE(page.find(bar), std::string::npos) << bar;
+  }
+}
+
+// The family's page as a reader takes it in: the table's rows in order,
+// each as its cells; the chart's rows (name, bar width, bar title, count);
+// and the members whose parts are drawn, in order.
+struct FamilyPageRead {
+  std::vector<std::vector<std::string>> tableRows;
+  struct ChartRow {
+    std::string name;
+    double width;
+    std::string title, count;
+    double countX;
+  };
+  std::vector<ChartRow> chartRows;
+  std::vector<std::string> parts;
+};
+
+FamilyPageRead readFamilyPage(const std::string& page) {
+  FamilyPageRead read;
+  const size_t table = page.find("<table class=\"family\">");
+  const std::string rows = page.substr(table, page.find("</table>", table) - table);
+  const std::regex row("<tr><td>[^]*?</tr>"), cell("<td[^>]*>([^<]*)</td>");
+  for (std::sregex_iterator r(rows.begin(), rows.end(), row), end; r != end; ++r) {
+    const std::string text = r->str();
+    std::vector<std::string> cells;
+    for (std::sregex_iterator c(text.begin(), text.end(), cell); c != end; ++c) {
+      cells.push_back((*c)[1]);
+    }
+    read.tableRows.push_back(cells);
+  }
+  const std::regex bar(
+      "<text x=\"190\" y=\"[^\"]*\" text-anchor=\"end\">([^<]*)</text><rect class=\"bar\" "
+      "x=\"200\" y=\"[^\"]*\" width=\"([^\"]*)\" height=\"18\"><title>([^<]*)</title></rect>"
+      "<text x=\"([^\"]*)\" y=\"[^\"]*\">([^<]*)</text>");
+  for (std::sregex_iterator b(page.begin(), page.end(), bar), end; b != end; ++b) {
+    read.chartRows.push_back({(*b)[1], std::stod((*b)[2]), (*b)[3], (*b)[5], std::stod((*b)[4])});
+  }
+  const std::regex part("<details class=\"member\"><summary>([^<]*)</summary>");
+  for (std::sregex_iterator d(page.begin(), page.end(), part), end; d != end; ++d) {
+    read.parts.push_back((*d)[1]);
+  }
+  return read;
+}
+
+// A member not searched has a row that says why and no bar or part; one
+// that accepts nothing a bar of no width; every member searched a bar on
+// the log scale whose count is its own, in the members' order; the parts
+// drawn are the first searched ones, as many as asked.
+TEST(FamilyPageTest, ThePageReadsMemberByMemberInOrder) {
+  AppData skipped = renamed(testing::demoObject(), "skipped");
+  skipped.setData(kR1, 0, 10, 1);
+  const Member members[] = {memberOf(testing::demoObject(), 22, 6, 4), memberOf(skipped, 0, 0, 0),
+                            memberOf(testing::nothingAccepted(), 0, 0, 0),
+                            memberOf(testing::everythingAccepted(), 1771561, 1771561, 1771561)};
+  std::vector<ReportInput> inputs;
+  for (const Member& m : members) {
+    inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel,
+                      &m == &members[1] ? "R1 and L2 must hold no 0" : ""});
+  }
+  const std::vector<std::vector<std::string>> rows = {
+      {"demo", "(the first)", "4", "4", "accepts", "1", "-1,791..+3,709", "-155,163..+644,835"},
+      {"skipped", "R1 0..10 by 1", "not searched: R1 and L2 must hold no 0"},
+      {"empty", "R1 all 1; R2 all 0; L1 all 0; L2 all 1; left 0, right 0, gross 0; downdrift r",
+       "0", "0", "at p2 = 1", "0", "none", "none"},
+      {"big",
+       "R1 all 300000; R2 all 400000; L1 all 50000; L2 all 100000; left 0, right 0, gross 0; "
+       "downdrift r",
+       "1,771,561", "1,771,561", "accepts", "1", "-48,824..+51,175", "-20,733..+379,265"},
+  };
+  // 380 wide for all 1,771,561 combinations, log10(count + 1) of it.
+  const auto width = [](double count) {
+    return 380 * std::log10(count + 1) / std::log10(1771561.0 + 1);
+  };
+  const std::vector<FamilyPageRead::ChartRow> chart = {
+      {"demo", width(4), "demo: 4 lines", "4", 206 + width(4)},
+      {"empty", 0, "empty: 0 lines", "0", 206},
+      {"big", 380, "big: 1,771,561 lines", "1,771,561", 586},
+  };
+  struct Case {
+    size_t details;
+    std::vector<std::string> parts;
+    bool more;
+  };
+  const Case cases[] = {
+      {2, {"demo", "empty"}, true},
+      {3, {"demo", "empty", "big"}, false},
+      {SIZE_MAX, {"demo", "empty", "big"}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string page = familyPage(inputs, c.details);
+    const FamilyPageRead read = readFamilyPage(page);
+    EXPECT_EQ(read.tableRows, rows) << c.details;
+    ASSERT_EQ(read.chartRows.size(), chart.size()) << c.details;
+    for (size_t n = 0; n < chart.size(); ++n) {
+      EXPECT_EQ(read.chartRows[n].name, chart[n].name) << n;
+      EXPECT_NEAR(read.chartRows[n].width, chart[n].width, 0.06) << n;
+      EXPECT_EQ(read.chartRows[n].title, chart[n].title) << n;
+      EXPECT_EQ(read.chartRows[n].count, chart[n].count) << n;
+      EXPECT_NEAR(read.chartRows[n].countX, chart[n].countX, 0.06) << n;
+    }
+    EXPECT_EQ(read.parts, c.parts) << c.details;
+    EXPECT_EQ(
+        page.find("The parts of the first 2 of 3 members are drawn here") != std::string::npos,
+        c.more)
+        << c.details;
+    EXPECT_NE(page.find("<h1>4 alternatives</h1>"), std::string::npos);
   }
 }
 
