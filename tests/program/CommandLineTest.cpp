@@ -72,9 +72,14 @@ TEST(CommandLineTest, OptionsAnswerAndEnd) {
 }
 
 // Every command's own help: its usage, its options and an example, on
-// standard output with status 0, alike for --help, -h and help COMMAND.
+// standard output with status 0, alike for --help, -h and help COMMAND. The
+// examples, run in this order where the demo is saved and searched into
+// app.csv, all succeed and write the file they name.
 TEST(CommandLineTest, EveryCommandHasItsOwnHelp) {
   ScratchDirectory dir;
+  testing::writeFile(kSavedStateFileName,
+                     formatSavedState(std::vector<AppData>{testing::demoObject()}));
+  ASSERT_EQ(testing::runProgram("search demo", "").exitStatus, 0);
   const char* commands[] = {"list", "show", "search", "report", "solve", "sweep", "nearest", "csv",
                             "new",  "set",  "copy",   "rename", "rm",    "help",  "compare"};
   for (const char* command : commands) {
@@ -83,7 +88,15 @@ TEST(CommandLineTest, EveryCommandHasItsOwnHelp) {
     EXPECT_EQ(help.exitStatus, 0) << word;
     EXPECT_EQ(help.err, "") << word;
     EXPECT_TRUE(help.out.starts_with("Usage: brevane " + word)) << help.out;
-    EXPECT_NE(help.out.find("\nExample:\n  brevane " + word), std::string::npos) << help.out;
+    const size_t example = help.out.find("\nExample:\n  brevane " + word);
+    ASSERT_NE(example, std::string::npos) << help.out;
+    const std::string line =
+        help.out.substr(example + 20, help.out.find('\n', example + 12) - example - 20);
+    const testing::ProgramRun ran = testing::runProgram(line, "");
+    EXPECT_EQ(ran.exitStatus, 0) << line << ": " << ran.err;
+    if (const size_t o = line.find(" -o "); o != std::string::npos) {
+      EXPECT_NE(testing::readFile(line.substr(o + 4)), "<missing>") << line;
+    }
     // Help asked after other words, or another way, is the same help.
     // (help's own word is a command, not a name.)
     const std::string after = word == "help" ? "help -h" : word + " demo -h";
