@@ -137,6 +137,8 @@ TEST(ChangeCommandsTest, SweepsAtTheEndsOfTheIntegersAndTheOtherWay) {
   const Case cases[] = {
       {"sweep demo --range r1 --by 2147483647 --steps 1 --csv",
        "range,shift,accepted\nR1,-2147483647,0\nR1,0,4\nR1,2147483647,\n"},
+      {"sweep demo --range r1 --by -2147483648 --steps 1 --csv",
+       "range,shift,accepted\nR1,2147483648,\nR1,0,4\nR1,-2147483648,0\n"},
       {"sweep demo --range r1 --by 2147483647 --steps 1",
        "demo" + head +
            "R1, by steps of 2,147,483,647:\n"
@@ -265,6 +267,12 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
        "brevane: --steps takes a whole number from 1 to 1000, not '1001'" + hint},
       {"sweep demo --steps x", 2,
        "brevane: --steps takes a whole number from 1 to 1000, not 'x'" + hint},
+      {"sweep demo --steps 5x", 2,
+       "brevane: --steps takes a whole number from 1 to 1000, not '5x'" + hint},
+      {"sweep demo --by 1000.5", 2,
+       "brevane: --by takes a whole 32-bit number other than 0, not '1000.5'" + hint},
+      {"sweep demo --by 2147483648", 2,
+       "brevane: --by takes a whole 32-bit number other than 0, not '2147483648'" + hint},
       {"sweep demo --by 0", 2,
        "brevane: --by takes a whole 32-bit number other than 0, not '0'" + hint},
       {"sweep demo --range m1", 2, "brevane: --range takes r1, r2, l1 or l2, not 'm1'" + hint},
