@@ -115,6 +115,15 @@ def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
     assert demo().sweep("l1", steps=2)["accepted"].tolist() == [0, 2, 4, 4, 4]
     assert [(a.kind, a.low, a.high, a.accepted) for a in abut.nearest("l1") + tie.nearest("l1")] \
         == [("margin", -5292, 3709, 2), ("nearest", 1000, 1000, 2)]
+    # Each answer is a brevane.Nearest; one that no shift gives says why as
+    # the program does.
+    none = brevane.Object("none", [1] * 11, demo().r2, demo().l1, [1] * 11)
+    brevane.save([none])
+    said = run("nearest", "none", cwd=folder).decode().splitlines()[1:]
+    answers = none.nearest()
+    assert all(type(a) is brevane.Nearest for a in answers)
+    assert brevane.Nearest._fields == ("range", "kind", "low", "high", "accepted", "why")
+    assert [f"{a.range}: no shift balances: {a.why}" for a in answers] == said
 
 
 @pytest.mark.parametrize("call, words", [
