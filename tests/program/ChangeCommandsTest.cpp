@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -300,6 +301,10 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
     EXPECT_EQ(run.err, c.err) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
   }
+  // 1,000 steps each way is the most a sweep takes.
+  const ProgramRun longest = runProgram("sweep demo --range l1 --steps 1000 --csv", "");
+  EXPECT_EQ(longest.exitStatus, 0) << longest.err;
+  EXPECT_EQ(std::count(longest.out.begin(), longest.out.end(), '\n'), 1 + 2001);
   // --by gives the step of a range that has none: its 11 values of 300000
   // with the demo's two L1 values, in the r2 window 244,837..644,835 from
   // 300000 - 55,163 up.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "TestData.h"
+#include "report/Charts.h"
 #include "report/ReportPage.h"
 #include "search/RangeShifts.h"
 #include "search/SearchReport.h"
@@ -44,6 +46,8 @@ TEST(ReportPageTest, StatesTheNumbersOfKnownSearches) {
         "<title>L1 450000: in a window</title>", "m2 = |-179266 div l|",
         "p2 = (r1 &#215; (-m1) + L1 + 98824) / L2", "- (278091 div r1)",
         "which must lie within -379265..20733 (its centre -179266)",
+        "dvchk over its window: the dashed lines are its ends, -379265 and 20733, and its "
+        "centre, -179266",
         "\"L2 4501 with m2 59\" reads as 59 = |-179266 div 3001|"}},
       {"nothing accepted",
        testing::nothingAccepted(),
@@ -200,6 +204,11 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
     const std::string name = c.object.getName();
     const std::string page = pageOf(c.object);
     EXPECT_EQ(page.find("nan"), std::string::npos) << name;
+    EXPECT_NE(page.find("<h2>What to change</h2>\n<p>The lines the search accepts with one range "
+                        "moved (all eleven of its values by the same shift), the others as they "
+                        "are; the object itself in orange.</p>"),
+              std::string::npos)
+        << name;
     const ChangeSection section = changeSectionOf(page);
     EXPECT_EQ(section.rows, c.rows) << name;
     ASSERT_EQ(section.charts.size(), c.headings.size()) << name;
@@ -248,6 +257,52 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
                                           search::signedText(rows.back().shift)}))
           << what;
     }
+  }
+}
+
+// An axis of counts ticks at 0 and round steps of 1, 2 or 5 times a power of
+// ten, at most five of them past 0.
+TEST(ReportPageTest, CountsTickAtRoundSteps) {
+  struct Case {
+    uint64_t most;
+    std::vector<uint64_t> ticks;
+  };
+  const Case cases[] = {
+      {1, {0, 1}},      {5, {0, 1, 2, 3, 4, 5}},   {6, {0, 2, 4, 6}},
+      {12, {0, 5, 10}}, {99, {0, 20, 40, 60, 80}}, {1771561, {0, 500000, 1000000, 1500000}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(roundTicks(c.most), c.ticks) << c.most;
+}
+
+// The maps' scale ticks at 1 and at the most lines any cell of them holds
+// (here an object whose slots hold distinct values, so that a cell is one
+// pair of slots).
+TEST(ReportPageTest, TheMapsScaleEndsAtTheFullestCell) {
+  AppData wide = testing::demoObject();
+  wide.setName("wide");
+  wide.setData(kR2, 100000, 600000, 50000);
+  for (const AppData& object : {testing::demoObject(), wide}) {
+    const std::string page = pageOf(object);
+    const size_t legend = page.find("lines in a cell</text>");
+    ASSERT_NE(legend, std::string::npos);
+    const size_t from = page.rfind("<svg", legend);
+    const std::string maps = page.substr(from, legend - from);
+    const std::string scale = page.substr(legend, page.find("</svg>", legend) - legend);
+    uint64_t fullest = 0;
+    const std::regex cellCount(": ([0-9,]+) lines?</title>");
+    for (std::sregex_iterator c(maps.begin(), maps.end(), cellCount), end; c != end; ++c) {
+      std::string digits = (*c)[1];
+      std::erase(digits, ',');
+      fullest = std::max<uint64_t>(fullest, std::stoull(digits));
+    }
+    std::vector<std::string> ticks;
+    const std::regex tick("<text class=\"tick\"[^>]*>([^<]*)</text>");
+    for (std::sregex_iterator t(scale.begin(), scale.end(), tick), end; t != end; ++t) {
+      ticks.push_back((*t)[1]);
+    }
+    ASSERT_GE(ticks.size(), 2u) << object.getName();
+    EXPECT_EQ(ticks.front(), "1") << object.getName();
+    EXPECT_EQ(ticks.back(), search::withThousands(fullest)) << object.getName();
   }
 }
 
