@@ -107,6 +107,7 @@ struct SweepPicture {
   std::string heading;
   std::vector<Bar> bars;
   std::vector<std::string> shiftLabels;  // left, middle, right
+  std::vector<std::string> countLabels;  // the count axis, from 0 up
 };
 struct ChangeSection {
   std::vector<SweepPicture> charts;
@@ -136,6 +137,10 @@ ChangeSection changeSectionOf(const std::string& page) {
     }
     for (std::sregex_iterator l(svg.begin(), svg.end(), shift); l != end; ++l) {
       picture.shiftLabels.push_back((*l)[1]);
+    }
+    const std::regex count("<text x=\"53\" y=\"[^\"]*\" text-anchor=\"end\">([^<]*)</text>");
+    for (std::sregex_iterator l(svg.begin(), svg.end(), count); l != end; ++l) {
+      picture.countLabels.push_back((*l)[1]);
     }
     read.charts.push_back(picture);
   }
@@ -246,12 +251,18 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
                                   : tallest * static_cast<double>(rows[n].accepted.value_or(0)) /
                                         static_cast<double>(most);
         EXPECT_NEAR(b.height, height, 0.06) << at;
-        EXPECT_NEAR(b.y + b.height, 152, 0.06) << at;  // on the axis
+        EXPECT_NEAR(b.y + b.height, 152, 0.06) << at;                     // on the axis
+        if (n == 0) EXPECT_NEAR(b.x, 58 + 274.0 / 21 * 0.1, 0.06) << at;  // off the axis
         if (n > 0) {
           EXPECT_NEAR(b.x - picture.bars[n - 1].x, 274.0 / 21, 0.11) << at;
         }
         EXPECT_NEAR(b.width, 274.0 / 21 * 0.8, 0.06) << at;
       }
+      std::vector<std::string> counts;
+      for (uint64_t tick : roundTicks(std::max<uint64_t>(most, 1))) {
+        counts.push_back(search::withThousands(tick));
+      }
+      EXPECT_EQ(picture.countLabels, counts) << what;
       EXPECT_EQ(picture.shiftLabels,
                 (std::vector<std::string>{search::signedText(rows.front().shift), "0",
                                           search::signedText(rows.back().shift)}))
@@ -301,6 +312,17 @@ TEST(ReportPageTest, TheMapsScaleEndsAtTheFullestCell) {
       ticks.push_back((*t)[1]);
     }
     ASSERT_GE(ticks.size(), 2u) << object.getName();
+    // Ascending, from 1 to the fullest, none of the round ones between at
+    // a tenth of it or less.
+    std::vector<uint64_t> values;
+    for (std::string t : ticks) {
+      std::erase(t, ',');
+      values.push_back(std::stoull(t));
+    }
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()) &&
+                std::adjacent_find(values.begin(), values.end()) == values.end())
+        << object.getName();
+    for (size_t n = 1; n + 1 < values.size(); ++n) EXPECT_GT(values[n] * 10, fullest) << n;
     EXPECT_EQ(ticks.front(), "1") << object.getName();
     EXPECT_EQ(ticks.back(), search::withThousands(fullest)) << object.getName();
   }
