@@ -179,10 +179,14 @@ TEST(FamilyPageTest, ThePageReadsMemberByMemberInOrder) {
                             memberOf(testing::nothingAccepted(), 0, 0, 0),
                             memberOf(testing::everythingAccepted(), 1771561, 1771561, 1771561)};
   std::vector<ReportInput> inputs;
+  std::vector<AppData> objects;
   for (const Member& m : members) {
     inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel,
                       &m == &members[1] ? "R1 and L2 must hold no 0" : ""});
+    objects.push_back(m.object);
   }
+  const std::vector<ComparisonRow> comparison =
+      comparisonRows(objects, {true, false, true, true}, {.shifts = true});
   const std::vector<std::vector<std::string>> rows = {
       {"demo", "(the first)", "4", "4", "accepts", "1", "-1,791..+3,709", "-155,163..+644,835"},
       {"skipped", "R1 0..10 by 1", "not searched: R1 and L2 must hold no 0"},
@@ -213,7 +217,7 @@ TEST(FamilyPageTest, ThePageReadsMemberByMemberInOrder) {
       {SIZE_MAX, {"demo", "empty", "big"}, false},
   };
   for (const Case& c : cases) {
-    const std::string page = familyPage(inputs, c.details);
+    const std::string page = familyPage(inputs, comparison, c.details);
     const FamilyPageRead read = readFamilyPage(page);
     EXPECT_EQ(read.tableRows, rows) << c.details;
     ASSERT_EQ(read.chartRows.size(), chart.size()) << c.details;
