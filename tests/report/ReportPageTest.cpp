@@ -251,8 +251,10 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
                                   : tallest * static_cast<double>(rows[n].accepted.value_or(0)) /
                                         static_cast<double>(most);
         EXPECT_NEAR(b.height, height, 0.06) << at;
-        EXPECT_NEAR(b.y + b.height, 152, 0.06) << at;                     // on the axis
-        if (n == 0) EXPECT_NEAR(b.x, 58 + 274.0 / 21 * 0.1, 0.06) << at;  // off the axis
+        EXPECT_NEAR(b.y + b.height, 152, 0.06) << at;  // on the axis
+        if (n == 0) {
+          EXPECT_NEAR(b.x, 58 + 274.0 / 21 * 0.1, 0.06) << at;  // off the axis
+        }
         if (n > 0) {
           EXPECT_NEAR(b.x - picture.bars[n - 1].x, 274.0 / 21, 0.11) << at;
         }
@@ -286,13 +288,14 @@ TEST(ReportPageTest, CountsTickAtRoundSteps) {
 }
 
 // The maps' scale ticks at 1 and at the most lines any cell of them holds
-// (here an object whose slots hold distinct values, so that a cell is one
-// pair of slots).
+// as drawn: an object whose slots hold distinct values, where a cell is one
+// pair of slots, and one whose ranges each hold one value eleven times, where
+// one cell holds every line.
 TEST(ReportPageTest, TheMapsScaleEndsAtTheFullestCell) {
   AppData wide = testing::demoObject();
   wide.setName("wide");
   wide.setData(kR2, 100000, 600000, 50000);
-  for (const AppData& object : {testing::demoObject(), wide}) {
+  for (const AppData& object : {testing::demoObject(), wide, testing::everythingAccepted()}) {
     const std::string page = pageOf(object);
     const size_t legend = page.find("lines in a cell</text>");
     ASSERT_NE(legend, std::string::npos);
