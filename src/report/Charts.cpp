@@ -155,27 +155,38 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
   constexpr double kCell = 9, kPitch = 150, kLeft = 64, kTop = 10;
   constexpr int kAcross = 5, kRows = 3;
   constexpr double kLegendTop = kTop + kPitch * kRows + 34;
+  // The cells of distinct values: slots of equal values add up, and the
+  // scale runs to the fullest cell as drawn.
+  auto merged = [&](int u, int v) {
+    const auto& cells = counts.byPair[static_cast<size_t>(SearchCounts::pairIndex(u, v))];
+    const Axis& across = axes[static_cast<size_t>(u)];
+    const Axis& down = axes[static_cast<size_t>(v)];
+    std::vector<std::vector<uint64_t>> sums(across.labels.size(),
+                                            std::vector<uint64_t>(down.labels.size(), 0));
+    for (int a = 0; a < AppData::kSlots; ++a) {
+      for (int b = 0; b < AppData::kSlots; ++b) {
+        sums[static_cast<size_t>(across.groupOf[a])][static_cast<size_t>(down.groupOf[b])] +=
+            cells[a][b];
+      }
+    }
+    return sums;
+  };
   uint64_t most = 1;
-  for (const auto& pair : counts.byPair) {
-    for (const auto& row : pair) most = std::max(most, *std::max_element(row.begin(), row.end()));
+  for (int u = 0; u < SearchCounts::kValues; ++u) {
+    for (int v = u + 1; v < SearchCounts::kValues; ++v) {
+      for (const auto& column : merged(u, v)) {
+        most = std::max(most, *std::max_element(column.begin(), column.end()));
+      }
+    }
   }
   std::string svg =
       "<svg class=\"maps\" viewBox=\"0 0 780 530\" width=\"780\" height=\"530\" role=\"img\">"
       "<title>Accepted lines by pair of values</title>";
   for (int u = 0; u < SearchCounts::kValues; ++u) {
     for (int v = u + 1; v < SearchCounts::kValues; ++v) {
-      const auto& cells = counts.byPair[static_cast<size_t>(SearchCounts::pairIndex(u, v))];
       const Axis& across = axes[static_cast<size_t>(u)];
       const Axis& down = axes[static_cast<size_t>(v)];
-      // The cells of distinct values: slots of equal values add up.
-      std::vector<std::vector<uint64_t>> merged(across.labels.size(),
-                                                std::vector<uint64_t>(down.labels.size(), 0));
-      for (int a = 0; a < AppData::kSlots; ++a) {
-        for (int b = 0; b < AppData::kSlots; ++b) {
-          merged[static_cast<size_t>(across.groupOf[a])][static_cast<size_t>(down.groupOf[b])] +=
-              cells[a][b];
-        }
-      }
+      const std::vector<std::vector<uint64_t>> cells = merged(u, v);
       const int place = SearchCounts::pairIndex(u, v);
       const double x0 = kLeft + kPitch * (place % kAcross), y0 = kTop + kPitch * (place / kAcross);
       // The grid as drawn: a small one keeps its labels beside it.
@@ -225,9 +236,9 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
         svg += number(width);
       }
       svg += "\"/>";
-      for (size_t a = 0; a < merged.size(); ++a) {
-        for (size_t b = 0; b < merged[a].size(); ++b) {
-          const uint64_t count = merged[a][b];
+      for (size_t a = 0; a < cells.size(); ++a) {
+        for (size_t b = 0; b < cells[a].size(); ++b) {
+          const uint64_t count = cells[a][b];
           if (count == 0) continue;
           svg +=
               "<rect x=\"" + number(x0 + kCell * static_cast<double>(a)) + "\" y=\"" +
