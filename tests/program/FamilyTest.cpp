@@ -14,6 +14,17 @@
 namespace brevane {
 namespace {
 
+// pandas reads the CSVs in the Linux run; the Windows run's bytes are held to
+// Linux's by the comparison of the two builds, and wine reaches no Python.
+#ifdef _WIN32
+#define NEEDS_PANDAS() \
+  GTEST_SKIP() << "pandas reads the CSV in the Linux run, whose bytes the Windows run's equal"
+#else
+#define NEEDS_PANDAS()                                                               \
+  BREVANE_NEEDS(std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") == 0, \
+                "pandas is not installed")
+#endif
+
 using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
@@ -66,8 +77,7 @@ TEST(FamilyTest, OneCsvHoldsEachAlternativesOwnSearch) {
   EXPECT_EQ(runProgram("search demo --csv -o -", "").out.substr(0, 3), "r1,");
 
   // pandas reads a name column of strings and nine of integers.
-  BREVANE_NEEDS(std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") == 0,
-                "pandas is not installed");
+  NEEDS_PANDAS();
   const std::string check =
       "/usr/bin/python3 -c 'import pandas; f = pandas.read_csv(\"family.csv\"); "
       "assert list(f.columns) == [\"name\", \"r1\", \"r2\", \"L1\", \"L2\", \"p1\", \"p2\", "
@@ -261,8 +271,7 @@ TEST(FamilyTest, CompareTellsEveryMemberApart) {
       "far      R2 700000..800000 by 100000, then 0         0         0  dvchk           1\n"
       "none     R1 all 1; L2 all 1                          0         0  p2              0\n");
   // pandas reads six fields a row, the counts as integers.
-  BREVANE_NEEDS(std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") == 0,
-                "pandas is not installed");
+  NEEDS_PANDAS();
   const std::string check =
       "/usr/bin/python3 -c 'import pandas; f = pandas.read_csv(\"compare.csv\"); "
       "assert f.shape == (7, 6), f.shape; "
