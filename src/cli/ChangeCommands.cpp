@@ -7,6 +7,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
+#include "data/NameRule.h"
 #include "data/TextRules.h"
 #include "platform/System.h"
 #include "registry/Notes.h"
@@ -174,10 +175,7 @@ int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& 
   if (!ranges) return kUsageError;
   if (parsed->into && !parsed->range) return usageError(err, "--into needs --range");
   if (parsed->into) {
-    const std::string& into = *parsed->into;
-    if (into.find('\n') != std::string::npos || into.ends_with('\r')) {
-      return usageError(err, "a name cannot hold a line feed or end with a carriage return");
-    }
+    if (!isAcceptedName(*parsed->into)) return usageError(err, kNameRule);
     if (parsed->words.empty()) return usageError(err, "nearest needs the name of an object");
     return saveNearerCopy(*parsed, ranges->front(), err);
   }

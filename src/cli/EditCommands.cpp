@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "data/NameRule.h"
 #include "data/TextRules.h"
 #include "platform/FolderLock.h"
 #include "platform/Status.h"
@@ -203,16 +204,10 @@ std::optional<Request> requestOf(const EditCommand& command, std::span<const std
   if (!edits) return std::nullopt;
   *file = parsed->stateFile;
   Request request{parsed->words[0], command.names == 2 ? parsed->words[1] : "", std::move(*edits)};
-  // A name that the saved state cannot hold on its one line.
-  if (command.addsAName) {
-    const std::string& added = command.names == 2 ? request.newName : request.name;
-    const char* refusal = added.find('\n') != std::string::npos ? "a name cannot hold a line feed"
-                          : added.ends_with('\r') ? "a name cannot end with a carriage return"
-                                                  : nullptr;
-    if (refusal != nullptr) {
-      usageError(err, refusal);
-      return std::nullopt;
-    }
+  // The name given; the one looked up may be any that a saved state holds.
+  if (command.addsAName && !isAcceptedName(command.names == 2 ? request.newName : request.name)) {
+    usageError(err, kNameRule);
+    return std::nullopt;
   }
   return request;
 }

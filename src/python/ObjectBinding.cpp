@@ -1,6 +1,7 @@
 // brevane.Object and brevane.fill: an object's values from Python, checked
 // as the program checks them, and read back as tuples.
 
+#include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/NameRule.h"
 #include "data/Range.h"
 #include "python/Bindings.h"
 #include "registry/AppData.h"
@@ -83,13 +85,17 @@ py::tuple volumesOf(const AppData& o) {
   return py::make_tuple(o.getDeltaV3(), o.getDeltaV1(), o.getDeltaV2());
 }
 
+// Whether a name is being given, and so must meet the name rule, or is
+// kept from an object (one loaded from a saved state may hold any name but a
+// line feed, which no saved state holds).
+enum class NameOrigin { kGiven, kKept };
+
 // The object of these values, or the ValueError that says which is wrong.
 AppData objectFrom(const py::str& text, py::handle r1, py::handle r2, py::handle l1, py::handle l2,
-                   py::handle volumes, const std::string& direction) {
+                   py::handle volumes, const std::string& direction, NameOrigin origin) {
   const std::string name = bytesOf(text);
-  // A saved state holds a name on one line.
-  if (name.find('\n') != std::string::npos) {
-    raiseValueError("name " + reprOf(text) + " holds a line feed, which no saved state holds");
+  if (origin == NameOrigin::kGiven ? !isAcceptedName(name) : name.find('\n') != std::string::npos) {
+    raiseValueError("name " + reprOf(text) + ": " + kNameRule);
   }
   AppData object(name);
   const py::handle ranges[] = {r1, r2, l1, l2};
@@ -139,9 +145,10 @@ constexpr const char* kObjectDoc =
 
 Object(name, r1, r2, l1, l2, volumes=(0, 0, 0), direction="r")
 
-  name       any text without a line feed; a name read from a file that
-             is not UTF-8 holds surrogates (surrogateescape), which give
-             its bytes back
+  name       1 to 256 bytes with no control character (no tab, line feed
+             or carriage return); a name read from a file that is not
+             UTF-8 holds surrogates (surrogateescape), which give its
+             bytes back
   r1 .. l2   each a sequence of eleven integers (a list, a tuple, a NumPy
              array, or what brevane.fill makes), each signed 32-bit
   volumes    (left, right, gross), three signed 32-bit integers; stored
@@ -205,9 +212,12 @@ void bindObjects(py::module_& module) {
   module.attr("FillWarning") = fillWarningType;
 
   py::class_<AppData> object(module, "Object", kObjectDoc);
-  object.def(py::init(&objectFrom), py::arg("name"), py::arg("r1"), py::arg("r2"), py::arg("l1"),
-             py::arg("l2"), py::arg("volumes") = py::make_tuple(0, 0, 0),
-             py::arg("direction") = "r");
+  object.def(py::init([](const py::str& text, py::handle r1, py::handle r2, py::handle l1,
+                         py::handle l2, py::handle volumes, const std::string& direction) {
+               return objectFrom(text, r1, r2, l1, l2, volumes, direction, NameOrigin::kGiven);
+             }),
+             py::arg("name"), py::arg("r1"), py::arg("r2"), py::arg("l1"), py::arg("l2"),
+             py::arg("volumes") = py::make_tuple(0, 0, 0), py::arg("direction") = "r");
   object.def_property_readonly(
       "name", [](const AppData& o) { return textOf(o.getName()); },
       "The object's name (bytes that are not UTF-8 decoded with surrogateescape).");
@@ -260,15 +270,25 @@ void bindObjects(py::module_& module) {
         }
         return objectFrom(name.value_or(textOf(o.getName())), ranges[0], ranges[1], ranges[2],
                           ranges[3], volumes.is_none() ? volumesOf(o) : volumes,
-                          direction.value_or(o.getDirection()));
+                          direction.value_or(o.getDirection()),
+                          name ? NameOrigin::kGiven : NameOrigin::kKept);
       },
       py::kw_only(), py::arg("name") = py::none(), py::arg("r1") = py::none(),
       py::arg("r2") = py::none(), py::arg("l1") = py::none(), py::arg("l2") = py::none(),
       py::arg("volumes") = py::none(), py::arg("direction") = py::none(), kReplaceDoc);
-  // A pickle remakes the object through Object(), by every protocol, from
-  // its values, the name as the name attribute reads it, which Object()
-  // turns back into the same bytes whatever the saved state held.
-  object.def("__reduce__", [](const py::object& self) {
+  // A pickle remakes the object from its values, by every protocol, the
+  // name as the name attribute reads it, which turns back into the same
+  // bytes whatever the saved state held. It goes through _kept_object, a
+  // module function that pickle finds by its name, which keeps the name as
+  // replace() keeps one: an object loaded with a name that Object() would
+  // refuse still passes to a process pool.
+  object.def_static("_kept", [](const py::str& text, py::handle r1, py::handle r2, py::handle l1,
+                                py::handle l2, py::handle volumes, const std::string& direction) {
+    return objectFrom(text, r1, r2, l1, l2, volumes, direction, NameOrigin::kKept);
+  });
+  py::exec("def _kept_object(*values):\n    return Object._kept(*values)\n",
+           module.attr("__dict__"));
+  object.def("__reduce__", [module](const py::object& self) {
     const AppData& o = self.cast<const AppData&>();
     py::tuple arguments(3 + kRanges.size());
     arguments[0] = textOf(o.getName());
@@ -277,7 +297,7 @@ void bindObjects(py::module_& module) {
     }
     arguments[1 + kRanges.size()] = volumesOf(o);
     arguments[2 + kRanges.size()] = o.getDirection();
-    return py::make_tuple(py::type::of(self), arguments);
+    return py::make_tuple(module.attr("_kept_object"), arguments);
   });
   bindAnswers(module, object);
 

@@ -44,34 +44,6 @@ using testing::writeFile;
 
 const std::string kFile = kSavedStateFileName;
 
-TEST(ReliabilityTest, ANameTheFileCannotHoldIsRefusedAndTheFileKept) {
-  struct Case {
-    const char* arguments;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"new \"$(printf 'A\\nX')\"", "a name cannot hold a line feed"},
-      {"new \"$(printf 'A\\r')\"", "a name cannot end with a carriage return"},
-      {"copy demo \"$(printf 'A\\nX')\"", "a name cannot hold a line feed"},
-      {"rename demo \"$(printf 'demo\\nX')\"", "a name cannot hold a line feed"},
-      {"rename demo \"$(printf 'x\\r')\"", "a name cannot end with a carriage return"},
-  };
-  for (const Case& c : cases) {
-    ScratchDirectory dir;
-    writeFile(kFile, savedDemo());
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, 2) << c.arguments;
-    EXPECT_EQ(run.err, std::string("brevane: ") + c.message + "\nTry 'brevane --help'.\n")
-        << c.arguments;
-    EXPECT_EQ(readFile(kFile), savedDemo()) << c.arguments;
-  }
-  // A carriage return inside a name is stored and read back as it is.
-  ScratchDirectory dir;
-  writeFile(kFile, savedDemo());
-  EXPECT_EQ(runProgram("rename demo \"$(printf 'a\\rb')\"", "").exitStatus, 0);
-  EXPECT_EQ(runProgram("list", "").out, "a\rb\n");
-}
-
 TEST(ReliabilityTest, NoWriterReplacesASavedState) {
   struct Case {
     const char* arguments;
@@ -412,7 +384,6 @@ TEST(ReliabilityTest, EmptyNamesAreShownAndAnEmptyOutputIsTheDefault) {
     const char* wrote;  // the file written, or ""
   };
   const Case cases[] = {
-      {"rename demo ''", "brevane: renamed demo to '' (1 object in", "", ""},
       {"rm ''", "brevane: no object named '' in BrevaneSystemSavedState.csv", "", ""},
       {"solve demo -o ''", "", "demo: 1 of its 14,641 choices", ""},
       {"csv /dev/null -o ''", "", "r1,r2,L1,L2,p1,p2,dvchk,m1,m2\n", ""},

@@ -291,8 +291,14 @@ def main():
                 raise AssertionError(f"{name}: the page does not say where the test stopped")
 
         # A name of markup, quotes and bytes that are not UTF-8 is shown, not read.
+        # new refuses the control character; a saved state may hold it from before.
         odd = "a<b>&\"c'\x01"
-        run(program, "new", odd, "--r1", "1:11", "--l2", "1:11", cwd=workdir)
+        run(program, "new", "odd", "--r1", "1:11", "--l2", "1:11", cwd=workdir)
+        state = os.path.join(workdir, "BrevaneSystemSavedState.csv")
+        with open(state, "rb") as saved:
+            held = saved.read()
+        with open(state, "wb") as saved:
+            saved.write(held.replace(b"\nodd\n", b"\n" + odd.encode() + b"\n", 1))
         shown = subprocess.run([program, "report", odd, "-o", "-"], cwd=workdir,
                                capture_output=True, check=True).stdout.decode()
         check_well_formed(shown, "an odd name")

@@ -473,9 +473,15 @@ def names_on_a_terminal(program, workdir):
     stored bytes."""
     name = b"pier\x1b]0;owned\x07\x1b[2J\\x"
     shown = b"pier\\x1b]0;owned\\x07\\x1b[2J\\\\x"
-    subprocess.run([program, "new", name, "--r1", "1:11", "--r2", "300000:400000:100000",
+    # new refuses such a name; a saved state may hold it from before.
+    subprocess.run([program, "new", "pier", "--r1", "1:11", "--r2", "300000:400000:100000",
                     "--l1", "450000:451000:1000", "--l2", "1:5001:500"],
                    cwd=workdir, check=True, capture_output=True)
+    state = os.path.join(workdir, "BrevaneSystemSavedState.csv")
+    with open(state, "rb") as saved:
+        held = saved.read()
+    with open(state, "wb") as saved:
+        saved.write(held.replace(b"\npier\n", b"\n" + name + b"\n", 1))
     # Standard output a pipe, the messages at a terminal: the output decides.
     messages, messages_end = pty.openpty()
     piped = subprocess.run([program, "list"], cwd=workdir, check=True, stdout=subprocess.PIPE,

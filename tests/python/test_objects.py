@@ -45,7 +45,6 @@ def test_an_object_reads_back_what_it_was_given():
     (dict(volumes=(1, 2, 2**40)), "volumes[2] (gross) is 1099511627776, outside"),
     (dict(direction="x"), "direction must be 'r' or 'l' (the downdrift side), not 'x'"),
     (dict(direction="R"), "direction must be 'r' or 'l' (the downdrift side), not 'R'"),
-    (dict(name="two\nlines"), "name 'two\\nlines' holds a line feed"),
 ])
 def test_a_wrong_value_is_refused_by_range_and_slot(arguments, words):
     given = dict(name="x", r1=ELEVEN, r2=ELEVEN, l1=ELEVEN, l2=ELEVEN)
@@ -125,10 +124,28 @@ def test_replace_checks_its_values_as_object_does():
         demo().replace(r2=ELEVEN[:3] + [2**31] + ELEVEN[4:])
     with pytest.raises(ValueError, match=r"^direction must be 'r' or 'l'"):
         demo().replace(direction="x")
-    with pytest.raises(ValueError, match=r"holds a line feed"):
-        demo().replace(name="a\nb")
     with pytest.raises(TypeError):
         demo().replace([1] * 11)
+
+
+NAME_RULE = ("a name must be 1 to 256 bytes with no control character "
+             "(no tab, line feed or carriage return)")
+
+
+@pytest.mark.parametrize("name", [
+    "", "pier\r", "two\nlines", "nul\0byte", "tab\there", "del\x7f", "n" * 257, "n" * 10240,
+])
+def test_object_and_replace_refuse_a_name_the_rule_refuses(name):
+    for make in (lambda: brevane.Object(name, *[ELEVEN] * 4), lambda: demo().replace(name=name)):
+        with pytest.raises(ValueError) as raised:
+            make()
+        assert str(raised.value) == f"name {name!r}: {NAME_RULE}"
+
+
+@pytest.mark.parametrize("name", ["m\u00f4le \u2713", "n" * 256, "caf\udce9", " a; b, c ", "~"])
+def test_object_and_replace_take_a_name_the_rule_accepts(name):
+    assert brevane.Object(name, *[ELEVEN] * 4).name == name
+    assert demo().replace(name=name).name == name
 
 
 def pickled_objects():

@@ -4,6 +4,7 @@ and never lose each other's changes."""
 import errno
 import fcntl
 import os
+import pickle
 import select
 import signal
 import subprocess
@@ -235,3 +236,39 @@ def test_names_that_are_not_utf8_round_trip(folder):
     copy = brevane.Object(cafe.name + " 2", cafe.r1, cafe.r2, cafe.l1, cafe.l2)
     brevane.save([cafe, zero, copy])
     assert run("list", cwd=folder) == b"caf\xe9\nzero\xff\ncaf\xe9 2\n"
+
+
+# Names a saved state may hold from before the name rule, which Object()
+# now refuses: each must still load, keep its bytes and be renamed.
+KEPT_NAMES = [b"", b"pier\r", b"a\rb", b"tab\there", b"nul\0byte", b"n" * 10240]
+
+
+def state_holding(names):
+    """A saved state of demo's values under `names`, written as the program
+    writes such a name (one ending in a carriage return gets another)."""
+    brevane.save([demo(f"slot{n}") for n in range(len(names))])
+    with open(STATE, "rb") as file:
+        lines = file.read().split(b"\n")
+    for n, name in enumerate(names):
+        assert lines[3 + 20 * n] == b"slot%d" % n
+        lines[3 + 20 * n] = name + (b"\r" if name.endswith(b"\r") else b"")
+    held = b"\n".join(lines)
+    with open(STATE, "wb") as file:
+        file.write(held)
+    return held
+
+
+def test_a_name_from_before_the_rule_loads_saves_pickles_and_renames(folder):
+    held = state_holding(KEPT_NAMES)
+    loaded = brevane.load()
+    names = [obj.name.encode("utf-8", "surrogateescape") for obj in loaded]
+    assert names == KEPT_NAMES
+    # Saved back untouched, and through replace() and a pickle, which keep the name.
+    kept = [pickle.loads(pickle.dumps(obj.replace(volumes=(1, 2, 3)))) for obj in loaded]
+    assert kept == loaded
+    brevane.save(kept)
+    with open(STATE, "rb") as file:
+        assert file.read() == held
+    renamed = [obj.replace(name=f"fixed{n}") for n, obj in enumerate(loaded)]
+    brevane.save(renamed)
+    assert run("list", cwd=folder) == b"".join(b"fixed%d\n" % n for n in range(len(renamed)))
