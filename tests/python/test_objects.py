@@ -22,7 +22,8 @@ def test_an_object_reads_back_what_it_was_given():
     assert obj.r2 == tuple(range(0, 11000, 1000))
     assert obj.l1 == tuple(range(-5, 6))
     assert obj.l2 == (2**31 - 1,) * 10 + (-2**31,)
-    assert brevane.Object("x", *[ELEVEN] * 4).direction == "r"
+    plain = brevane.Object("x", *[ELEVEN] * 4)
+    assert (plain.direction, plain.volumes) == ("r", (0, 0, 0))
     assert eval(repr(obj), {"brevane": brevane}) == obj
     assert obj != demo()
 
