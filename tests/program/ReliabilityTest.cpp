@@ -122,30 +122,46 @@ TEST(ReliabilityTest, EditsThroughADanglingLinkAllLand) {
   EXPECT_TRUE(fs::is_symlink("a/link.csv"));
 }
 
-// A command that waits for the lock says so at once when its standard error
-// is no terminal, and goes on when the lock is free.
+// Every command that changes the saved state, when it waits for the lock,
+// says so at once with the same words when its standard error is no
+// terminal, and goes on when the lock is free.
 TEST(ReliabilityTest, AnEditWaitingForTheLockSaysWhy) {
-  ScratchDirectory dir;
-  writeFile(kFile, savedDemo());
-  std::optional<FolderLock> held;
-  held.emplace();
-  ASSERT_TRUE(held->acquire(kFile).ok());
-  const std::string command =
-      "'" BREVANE_BINARY "' new waited 2> waited.err; echo $? > waited.status";
-  std::thread edit([&] { std::system(command.c_str()); });
-  // The message comes while the lock is still held.
-  std::string said;
-  for (int tries = 0; tries < 500 && said.empty(); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    said = exists("waited.err") ? readFile("waited.err") : "";
+  struct Case {
+    const char* arguments;
+    const char* listed;  // the names after it
+  };
+  const Case cases[] = {
+      {"new waited", "demo\nwaited\n"},
+      {"set demo --volumes 1,2,3", "demo\n"},
+      {"copy demo twin", "demo\ntwin\n"},
+      {"rename demo renamed", "renamed\n"},
+      {"rm demo", ""},
+      {"nearest demo --range l1 --into near", "demo\nnear\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    writeFile(kFile, savedDemo());
+    std::optional<FolderLock> held;
+    held.emplace();
+    ASSERT_TRUE(held->acquire(kFile).ok());
+    const std::string command = std::string("'" BREVANE_BINARY "' ") + c.arguments +
+                                " >/dev/null 2> waited.err; echo $? > waited.status";
+    std::thread edit([&] { std::system(command.c_str()); });
+    // The message comes while the lock is still held.
+    std::string said;
+    for (int tries = 0; tries < 500 && said.empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      said = exists("waited.err") ? readFile("waited.err") : "";
+    }
+    EXPECT_FALSE(exists("waited.status")) << c.arguments << ": did not wait";
+    held.reset();
+    edit.join();
+    EXPECT_EQ(said, "brevane: waiting for " + fs::current_path().string() +
+                        ", locked by another brevane\n")
+        << c.arguments;
+    EXPECT_EQ(readFile("waited.status"), "0\n") << c.arguments << ": " << readFile("waited.err");
+    EXPECT_EQ(runProgram("list", "").out, c.listed) << c.arguments;
   }
-  EXPECT_FALSE(exists("waited.status")) << "did not wait";
-  held.reset();
-  edit.join();
-  EXPECT_EQ(said, "brevane: waiting for " + fs::current_path().string() +
-                      ", locked by another brevane\n");
-  EXPECT_EQ(readFile("waited.status"), "0\n");
-  EXPECT_EQ(runProgram("list", "").out, "demo\nwaited\n");
 }
 
 // Everything the terminal `master` shows within `ms` milliseconds.
