@@ -325,20 +325,27 @@ bool FileReplacement::openNamedTemporary(mode_t mode) {
 }
 
 bool FileReplacement::nameUnnamedFile() {
+  // By the descriptor itself where the kernel lets the file's opener link it
+  // (Linux 6.10 on, or a writer that may reach any file): the way through
+  // /proc costs a fresh process the making of its /proc entries.
+  bool byDescriptorAllowed = true;
   char byDescriptor[64];
   std::snprintf(byDescriptor, sizeof byDescriptor, "/proc/self/fd/%d", fd_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary_ = temporaryName(target_, getpid(), nextTemporaryNumber());
+    if (byDescriptorAllowed) {
+      if (linkat(fd_, "", AT_FDCWD, temporary_.c_str(), AT_EMPTY_PATH) == 0) return true;
+      error_ = errno;
+      if (error_ == EEXIST) continue;
+      // ENOENT: not allowed here, and /proc may be.
+      if (error_ != ENOENT) break;
+      byDescriptorAllowed = false;
+    }
     if (linkat(AT_FDCWD, byDescriptor, AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return true;
     }
     error_ = errno;
-    if (error_ == EEXIST) continue;
-    // Without /proc, the call that needs the right to reach any file.
-    if (error_ == ENOENT && linkat(fd_, "", AT_FDCWD, temporary_.c_str(), AT_EMPTY_PATH) == 0) {
-      return true;
-    }
-    break;
+    if (error_ != EEXIST) break;
   }
   temporary_.clear();
   return false;

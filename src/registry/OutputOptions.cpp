@@ -1,50 +1,45 @@
 #include "registry/OutputOptions.h"
 
-#include <unistd.h>
-
 #include <string_view>
 #include <utility>
 
-#include "platform/System.h"
-#include "state/SavedStateFile.h"
+#include "platform/FileReader.h"
 #include "state/SavedStateFormat.h"
+#include "state/SavedStateScanner.h"
 
 namespace brevane {
 
-namespace {
-
-// True when the reader would load the file at `path` as a saved state,
-// judged by the reader itself: it reads no record's values, and stops at the
-// first line that no saved state holds.
-bool loadsAsASavedState(const std::string& path) {
+bool isSavedStateFile(const std::string& path) {
+  const std::string_view line = kSavedStateFirstLine;
+  // Opened once for both tests, whatever its size: the first line alone
+  // tells a saved state too large to load. A file this writer cannot read is
+  // judged by the other rules alone.
+  FileReader reader;
+  if (!reader.openRegularFile(path, static_cast<size_t>(-1)).ok()) return false;
+  std::string_view block = reader.next();
+  // An empty file loads as no objects: there is nothing in it to keep.
+  if (block.empty()) return false;
+  // A saved state cut short, which the reader refuses, is still one to keep.
+  if (block.size() > line.size() && block.starts_with(line) &&
+      (block[line.size()] == '\n' || block[line.size()] == '\r')) {
+    return true;
+  }
+  // Else the reader itself judges, reading no record's values and stopping
+  // at the first line that no saved state holds.
+  if (reader.openedSize() > kMaxSavedStateBytes) return false;
   class NoRecords : public SavedStateScanner::Visitor {
    public:
     bool wants(size_t, std::string_view) override { return false; }
   } nothing;
-  return scanSavedStateFile(path, nothing).ok();
-}
-
-}  // namespace
-
-bool isSavedStateFile(const std::string& path) {
-  const std::string_view line = kSavedStateFirstLine;
-  const int fd = openForReading(path, true);
-  // A file this writer cannot read is judged by the other rules alone.
-  if (fd < 0) return false;
-  std::string start(line.size() + 1, '\0');
-  size_t held = 0;
-  while (held < start.size()) {
-    const long long got = readFileAt(fd, held, start.data() + held, start.size() - held);
-    if (got <= 0) break;
-    held += static_cast<size_t>(got);
+  SavedStateScanner scanner(nothing, reader.openedSize());
+  size_t fed = 0;
+  for (; !block.empty(); block = reader.next()) {
+    // One that grows past the limit while it is read is not loaded either.
+    fed += block.size();
+    if (fed > kMaxSavedStateBytes) return false;
+    scanner.feed(block);
   }
-  ::close(fd);
-  // An empty file loads as no objects: there is nothing in it to keep.
-  if (held == 0) return false;
-  // A saved state cut short, which the reader refuses, is still one to keep.
-  const bool header = held == start.size() && start.compare(0, line.size(), line) == 0 &&
-                      (start.back() == '\n' || start.back() == '\r');
-  return header || loadsAsASavedState(path);
+  return reader.status().ok() && scanner.finish().ok();
 }
 
 ReplaceOptions outputFileOptions(std::vector<std::string> protectedFiles) {

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -6,16 +7,46 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "TestSupport.h"
 #include "platform/FileReplacement.h"
 #include "platform/OutputFile.h"
+
+namespace brevane {
+namespace {
+
+// How the unnamed files were linked, and whether a link by the descriptor
+// alone is refused as kernels before 6.10 refuse it to most writers.
+std::atomic<bool> gRefuseLinkByDescriptor{false};
+std::atomic<int> gLinksByDescriptor{0};
+std::atomic<int> gLinksThroughProc{0};
+
+}  // namespace
+}  // namespace brevane
+
+// The C library's linkat, watched, for every call in this program.
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  if ((flags & AT_EMPTY_PATH) != 0) {
+    if (brevane::gRefuseLinkByDescriptor) {
+      errno = ENOENT;
+      return -1;
+    }
+    ++brevane::gLinksByDescriptor;
+  } else if (std::string_view(from).starts_with("/proc/self/fd/")) {
+    ++brevane::gLinksThroughProc;
+  }
+  using Call = int (*)(int, const char*, int, const char*, int);
+  static const Call next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "linkat"));
+  return next(fromFolder, from, toFolder, to, flags);
+}
 
 namespace brevane {
 namespace {
@@ -181,6 +212,26 @@ TEST(FileReplacementTest, TheNewContentIsNamedOnlyAtItsCommit) {
     EXPECT_TRUE(testing::temporariesIn(folder).empty()) << folder;
   }
   if (mounted) umount("memory");
+}
+
+// The new file is linked by its descriptor where the kernel allows it, and
+// through /proc where it refuses: the same file and nothing left either way.
+TEST(FileReplacementTest, AnUnnamedFileIsLinkedByItsDescriptorOrThroughProc) {
+  if (testing::namedTemporariesOnly()) GTEST_SKIP() << "a named temporary needs no link";
+  for (const bool refused : {false, true}) {
+    ScratchDirectory dir;
+    writeFile("out.txt", "old");
+    gRefuseLinkByDescriptor = refused;
+    gLinksByDescriptor = 0;
+    gLinksThroughProc = 0;
+    const Status written = replaceFileWith("out.txt", "new", {});
+    gRefuseLinkByDescriptor = false;
+    ASSERT_TRUE(written.ok()) << refused << ": " << written.reason();
+    EXPECT_EQ(readFile("out.txt"), "new") << refused;
+    EXPECT_EQ(listing(), "out.txt\n") << refused;
+    EXPECT_EQ(gLinksByDescriptor, refused ? 0 : 1) << refused;
+    EXPECT_EQ(gLinksThroughProc, refused ? 1 : 0) << refused;
+  }
 }
 
 TEST(FileReplacementTest, ANewFileTakesTheModeAskedFor) {
