@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TestData.h"
 #include "TestSupport.h"
 #include "platform/OutputFile.h"
 #include "registry/OutputOptions.h"
@@ -21,6 +22,10 @@ using testing::writeFile;
 TEST(OutputOptionsTest, AnOutputReplacesNoFileTheReaderWouldLoad) {
   const std::string demo = savedDemo();
   const std::string afterFirstLine = demo.substr(demo.find('\n'));
+  // Read in more than one block.
+  std::vector<AppData> many(2000, testing::demoObject());
+  const std::string large = formatSavedState(many);
+  const std::string largeAfterFirstLine = large.substr(large.find('\n'));
   struct Case {
     const char* what;
     std::string content;
@@ -32,6 +37,7 @@ TEST(OutputOptionsTest, AnOutputReplacesNoFileTheReaderWouldLoad) {
       {"one with a blank before its header", " " + demo, true},
       {"one whose first line is another", "notes" + afterFirstLine, true},
       {"one whose first line is empty", afterFirstLine, true},
+      {"a large one whose first line is another", "notes" + largeAfterFirstLine, true},
       {"a saved state cut short", demo.substr(0, demo.size() / 2), true},
       {"the header line alone", demo.substr(0, demo.find('\n') + 1), true},
       {"one whose count is not its records'", "x\n\n2" + afterFirstLine.substr(3), false},
