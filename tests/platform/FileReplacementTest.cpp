@@ -234,6 +234,29 @@ TEST(FileReplacementTest, AnUnnamedFileIsLinkedByItsDescriptorOrThroughProc) {
   }
 }
 
+// A temporary name that a live writer holds is stepped over, by either way
+// of linking: the next number's name is taken instead.
+TEST(FileReplacementTest, ATemporaryNameInTheWayIsSteppedOver) {
+  if (testing::namedTemporariesOnly()) GTEST_SKIP() << "a named temporary needs no link";
+  for (const bool refused : {false, true}) {
+    ScratchDirectory dir;
+    writeFile("out.txt", "old");
+    const std::string inTheWay = temporaryName("./out.txt", getpid(), nextTemporaryNumber() + 1);
+    writeFile(inTheWay, "held");
+    // Held as a live writer holds it, so that no clean-up takes it.
+    const int held = open(inTheWay.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    gRefuseLinkByDescriptor = refused;
+    const Status written = replaceFileWith("./out.txt", "new", {});
+    gRefuseLinkByDescriptor = false;
+    close(held);
+    ASSERT_TRUE(written.ok()) << refused << ": " << written.reason();
+    EXPECT_EQ(readFile("out.txt"), "new") << refused;
+    EXPECT_EQ(readFile(inTheWay), "held") << refused;
+    EXPECT_EQ(testing::temporariesIn(".").size(), 1u) << refused;
+  }
+}
+
 TEST(FileReplacementTest, ANewFileTakesTheModeAskedFor) {
   ScratchDirectory dir;
   testing::ScopedUmask umask(022);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/OutputFile.h"
 #include "registry/OutputOptions.h"
 #include "state/SavedStateFile.h"
+#include "state/SavedStateFormat.h"
 
 namespace brevane {
 namespace {
@@ -61,6 +63,19 @@ TEST(OutputOptionsTest, AnOutputReplacesNoFileTheReaderWouldLoad) {
       EXPECT_TRUE(written.ok()) << c.what << ": " << written.reason();
       EXPECT_EQ(readFile("target.csv"), "new\n") << c.what;
     }
+  }
+}
+
+// A file larger than the reader loads is no saved state, unless it begins
+// with the header; it is read no further than its first block.
+TEST(OutputOptionsTest, AFileTooLargeToLoadIsJudgedByItsHeaderAlone) {
+  const std::string demo = savedDemo();
+  for (const bool header : {false, true}) {
+    ScratchDirectory dir;
+    writeFile("target.csv", header ? demo : "notes" + demo.substr(demo.find('\n')));
+    // Sparse: the size costs no space.
+    ASSERT_EQ(truncate("target.csv", static_cast<off_t>(kMaxSavedStateBytes) + 1), 0);
+    EXPECT_EQ(isSavedStateFile("target.csv"), header);
   }
 }
 
