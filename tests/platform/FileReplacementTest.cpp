@@ -216,8 +216,8 @@ TEST(FileReplacementTest, TheNewContentIsNamedOnlyAtItsCommit) {
 
 // The new file is linked by its descriptor where the kernel allows it, and
 // through /proc where it refuses: the same file and nothing left either way.
-TEST(FileReplacementTest, AnUnnamedFileIsLinkedByItsDescriptorOrThroughProc) {
-  if (testing::namedTemporariesOnly()) GTEST_SKIP() << "a named temporary needs no link";
+TEST(UnnamedFileTest, AnUnnamedFileIsLinkedByItsDescriptorOrThroughProc) {
+  ASSERT_FALSE(testing::namedTemporariesOnly()) << "a named temporary needs no link";
   for (const bool refused : {false, true}) {
     ScratchDirectory dir;
     writeFile("out.txt", "old");
@@ -236,8 +236,8 @@ TEST(FileReplacementTest, AnUnnamedFileIsLinkedByItsDescriptorOrThroughProc) {
 
 // A temporary name that a live writer holds is stepped over, by either way
 // of linking: the next number's name is taken instead.
-TEST(FileReplacementTest, ATemporaryNameInTheWayIsSteppedOver) {
-  if (testing::namedTemporariesOnly()) GTEST_SKIP() << "a named temporary needs no link";
+TEST(UnnamedFileTest, ATemporaryNameInTheWayIsSteppedOver) {
+  ASSERT_FALSE(testing::namedTemporariesOnly()) << "a named temporary needs no link";
   for (const bool refused : {false, true}) {
     ScratchDirectory dir;
     writeFile("out.txt", "old");
