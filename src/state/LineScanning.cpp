@@ -54,13 +54,10 @@ int leadingDigitsOfSixteen(const char* at) {
 }
 #endif
 
-}  // namespace
-
-const char* readInteger(const char* begin, const char* end, int32_t* value) {
-  return readInteger(begin, end, end, value);
-}
-
-const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value) {
+// readInteger's work, in this file so that readRow takes it in line: a
+// call for each of a record's 47 numbers costs more than its digits.
+inline const char* readNumber(const char* begin, const char* end, const char* readable,
+                              int32_t* value) {
   const char* at = begin;
   while (at != end && isAsciiSpace(*at)) ++at;
   *value = 0;
@@ -113,6 +110,38 @@ const char* readInteger(const char* begin, const char* end, const char* readable
                                            : static_cast<int64_t>(magnitude));
   }
   return at;
+}
+
+}  // namespace
+
+const char* readInteger(const char* begin, const char* end, int32_t* value) {
+  return readNumber(begin, end, end, value);
+}
+
+const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value) {
+  return readNumber(begin, end, readable, value);
+}
+
+void readRow(const char* begin, const char* end, const char* readable, int32_t (&fields)[4]) {
+  const char* at = begin;
+  int column = 0;
+  for (;;) {
+    const char* const after = readNumber(at, end, readable, &fields[column]);
+    if (++column == 4) return;
+    // Nothing that a number takes is a ";": the next field starts after the
+    // first ";" from where this number ended, most often one blank on.
+    if (after != end && *after == ';') {
+      at = after + 1;
+    } else if (end - after >= 2 && after[0] == ' ' && after[1] == ';') {
+      at = after + 2;
+    } else {
+      const void* const semicolon = std::memchr(after, ';', static_cast<size_t>(end - after));
+      if (semicolon == nullptr) break;
+      at = static_cast<const char*>(semicolon) + 1;
+    }
+  }
+  // The fields that the line lacks.
+  std::fill(fields + column, fields + 4, 0);
 }
 
 int findStartsAfter(char byte, const char* from, const char* end, int most, const char** starts) {

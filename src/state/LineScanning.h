@@ -17,6 +17,12 @@ const char* readInteger(const char* begin, const char* end, int32_t* value);
 /// its end, so that a number is read in one piece.
 const char* readInteger(const char* begin, const char* end, const char* readable, int32_t* value);
 
+/// Reads the first four ";"-separated fields of the line from `begin` to
+/// `end` (where its line end starts) into `fields`, each as readInteger
+/// reads it; a field that the line lacks is 0. The bytes up to `readable`
+/// may be read.
+void readRow(const char* begin, const char* end, const char* readable, int32_t (&fields)[4]);
+
 /// Finds the line feeds from `from` to `end`, at most `most` of them, and
 /// stores where each line after them starts (one byte past its line feed)
 /// in `starts`; answers how many it found. Short lines come many to a

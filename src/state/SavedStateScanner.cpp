@@ -62,18 +62,10 @@ int findBodyLines(const char* body, const char* end,
 // "l"). The bytes up to `readable` may be read.
 void readValues(const std::array<const char*, kBodyLines + 1>& starts, const char* readable,
                 ObjectValues* values) {
-  values->ranges = {};
   for (size_t k = 0; k < kSlots; ++k) {
-    const char* const end = starts[2 + k] - 1;
-    // A number ends before the ";" after it (white space, a sign and digits
-    // hold none), so each field starts after the ";" before it: found
-    // first, the four numbers are read independently of one another.
-    const char* fields[4];
-    fields[0] = starts[1 + k];
-    const int count = 1 + findStartsAfter(';', fields[0], end, 3, fields + 1);
-    for (int column = 0; column < count; ++column) {
-      readInteger(fields[column], end, readable, &values->ranges[column][k]);
-    }
+    int32_t row[4];
+    readRow(starts[1 + k], starts[2 + k] - 1, readable, row);
+    for (size_t column = 0; column < 4; ++column) values->ranges[column][k] = row[column];
   }
   // The record holds the volumes as right, gross, left.
   Volumes& volumes = values->volumes;

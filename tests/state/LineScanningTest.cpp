@@ -59,6 +59,39 @@ TEST(ReadIntegerTest, ReadsAsThePlainReadingAndIntegerFromTextDo) {
   }
 }
 
+// A row of the value table read in one pass against the plain reading: the
+// line split at its first three ";", each of the four fields read alone,
+// those the line lacks 0. Rows of every shape: no blanks or many around the
+// ";", fields empty or missing, more than four, text after the digits, a
+// carriage return at the end, and the next line's digits readable after it.
+TEST(ReadRowTest, ReadsEachFieldAsThePlainReadingDoes) {
+  std::mt19937 random(11);
+  const std::string pieces[] = {" ", " ; ", ";",           " ;", "; ",         "-",
+                                "+", "0",   "-2147483648", "12", "2147483647", "99999999999",
+                                "x", "\r",  "\t",          "7 7"};
+  for (int n = 0; n < 200000; ++n) {
+    std::string line;
+    const int parts = static_cast<int>(random() % 12);
+    for (int p = 0; p < parts; ++p) line += pieces[random() % std::size(pieces)];
+    const std::string text = line + "\n1234567890123456;1234567890123456";
+    const char* const end = text.data() + line.size();
+    int32_t fields[4] = {5, 5, 5, 5};
+    readRow(text.data(), end, text.data() + text.size(), fields);
+    int32_t plain[4] = {0, 0, 0, 0};
+    const char* field = text.data();
+    for (int column = 0; column < 4; ++column) {
+      const char* const semicolon =
+          static_cast<const char*>(std::memchr(field, ';', static_cast<size_t>(end - field)));
+      plainReadInteger(field, semicolon == nullptr ? end : semicolon, &plain[column]);
+      if (semicolon == nullptr) break;
+      field = semicolon + 1;
+    }
+    for (int column = 0; column < 4; ++column) {
+      ASSERT_EQ(fields[column], plain[column]) << '"' << line << "\" column " << column;
+    }
+  }
+}
+
 // Line feeds found sixteen bytes at a time, and stepped over sixty-four at a
 // time, against one memchr a line: texts
 // of short and long lines, read from every offset, up to any count.
