@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -18,39 +19,57 @@ bool isAsciiSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
-                                      100000, 1000000, 10000000, 100000000};
-
-// The eight bytes at `at` as one number, the first byte lowest.
-uint64_t eightBytes(const char* at) {
-  uint64_t bytes;
-  std::memcpy(&bytes, at, sizeof bytes);
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-  return bytes;
-}
-
-// The value of the `digits` decimal digits at `at` (0 to 8 of them), without
-// a branch.
-uint64_t valueOfDigits(const char* at, int digits) {
-  // The digits moved to the top bytes: the bytes below them read as zeros.
-  // A shift by 64 is undefined: none of the eight bytes is then taken by
-  // shifting twice.
-  const int shift = 8 * (8 - digits);
-  uint64_t value = ((eightBytes(at) - 0x3030303030303030ULL) << (shift / 2)) << (shift - shift / 2);
-  value = value * 10 + (value >> 8);
-  value = (((value & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-           (((value >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-          32;
-  return value;
-}
-
 #if defined(__SSE2__)
-// How many decimal digits the sixteen bytes at `at` begin with.
-int leadingDigitsOfSixteen(const char* at) {
-  const __m128i bytes =
-      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
-  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(9)), bytes);
+// The inverse of 5^k modulo 2^64, for k from 0 to 15: a multiple of 5^k is
+// divided by it exactly with one multiplication.
+constexpr uint64_t inverseOfPowerOfFive(int k) {
+  uint64_t power = 1;
+  for (int n = 0; n < k; ++n) power *= 5;
+  // Newton's steps double the correct low bits: 3, 6, ... past 64.
+  uint64_t inverse = power;
+  for (int step = 0; step < 5; ++step) inverse *= 2 - power * inverse;
+  return inverse;
+}
+
+constexpr auto kInversesOfPowersOfFive = [] {
+  std::array<uint64_t, 16> inverses{};
+  for (int k = 0; k < 16; ++k) inverses[k] = inverseOfPowerOfFive(k);
+  return inverses;
+}();
+
+// The sixteen bytes at `at`, less '0' each: a digit's value, any other byte
+// above 9.
+__m128i digitValuesOfSixteen(const char* at) {
+  return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
+}
+
+// How many decimal digits `values` (digitValuesOfSixteen's) begin with.
+int leadingDigits(__m128i values) {
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
   return std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digit)));
+}
+
+// The number that the first `digits` (1 to 15) of `values` make, without a
+// branch. The bytes after them are cleared, so that the sixteen make the
+// number times 10^(16 - digits); their pairs, fours and eights are summed
+// side by side, and the power of ten is divided out exactly: its power of
+// two by a shift, its power of five by a multiplication.
+uint64_t valueOfLeadingDigits(__m128i values, int digits) {
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i kept =
+      _mm_and_si128(values, _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(digits))));
+  // Each 16-bit lane holds two digits, the first in its low byte.
+  const __m128i pairs =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(kept, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                    _mm_srli_epi16(kept, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+  const __m128i eights =
+      _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi32(10000)), _mm_srli_epi64(fours, 32));
+  uint64_t halves[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), eights);
+  const uint64_t scaled = halves[0] * 100000000 + halves[1];
+  const int zeros = 16 - digits;
+  return (scaled >> zeros) * kInversesOfPowersOfFive[static_cast<size_t>(zeros)];
 }
 #endif
 
@@ -76,12 +95,11 @@ inline const char* readNumber(const char* begin, const char* end, const char* re
   // count for nothing; fifteen digits stay exact in 64 bits, and any number
   // of more than ten significant digits is beyond the limit.
   if (readable - at >= 16) {
+    const __m128i values = digitValuesOfSixteen(at);
     const int digits =
-        std::min(leadingDigitsOfSixteen(at), static_cast<int>(std::min<ptrdiff_t>(end - at, 16)));
+        std::min(leadingDigits(values), static_cast<int>(std::min<ptrdiff_t>(end - at, 16)));
     if (digits < 16) {
-      const int first = std::min(digits, 8);
-      const int second = digits - first;
-      magnitude = valueOfDigits(at, first) * kPowersOfTen[second] + valueOfDigits(at + 8, second);
+      magnitude = valueOfLeadingDigits(values, digits);
       at += digits;
       *value = magnitude > limit ? (negative ? std::numeric_limits<int32_t>::min()
                                              : std::numeric_limits<int32_t>::max())

@@ -59,6 +59,27 @@ TEST(ReadIntegerTest, ReadsAsThePlainReadingAndIntegerFromTextDo) {
   }
 }
 
+// Every count of digits that the sixteen bytes read at once may hold, each
+// digit in every place, with leading zeros and without: the value of the
+// digits is scaled and divided out by the count of digits.
+TEST(ReadIntegerTest, ReadsNumbersOfEveryLength) {
+  for (const std::string digits : {"98765432109876543210", "10000000000000000000",
+                                   "00000000000000000001", "21474836482147483648"}) {
+    for (size_t length = 1; length <= digits.size(); ++length) {
+      for (const std::string sign : {"", "-"}) {
+        const std::string number = sign + digits.substr(0, length);
+        const std::string text = number + " ; 1234567890123456";
+        const char* const end = text.data() + text.size();
+        int32_t block = 1, plain = 2;
+        const char* blockEnd = readInteger(text.data(), end, end, &block);
+        const char* plainEnd = plainReadInteger(text.data(), end, &plain);
+        EXPECT_EQ(block, plain) << number;
+        EXPECT_EQ(blockEnd, plainEnd) << number;
+      }
+    }
+  }
+}
+
 // A row of the value table read in one pass against the plain reading: the
 // line split at its first three ";", each of the four fields read alone,
 // those the line lacks 0. Rows of every shape: no blanks or many around the
