@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,13 +70,16 @@ pid_t startProgram(const std::vector<std::string>& args, const std::string& inpu
   return pid;
 }
 
-// Sends `signal` to `pid` once the new file it writes holds `bytes` bytes;
-// answers the wait status, or -1 when none showed before the program ended.
-int strikeWhileWriting(pid_t pid, int signal, off_t bytes = 1) {
+// Sends `signal` to `pid` once the new file it writes holds from `bytes` to
+// less than `until` bytes, so that the write is still going on; answers the
+// wait status, or -1 when no such file showed before the program ended.
+int strikeWhileWriting(pid_t pid, int signal, off_t bytes = 1,
+                       off_t until = std::numeric_limits<off_t>::max()) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool struck = false;
   while (!struck && std::chrono::steady_clock::now() < deadline) {
-    if (testing::bytesBeingWrittenBy(pid) >= bytes) {
+    const long long written = testing::bytesBeingWrittenBy(pid);
+    if (written >= bytes && written < until) {
       kill(pid, signal);
       struck = true;
     }
@@ -104,12 +108,14 @@ TEST(FileSeamTest, ASignalHalfWayThroughAnOutputLeavesTheOldOneAndNoTemporary) {
   ASSERT_EQ(runProgram("search big -o big.txt", "").exitStatus, 0);
   for (const Case& c : cases) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-      // On a busy machine the poll may miss a whole write; such a run struck
+      // The outputs are 80 MB and more: a strike before 32 MiB lands while
+      // the lines are written, not as the whole file is put in place. On a
+      // busy machine the poll may miss that stretch; such a run struck
       // nothing and proves nothing, so it is run again.
       int status = -1;
       for (int tries = 0; tries < 20 && status == -1; ++tries) {
         writeFile("out.txt", "old output");
-        status = strikeWhileWriting(startProgram(c.args, c.input), signal, 1 << 20);
+        status = strikeWhileWriting(startProgram(c.args, c.input), signal, 1 << 20, 32 << 20);
       }
       ASSERT_NE(status, -1) << c.what << ": no write was seen in progress";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << c.what << " " << signal;
