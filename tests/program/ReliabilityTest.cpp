@@ -147,9 +147,10 @@ TEST(ReliabilityTest, AnEditWaitingForTheLockSaysWhy) {
     const std::string command = std::string("'" BREVANE_BINARY "' ") + c.arguments +
                                 " >/dev/null 2> waited.err; echo $? > waited.status";
     std::thread edit([&] { std::system(command.c_str()); });
-    // The message comes while the lock is still held.
+    // The message comes, whole, while the lock is still held; standard
+    // error may take it in more than one write.
     std::string said;
-    for (int tries = 0; tries < 500 && said.empty(); ++tries) {
+    for (int tries = 0; tries < 500 && (said.empty() || said.back() != '\n'); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       said = exists("waited.err") ? readFile("waited.err") : "";
     }
