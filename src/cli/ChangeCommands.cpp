@@ -162,7 +162,9 @@ int saveNearerCopy(const Arguments& parsed, RangeId range, std::ostream& err) {
   session.release();
   err << "brevane: saved " << nameText(into) << ", " << nameText(name) << " with " << labelOf(range)
       << " moved by " << search::signedText(shift) << " ("
-      << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")\n";
+      << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")";
+  const std::string zeros = report::movedZerosText(object.values().range(range), range, shift);
+  err << (zeros.empty() ? "" : ": " + zeros) << "\n";
   return writeNearest(parsed, object, {range}, output, err) ? 0 : kFailed;
 }
 

@@ -49,9 +49,12 @@ std::string sweepChart(const RangeSweep& sweep) {
     const uint64_t count = row.accepted.value_or(0);
     const double height = plotHeight * static_cast<double>(count) / static_cast<double>(most);
     const double x = kLeft + step * static_cast<double>(n) + step * 0.1;
-    const std::string title = name + " " + signedText(row.shift) + ": " +
-                              (row.accepted ? lines(count) : std::string("not possible")) +
-                              (row.k == 0 ? " (the object)" : "");
+    const std::string title =
+        name + " " + signedText(row.shift) + ": " +
+        (row.accepted
+             ? lines(count) + ", " + search::withThousands(row.distinct.value_or(0)) + " distinct"
+             : "not possible: " + row.note) +
+        (row.k == 0 ? " (the object)" : "");
     svg += "<rect class=\"" + std::string(row.k == 0 ? "own" : "bar") + "\" x=\"" + number(x) +
            "\" y=\"" + number(kTop + plotHeight - height) + "\" width=\"" + number(step * 0.8) +
            "\" height=\"" + number(height) + "\"><title>" + htmlText(title) + "</title></rect>";

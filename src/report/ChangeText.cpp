@@ -1,6 +1,7 @@
 #include "report/ChangeText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "data/TextRules.h"
@@ -81,7 +82,43 @@ std::string runsText(const std::vector<ShiftRun>& runs) {
   return text;
 }
 
+std::string linesText(uint64_t accepted, uint64_t distinct) {
+  return search::withThousands(accepted) + (accepted == 1 ? " line, " : " lines, ") +
+         search::withThousands(distinct) + " distinct";
+}
+
 }  // namespace
+
+std::string zeroSlotsNote(const Range& range, RangeId id) {
+  const int zeros = std::popcount(search::zeroSlots(range));
+  if (zeros == 0) return {};
+  return label(id) + "'s " + std::to_string(zeros) +
+         (zeros == 1 ? " slot that holds 0 moves too" : " slots that hold 0 move too");
+}
+
+std::string movedZerosText(const Range& range, RangeId id, int64_t shift) {
+  const unsigned zeros = search::zeroSlots(range);
+  if (zeros == 0 || shift == 0) return {};
+  std::vector<ShiftRun> runs;
+  for (int s = 0; s < kSlots; ++s) {
+    if ((zeros >> s & 1u) == 0) continue;
+    if (!runs.empty() && runs.back().to == s - 1) {
+      runs.back().to = s;
+    } else {
+      runs.push_back({s, s});
+    }
+  }
+  std::string slots;
+  for (const ShiftRun& run : runs) {
+    if (!slots.empty()) slots += ", ";
+    // Slots counted from 1, as the command line's notes count them.
+    slots += run.from == run.to ? std::to_string(run.from + 1)
+                                : std::to_string(run.from + 1) + ".." + std::to_string(run.to + 1);
+  }
+  const bool one = std::popcount(zeros) == 1;
+  return label(id) + (one ? "'s slot " : "'s slots ") + slots + " held 0 and now " +
+         (one ? "holds " : "hold ") + std::to_string(shift);
+}
 
 std::string sweepSummary(const RangeSweep& sweep) {
   const std::vector<search::SweepRow>& rows = sweep.rows;
@@ -92,10 +129,12 @@ std::string sweepSummary(const RangeSweep& sweep) {
     return head + "accepts nothing from " + signedText(rows.front().k) + " to " +
            signedText(rows.back().k) + " " + stepsOf(sweep.step);
   }
+  // Judged by the lines that differ: a fill's 0s moved into a window repeat
+  // lines without adding any.
   uint64_t most = 0;
-  for (const search::SweepRow& row : rows) most = std::max(most, row.accepted.value_or(0));
+  for (const search::SweepRow& row : rows) most = std::max(most, row.distinct.value_or(0));
   const std::vector<ShiftRun> mostRuns =
-      runsWhere(rows, [most](const search::SweepRow& row) { return row.accepted == most; });
+      runsWhere(rows, [most](const search::SweepRow& row) { return row.distinct == most; });
   // One run reads "from -1 to +3"; shifts apart are named one by one, and the
   // list's commas then want a semicolon before "most".
   const bool oneRun = accepting.size() == 1;
@@ -103,7 +142,7 @@ std::string sweepSummary(const RangeSweep& sweep) {
                                          signedText(accepting.front().to)
                                    : runsText(accepting);
   return head + "accepts " + where + " " + stepsOf(sweep.step) + (oneRun ? ", " : "; ") + "most (" +
-         search::withThousands(most) + ") " + runsText(mostRuns);
+         search::withThousands(most) + " distinct) " + runsText(mostRuns);
 }
 
 std::string sweepText(const AppData& object, const std::vector<RangeSweep>& sweeps) {
@@ -113,24 +152,30 @@ std::string sweepText(const AppData& object, const std::vector<RangeSweep>& swee
   for (const RangeSweep& sweep : sweeps) {
     text += '\n';
     text += label(sweep.range) + ", by " + stepsOf(sweep.step) + ":\n";
-    text += "     k          shift       accepted\n";
+    text += "     k          shift       accepted       distinct\n";
     for (const search::SweepRow& row : sweep.rows) {
-      const std::string accepted =
-          row.accepted ? search::withThousands(*row.accepted) : std::string("not possible");
-      text += column(signedText(row.k), 6) + column(signedText(row.shift), 15) +
-              column(accepted, 15) + (row.k == 0 ? "  (the object)" : "") + "\n";
+      const std::string counts =
+          row.accepted ? column(search::withThousands(*row.accepted), 15) +
+                             column(search::withThousands(row.distinct.value_or(0)), 15)
+                       : "  not possible: " + row.note;
+      text += column(signedText(row.k), 6) + column(signedText(row.shift), 15) + counts +
+              (row.k == 0 ? "  (the object)" : "") + "\n";
     }
     text += sweepSummary(sweep) + "\n";
+    const std::string zeros = zeroSlotsNote(object.values().range(sweep.range), sweep.range);
+    if (!zeros.empty()) text += zeros + "\n";
   }
   return text;
 }
 
 std::string sweepCsv(const std::vector<RangeSweep>& sweeps) {
-  std::string csv = "range,shift,accepted\n";
+  std::string csv = "range,shift,accepted,distinct,note\n";
   for (const RangeSweep& sweep : sweeps) {
     for (const search::SweepRow& row : sweep.rows) {
       csv += label(sweep.range) + "," + std::to_string(row.shift) + "," +
-             (row.accepted ? std::to_string(*row.accepted) : std::string()) + "\n";
+             (row.accepted ? std::to_string(*row.accepted) : std::string()) + "," +
+             (row.distinct ? std::to_string(*row.distinct) : std::string()) + "," +
+             csvField(row.note) + "\n";
     }
   }
   return csv;
@@ -148,11 +193,13 @@ std::string nearestLine(const AppData& object, const RangeNearest& nearest) {
     case search::NearestShift::kMargin:
       return name + " may move from " + signedText(shift.low) + " to " + signedText(shift.high) +
              " and still balance" + scanned;
-    case search::NearestShift::kNearest:
+    case search::NearestShift::kNearest: {
+      const Range& range = object.values().range(nearest.range);
+      const std::string zeros = zeroSlotsNote(range, nearest.range);
       return name + " must move by " + signedText(shift.low) + " to balance" + scanned + ": " +
-             search::withThousands(shift.accepted) + (shift.accepted == 1 ? " line" : " lines") +
-             " accepted, its values then " +
-             movedValues(object.values().range(nearest.range), shift.low);
+             linesText(shift.accepted, shift.distinct) + ", its values then " +
+             movedValues(range, shift.low) + (zeros.empty() ? "" : " (" + zeros + ")");
+    }
     case search::NearestShift::kNone:
       break;
   }
@@ -168,7 +215,7 @@ std::string nearestText(const AppData& object, uint64_t accepted,
 }
 
 std::string nearestCsv(const std::vector<RangeNearest>& answers) {
-  std::string csv = "range,kind,low,high,accepted\n";
+  std::string csv = "range,kind,low,high,accepted,distinct,note\n";
   for (const RangeNearest& answer : answers) {
     const search::NearestShift& shift = answer.shift;
     csv += label(answer.range) + ",";
@@ -177,10 +224,10 @@ std::string nearestCsv(const std::vector<RangeNearest>& answers) {
       case search::NearestShift::kMargin:
         csv += std::string(shift.kind == search::NearestShift::kNearest ? "nearest" : "margin") +
                "," + std::to_string(shift.low) + "," + std::to_string(shift.high) + "," +
-               std::to_string(shift.accepted) + "\n";
+               std::to_string(shift.accepted) + "," + std::to_string(shift.distinct) + ",\n";
         break;
       case search::NearestShift::kNone:
-        csv += "none,,,\n";
+        csv += "none,,,,," + csvField(shift.why) + "\n";
         break;
     }
   }

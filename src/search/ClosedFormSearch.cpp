@@ -81,10 +81,6 @@ std::vector<Counted> counted(const std::array<int32_t, kSlots>& values) {
   return distinct;
 }
 
-uint64_t slotsWithinCount(const Range& values, std::pair<int64_t, int64_t> window) {
-  return static_cast<uint64_t>(std::popcount(slotsWithin(values, window.first, window.second)));
-}
-
 }  // namespace
 
 ClosedFormSearch::ClosedFormSearch(const ObjectValues& object)
@@ -165,7 +161,11 @@ bool ClosedFormSearch::findLanes(int i, int l, Lanes* lanes, uint64_t* accepted)
   return *accepted != 0;
 }
 
-uint64_t ClosedFormSearch::count(const ObjectValues& object) {
+namespace {
+
+// The accepted lines of `object`, each distinct value of a range once with
+// its number of slots when `bySlots`, or once alone when not.
+uint64_t countLines(const ObjectValues& object, bool bySlots) {
   const Range& r1 = object.range(RangeId::kR1);
   const Range& r2 = object.range(RangeId::kR2);
   const Range& l1 = object.range(RangeId::kL1);
@@ -177,6 +177,15 @@ uint64_t ClosedFormSearch::count(const ObjectValues& object) {
   }
   const std::vector<Counted> r1s = counted(r1), l2s = counted(l2);
   const std::vector<Counted> m1s = counted(m1Table), m2s = counted(m2Table);
+  const std::vector<Counted> l1s = counted(l1), r2s = counted(r2);
+  const auto weight = [bySlots](const Counted& c) { return bySlots ? c.slots : uint64_t{1}; };
+  const auto within = [&](const std::vector<Counted>& values, std::pair<int64_t, int64_t> window) {
+    uint64_t n = 0;
+    for (const Counted& c : values) {
+      if (c.value >= window.first && c.value <= window.second) n += weight(c);
+    }
+    return n;
+  };
   uint64_t total = 0;
   for (const Counted& r1Value : r1s) {
     const auto r1Of = static_cast<int32_t>(r1Value.value);
@@ -190,14 +199,25 @@ uint64_t ClosedFormSearch::count(const ObjectValues& object) {
         const auto m1Value = std::find_if(m1s.begin(), m1s.end(),
                                           [asked](const Counted& c) { return c.value == asked; });
         if (m1Value == m1s.end()) continue;
-        const uint64_t l1Count = slotsWithinCount(l1, l1Window(r1Of, l2Of, m1Value->value));
+        const uint64_t l1Count = within(l1s, l1Window(r1Of, l2Of, m1Value->value));
         if (l1Count == 0) continue;
-        const uint64_t r2Count = slotsWithinCount(r2, r2Window(r1Of, l2Of, m2Value.value));
-        total += r1Value.slots * l2Value.slots * m1Value->slots * m2Value.slots * l1Count * r2Count;
+        const uint64_t r2Count = within(r2s, r2Window(r1Of, l2Of, m2Value.value));
+        total += weight(r1Value) * weight(l2Value) * weight(*m1Value) * weight(m2Value) * l1Count *
+                 r2Count;
       }
     }
   }
   return total;
+}
+
+}  // namespace
+
+uint64_t ClosedFormSearch::count(const ObjectValues& object) {
+  return countLines(object, true);
+}
+
+uint64_t ClosedFormSearch::distinctCount(const ObjectValues& object) {
+  return countLines(object, false);
 }
 
 ObjectValues ClosedFormSearch::values() const {

@@ -56,6 +56,11 @@ class ClosedFormSearch {
   /// slots that hold it, and without the lines' places.
   static uint64_t count(const ObjectValues& object);
 
+  /// How many of those lines differ from each other in their values: the
+  /// count with every repeated value of a range (a fill's 0s, say) taken
+  /// once, so that eleven slots holding one value count as one line.
+  static uint64_t distinctCount(const ObjectValues& object);
+
   /// The ranges searched, in an object of no name.
   ObjectValues values() const;
 

@@ -6,6 +6,7 @@
 
 #include "search/BalanceWindows.h"
 #include "search/BudgetSearch.h"
+#include "search/ClosedFormSearch.h"
 #include "search/SearchReport.h"
 
 namespace brevane::search {
@@ -84,6 +85,7 @@ NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own
   if (balances) {
     answer.kind = NearestShift::kMargin;
     answer.accepted = own;
+    answer.distinct = ClosedFormSearch::distinctCount(object);
     for (const Interval& shift : shifts) {
       if (shift.first <= 0 && shift.second >= 0) {
         answer.low = shift.first;
@@ -113,7 +115,9 @@ NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own
   }
   answer.kind = NearestShift::kNearest;
   answer.low = answer.high = *best;
-  answer.accepted = acceptedWhenShifted(object, range, *best).value_or(0);
+  const ShiftCounts counts = countsWhenShifted(object, range, *best);
+  answer.accepted = counts.accepted.value_or(0);
+  answer.distinct = counts.distinct.value_or(0);
   return answer;
 }
 
@@ -133,6 +137,7 @@ NearestShift fromScan(const ObjectValues& object, RangeId range, uint64_t own, i
   if (own > 0) {
     answer.kind = NearestShift::kMargin;
     answer.accepted = own;
+    answer.distinct = ClosedFormSearch::distinctCount(object);
     int up = 0, down = 0;
     while (up < scanSteps && accepts((up + 1) * answer.step)) ++up;
     while (down < scanSteps && accepts(-(down + 1) * answer.step)) ++down;
@@ -145,7 +150,9 @@ NearestShift fromScan(const ObjectValues& object, RangeId range, uint64_t own, i
       if (!accepts(shift)) continue;
       answer.kind = NearestShift::kNearest;
       answer.low = answer.high = shift;
-      answer.accepted = acceptedWhenShifted(object, range, shift).value_or(0);
+      const ShiftCounts counts = countsWhenShifted(object, range, shift);
+      answer.accepted = counts.accepted.value_or(0);
+      answer.distinct = counts.distinct.value_or(0);
       return answer;
     }
   }
@@ -176,12 +183,29 @@ std::optional<uint64_t> acceptedWhenShifted(const ObjectValues& object, RangeId 
   return acceptedCount(*moved, fastestKernel());
 }
 
+ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId range, int64_t shift) {
+  const std::string label(labelOf(range));
+  const std::optional<ObjectValues> moved = shiftedObject(object, range, shift);
+  if (!moved) return {std::nullopt, std::nullopt, label + " would leave 32 bits"};
+  if ((range == RangeId::kR1 || range == RangeId::kL2) && zeroSlots(moved->range(range)) != 0) {
+    return {std::nullopt, std::nullopt, label + " would hold 0"};
+  }
+  return {ClosedFormSearch::count(*moved), ClosedFormSearch::distinctCount(*moved), {}};
+}
+
+unsigned zeroSlots(const Range& range) {
+  unsigned bits = 0;
+  for (int s = 0; s < kSlots; ++s) bits |= unsigned{range[s] == 0} << s;
+  return bits;
+}
+
 std::vector<SweepRow> sweepRange(const ObjectValues& object, RangeId range, int64_t step,
                                  int steps) {
   std::vector<SweepRow> rows;
   for (int k = -steps; k <= steps; ++k) {
     const int64_t shift = k * step;
-    rows.push_back({k, shift, acceptedWhenShifted(object, range, shift)});
+    ShiftCounts counts = countsWhenShifted(object, range, shift);
+    rows.push_back({k, shift, counts.accepted, counts.distinct, std::move(counts.note)});
   }
   return rows;
 }

@@ -40,11 +40,30 @@ std::optional<ObjectValues> shiftedObject(const ObjectValues& object, RangeId ra
 std::optional<uint64_t> acceptedWhenShifted(const ObjectValues& object, RangeId range,
                                             int64_t shift);
 
+/// What the search accepts with one range moved: its lines and how many of
+/// them differ in their values, or, when the shift is not possible, neither
+/// and why ("R1 would hold 0", "L1 would leave 32 bits").
+struct ShiftCounts {
+  std::optional<uint64_t> accepted;
+  std::optional<uint64_t> distinct;
+  std::string note;  ///< empty when the shift is possible
+};
+
+/// The counts of `object` with `range` moved by `shift`, from the balance
+/// windows' closed form. `object`'s other ranges must hold no 0 in R1 or L2.
+ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId range, int64_t shift);
+
+/// The slots of `range` that hold 0, as bits (slot 0 the lowest): values a
+/// fill left, which a shift moves with the others.
+unsigned zeroSlots(const Range& range);
+
 /// One row of a sweep: the shift of k steps, and what the search accepts.
 struct SweepRow {
   int k;
   int64_t shift;
   std::optional<uint64_t> accepted;  ///< none when the shift is not possible
+  std::optional<uint64_t> distinct;  ///< the accepted lines that differ
+  std::string note;                  ///< why the shift is not possible, or empty
 };
 
 /// The accepted counts with `range` alone moved by k times `step`, for k
@@ -59,8 +78,10 @@ struct NearestShift {
   /// kNearest: low = high = the shift; kMargin: the widest interval of
   /// shifts around 0 that still accepts a line.
   int64_t low = 0, high = 0;
-  /// kNearest: the count with the shift; kMargin: the object's own.
+  /// kNearest: the count with the shift; kMargin: the object's own. And of
+  /// them, the lines that differ in their values.
   uint64_t accepted = 0;
+  uint64_t distinct = 0;
   /// For R1 and L2: the step whose multiples were tried (the range's own, or 1
   /// where that is 0), and how many steps
   /// each way (0 for L1 and r2, which are exact over every shift).

@@ -74,24 +74,41 @@ TEST(ChangeCommandsTest, TheDemosSweepAndMargins) {
   std::istringstream lines(csv.out);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "range,shift,accepted");
+  EXPECT_EQ(line, "range,shift,accepted,distinct,note");
   std::vector<std::string> rows, atZero;
   while (std::getline(lines, line)) {
     rows.push_back(line);
-    if (line.find(",0,") != std::string::npos) atZero.push_back(line);
+    if (line.find(",0,") == line.find(',')) atZero.push_back(line);
   }
   EXPECT_EQ(rows.size(), 84u);
-  EXPECT_EQ(atZero, (std::vector<std::string>{"R1,0,4", "R2,0,4", "L1,0,4", "L2,0,4"}));
-  EXPECT_EQ(rows[42], "L1,-10000,0");
-  EXPECT_EQ(rows[53], "L1,1000,4");
+  EXPECT_EQ(atZero, (std::vector<std::string>{"R1,0,4,4,", "R2,0,4,4,", "L1,0,4,4,", "L2,0,4,4,"}));
+  EXPECT_EQ(rows[42], "L1,-10000,0,0,");
+  EXPECT_EQ(rows[53], "L1,1000,4,4,");
 
   const ProgramRun text = runProgram("sweep demo --range l1", "");
-  EXPECT_NE(text.out.find("     0              0              4  (the object)\n"),
+  EXPECT_NE(text.out.find("     0              0              4              4  (the object)\n"),
             std::string::npos)
       << text.out;
-  EXPECT_TRUE(
-      text.out.ends_with("L1: accepts from -1 to +3 steps of 1,000, most (4) from 0 to +2\n"))
+  EXPECT_TRUE(text.out.ends_with(
+      "L1: accepts from -1 to +3 steps of 1,000, most (4 distinct) from 0 to +2\n"
+      "L1's 9 slots that hold 0 move too\n"))
       << text.out;
+
+  // At +3 the nine 0s of R2 have all become 300,000: 20 lines of 4 values,
+  // no more than the object's own 4, and from +4 18 lines of 2.
+  const ProgramRun r2 = runProgram("sweep demo --range r2", "");
+  EXPECT_TRUE(r2.out.ends_with(
+      "    +3       +300,000             20              4\n"
+      "    +4       +400,000             18              2\n"
+      "    +5       +500,000             18              2\n"
+      "    +6       +600,000             18              2\n"
+      "    +7       +700,000              0              0\n"
+      "    +8       +800,000              0              0\n"
+      "    +9       +900,000              0              0\n"
+      "   +10     +1,000,000              0              0\n"
+      "R2: accepts from -1 to +6 steps of 100,000, most (4 distinct) from 0 to +3\n"
+      "R2's 9 slots that hold 0 move too\n"))
+      << r2.out;
 
   const ProgramRun nearest = runProgram("nearest demo", "");
   EXPECT_EQ(nearest.exitStatus, 0);
@@ -102,7 +119,7 @@ TEST(ChangeCommandsTest, TheDemosSweepAndMargins) {
             "L1 may move from -1,791 to +3,709 and still balance\n"
             "L2 may move from -500 to +3,000 and still balance (within 1,000 steps of 500)\n");
   EXPECT_EQ(runProgram("nearest demo --range r2 --csv", "").out,
-            "range,kind,low,high,accepted\nR2,margin,-155163,644835,4\n");
+            "range,kind,low,high,accepted,distinct,note\nR2,margin,-155163,644835,4,4,\n");
   // Neither touches the saved state.
   EXPECT_EQ(readFile(kFile), savedObjects());
 }
@@ -113,13 +130,16 @@ TEST(ChangeCommandsTest, AnObjectThatAcceptsNothingIsBroughtToBalance) {
   const ProgramRun nearest = runProgram("nearest away --range l1", "");
   EXPECT_EQ(nearest.out,
             "away: 0 of 1,771,561 combinations accepted\n"
-            "L1 must move by -16,291 to balance: 2 lines accepted, its values then 453709, "
-            "454709, -16291, -16291, -16291, -16291, -16291, -16291, -16291, -16291, -16291\n");
+            "L1 must move by -16,291 to balance: 2 lines, 2 distinct, its values then 453709, "
+            "454709, -16291, -16291, -16291, -16291, -16291, -16291, -16291, -16291, -16291 "
+            "(L1's 9 slots that hold 0 move too)\n");
   const ProgramRun into = runProgram("nearest away --range l1 --into balanced", "");
   EXPECT_EQ(into.exitStatus, 0);
   EXPECT_TRUE(
       into.err.starts_with("brevane: saved balanced, away with L1 moved by -16,291 (8 objects in "))
       << into.err;
+  // The fill's 0s move with the rest, and the message says where they went.
+  EXPECT_TRUE(into.err.ends_with("): L1's slots 3..11 held 0 and now hold -16291\n")) << into.err;
   const ProgramRun search = runProgram("search balanced -o balanced.txt", "");
   EXPECT_EQ(search.err, "2 of 1,771,561 combinations accepted, written to balanced.txt\n");
 }
@@ -137,37 +157,40 @@ TEST(ChangeCommandsTest, SweepsAtTheEndsOfTheIntegersAndTheOtherWay) {
   };
   const Case cases[] = {
       {"sweep demo --range r1 --by 2147483647 --steps 1 --csv",
-       "range,shift,accepted\nR1,-2147483647,0\nR1,0,4\nR1,2147483647,\n"},
+       "range,shift,accepted,distinct,note\nR1,-2147483647,0,0,\nR1,0,4,4,\n"
+       "R1,2147483647,,,R1 would leave 32 bits\n"},
       {"sweep demo --range r1 --by -2147483648 --steps 1 --csv",
-       "range,shift,accepted\nR1,2147483648,\nR1,0,4\nR1,-2147483648,0\n"},
+       "range,shift,accepted,distinct,note\nR1,2147483648,,,R1 would leave 32 bits\nR1,0,4,4,\n"
+       "R1,-2147483648,0,0,\n"},
       {"sweep demo --range r1 --by 2147483647 --steps 1",
        "demo" + head +
            "R1, by steps of 2,147,483,647:\n"
-           "     k          shift       accepted\n"
-           "    -1 -2,147,483,647              0\n"
-           "     0              0              4  (the object)\n"
-           "    +1 +2,147,483,647   not possible\n"
-           "R1: accepts from 0 to 0 steps of 2,147,483,647, most (4) at 0\n"},
+           "     k          shift       accepted       distinct\n"
+           "    -1 -2,147,483,647              0              0\n"
+           "     0              0              4              4  (the object)\n"
+           "    +1 +2,147,483,647  not possible: R1 would leave 32 bits\n"
+           "R1: accepts from 0 to 0 steps of 2,147,483,647, most (4 distinct) at 0\n"},
       {"sweep demo --range l2 --steps 2 --by -500",
        "demo" + head +
            "L2, by steps of 500:\n"
-           "     k          shift       accepted\n"
-           "    -2         +1,000              4\n"
-           "    -1           +500              4\n"
-           "     0              0              4  (the object)\n"
-           "    +1           -500              4\n"
-           "    +2         -1,000              0\n"
-           "L2: accepts from -2 to +1 steps of 500, most (4) from -2 to +1\n"},
+           "     k          shift       accepted       distinct\n"
+           "    -2         +1,000              4              4\n"
+           "    -1           +500              4              4\n"
+           "     0              0              4              4  (the object)\n"
+           "    +1           -500              4              4\n"
+           "    +2         -1,000              0              0\n"
+           "L2: accepts from -2 to +1 steps of 500, most (4 distinct) from -2 to +1\n"},
       {"sweep none --range r2 --steps 1 --by 5 --csv",
-       "range,shift,accepted\nR2,-5,0\nR2,0,0\nR2,5,0\n"},
+       "range,shift,accepted,distinct,note\nR2,-5,0,0,\nR2,0,0,0,\nR2,5,0,0,\n"},
       {"sweep none --range r2 --steps 1 --by 5",
        "none" + head +
            "R2, by steps of 5:\n"
-           "     k          shift       accepted\n"
-           "    -1             -5              0\n"
-           "     0              0              0  (the object)\n"
-           "    +1             +5              0\n"
-           "R2: accepts nothing from -1 to +1 steps of 5\n"},
+           "     k          shift       accepted       distinct\n"
+           "    -1             -5              0              0\n"
+           "     0              0              0              0  (the object)\n"
+           "    +1             +5              0              0\n"
+           "R2: accepts nothing from -1 to +1 steps of 5\n"
+           "R2's 9 slots that hold 0 move too\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.arguments, "");
@@ -191,13 +214,17 @@ TEST(ChangeCommandsTest, NearestJoinsMeetingIntervalsAndTakesThePositiveShiftOnA
       {"nearest abut --range l1",
        "abut: 2 of 1,771,561 combinations accepted\n"
        "L1 may move from -5,292 to +3,709 and still balance\n"},
-      {"nearest abut --range l1 --csv", "range,kind,low,high,accepted\nL1,margin,-5292,3709,2\n"},
+      {"nearest abut --range l1 --csv",
+       "range,kind,low,high,accepted,distinct,note\nL1,margin,-5292,3709,2,2,\n"},
       {"nearest tie --range l1",
        "tie: 0 of 1,771,561 combinations accepted\n"
-       "L1 must move by +1,000 to balance: 2 lines accepted, its values then 449209, 455709, "
-       "1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000\n"},
-      {"nearest tie --range l1 --csv", "range,kind,low,high,accepted\nL1,nearest,1000,1000,2\n"},
-      {"nearest gap --range l1 --csv", "range,kind,low,high,accepted\nL1,margin,-1791,3709,4\n"},
+       "L1 must move by +1,000 to balance: 2 lines, 2 distinct, its values then 449209, 455709, "
+       "1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000 (L1's 9 slots that hold 0 move "
+       "too)\n"},
+      {"nearest tie --range l1 --csv",
+       "range,kind,low,high,accepted,distinct,note\nL1,nearest,1000,1000,2,2,\n"},
+      {"nearest gap --range l1 --csv",
+       "range,kind,low,high,accepted,distinct,note\nL1,margin,-1791,3709,4,4,\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.arguments, "");
@@ -217,12 +244,16 @@ TEST(ChangeCommandsTest, IntoSavesTheCopyMovedByTheShiftNearestGives) {
     const char* object;
     const char* range;
     const char* shift;
-    const char* searched;  // the copy's search
+    const char* searched;    // the copy's search
+    const char* zeros = "";  // where the slots that held 0 went
   };
   const Case cases[] = {
-      {"demo", "r1", "0", "4 of 1,771,561"}, {"demo", "r2", "0", "4 of 1,771,561"},
-      {"demo", "l1", "0", "4 of 1,771,561"}, {"demo", "l2", "0", "4 of 1,771,561"},
-      {"abut", "l1", "0", "2 of 1,771,561"}, {"tie", "l1", "+1,000", "2 of 1,771,561"},
+      {"demo", "r1", "0", "4 of 1,771,561"},
+      {"demo", "r2", "0", "4 of 1,771,561"},
+      {"demo", "l1", "0", "4 of 1,771,561"},
+      {"demo", "l2", "0", "4 of 1,771,561"},
+      {"abut", "l1", "0", "2 of 1,771,561"},
+      {"tie", "l1", "+1,000", "2 of 1,771,561", ": L1's slots 3..11 held 0 and now hold 1000"},
   };
   size_t count = objects().size();
   for (const Case& c : cases) {
@@ -233,7 +264,7 @@ TEST(ChangeCommandsTest, IntoSavesTheCopyMovedByTheShiftNearestGives) {
     EXPECT_EQ(into.err, "brevane: saved " + copy + ", " + c.object + " with " +
                             (c.range[0] == 'r' ? "R" : "L") + std::string(1, c.range[1]) +
                             " moved by " + c.shift + " (" + std::to_string(++count) +
-                            " objects in " + kFile + ")\n")
+                            " objects in " + kFile + ")" + c.zeros + "\n")
         << copy;
     const ProgramRun search = runProgram("search " + copy + " -o copy.txt", "");
     EXPECT_EQ(search.err, std::string(c.searched) + " combinations accepted, written to copy.txt\n")
@@ -309,9 +340,9 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
   // with the demo's two L1 values, in the r2 window 244,837..644,835 from
   // 300000 - 55,163 up.
   const ProgramRun by = runProgram("sweep flat --range r2 --by 100000 --steps 2 --csv", "");
-  EXPECT_EQ(
-      by.out,
-      "range,shift,accepted\nR2,-200000,0\nR2,-100000,0\nR2,0,22\nR2,100000,22\nR2,200000,22\n");
+  EXPECT_EQ(by.out,
+            "range,shift,accepted,distinct,note\nR2,-200000,0,0,\nR2,-100000,0,0,\nR2,0,22,2,\n"
+            "R2,100000,22,2,\nR2,200000,22,2,\n");
   EXPECT_EQ(readFile(kFile), savedObjects());
 }
 

@@ -35,7 +35,7 @@ bool holdsAControlCharacter(const std::string& text) {
 TEST(NamesInTextTest, ATerminalsTextEscapesTheNameAndTheCsvKeepsItsBytes) {
   AppData object = testing::demoObject();
   object.setName(kHostile);
-  const std::vector<RangeSweep> sweeps = {{RangeId::kL1, 1000, {{0, 0, 4}}}};
+  const std::vector<RangeSweep> sweeps = {{RangeId::kL1, 1000, {{0, 0, 4, 4, {}}}}};
   // compare's text and CSV of a family of that one object, searched or not.
   const std::vector<AppData> members = {object};
   const std::vector<ComparisonRow> rows = comparisonRows(members, {true}, {});

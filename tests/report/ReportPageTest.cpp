@@ -78,9 +78,11 @@ TEST(ReportPageTest, SaysWhatToChange) {
   const std::string page = pageOf(testing::demoObject());
   const std::string section = page.substr(page.find("<h2>What to change</h2>"));
   for (const char* expected :
-       {"<title>L1 +1,000: 4 lines</title>", "<title>L1 -1,000: 2 lines</title>",
-        "<title>L1 0: 4 lines (the object)</title>", "<title>R2 +100,000: 4 lines</title>",
-        "<rect class=\"own\"", "<tr><td>L1</td><td>-1,791..+3,709</td><td>4</td>",
+       {"<title>L1 +1,000: 4 lines, 4 distinct</title>",
+        "<title>L1 -1,000: 2 lines, 2 distinct</title>",
+        "<title>L1 0: 4 lines, 4 distinct (the object)</title>",
+        "<title>R2 +100,000: 4 lines, 4 distinct</title>", "<rect class=\"own\"",
+        "<tr><td>L1</td><td>-1,791..+3,709</td><td>4</td>",
         "<tr><td>R1</td><td>0..+1</td><td>4</td>"}) {
     EXPECT_NE(section.find(expected), std::string::npos) << expected;
   }
@@ -192,7 +194,8 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
          "R2: no shift balances: no window of r2 is paired with an L1 window that holds one of "
          "its L1 values"},
         {"L1", "-16,291", "22",
-         "L1 must move by -16,291 to balance: 22 lines accepted, its values then 453709, 453709, "
+         "L1 must move by -16,291 to balance: 22 lines, 2 distinct, its values then 453709, "
+         "453709, "
          "453709, 453709, 453709, 453709, 453709, 453709, 453709, 453709, 453709"},
         {"L2", "none", "",
          "L2: no shift balances: no multiple of 500 within 1,000 steps balances"}}},
@@ -204,7 +207,8 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
         {"L2", "none", "", "L2: no shift balances: no multiple of 1 within 1,000 steps balances"}}},
   };
   const std::regex counted(
-      "^(R1|R2|L1|L2) ([-+]?[0-9,]+): (([0-9,]+) lines?|not possible)( \\(the object\\))?$");
+      "^(R1|R2|L1|L2) ([-+]?[0-9,]+): (([0-9,]+) lines?, ([0-9,]+) distinct|not possible: "
+      "(R1|R2|L1|L2) would (hold 0|leave 32 bits))( \\(the object\\))?$");
   for (const Case& c : cases) {
     const std::string name = c.object.getName();
     const std::string page = pageOf(c.object);
@@ -240,10 +244,11 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
         // L2 cannot be searched.
         if (rows[n].accepted) {
           EXPECT_EQ(match[4], search::withThousands(*rows[n].accepted)) << at;
+          EXPECT_EQ(match[5], search::withThousands(rows[n].distinct.value_or(0))) << at;
         } else {
-          EXPECT_EQ(match[3], "not possible") << at;
+          EXPECT_EQ(match[3], "not possible: " + rows[n].note) << at;
         }
-        EXPECT_EQ(match[5].matched, rows[n].k == 0) << at;
+        EXPECT_EQ(match[8].matched, rows[n].k == 0) << at;
         EXPECT_EQ(b.kind, rows[n].k == 0 ? "own" : "bar") << at;
         const double tallest = 124;  // the plot's height
         const double height = most == 0

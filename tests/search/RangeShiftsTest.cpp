@@ -22,21 +22,28 @@ constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 constexpr RangeId kAll[] = {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
 
-// The search's count of `object` with `range` moved by `shift`, the values
-// moved here as `set` would store them; nullopt where a value would leave 32
-// bits or the object cannot be searched.
-std::optional<uint64_t> countMovedByHand(const ObjectValues& object, RangeId range, int64_t shift) {
+// The search's counts of `object` with `range` moved by `shift`, the values
+// moved here as `set` would store them; none, and why, where a value would
+// leave 32 bits or R1 or L2 would hold 0.
+search::ShiftCounts countsMovedByHand(const ObjectValues& object, RangeId range, int64_t shift) {
   ObjectValues moved = object;
+  const std::string label(labelOf(range));
   for (int32_t& value : moved.range(range)) {
     const int64_t wide = value + shift;
-    if (wide < kMin || wide > kMax) return std::nullopt;
+    if (wide < kMin || wide > kMax)
+      return {std::nullopt, std::nullopt, label + " would leave 32 bits"};
     value = static_cast<int32_t>(wide);
   }
   search::SearchSummary summary;
   search::SearchCounts counts;
-  if (!search::hasSearchDivisors(moved)) return std::nullopt;
+  if (!search::hasSearchDivisors(moved))
+    return {std::nullopt, std::nullopt, label + " would hold 0"};
   EXPECT_TRUE(search::countSearch(moved, search::fastestKernel(), &summary, &counts));
-  return summary.accepted;
+  return {summary.accepted, summary.distinct, {}};
+}
+
+std::optional<uint64_t> countMovedByHand(const ObjectValues& object, RangeId range, int64_t shift) {
+  return countsMovedByHand(object, range, shift).accepted;
 }
 
 bool accepts(const ObjectValues& object, RangeId range, int64_t shift) {
@@ -79,18 +86,22 @@ std::vector<ObjectValues> randomObjects(int count) {
   return objects;
 }
 
-// Every sweep's count is the search's count of the object moved by hand, and
-// a shift that would leave 32 bits has none.
+// Every sweep's count and distinct count is the search's of the object moved
+// by hand (the demo's R2 by +3 moves its nine 0s into the window: 20 lines, 4
+// distinct), and a shift that would leave 32 bits or put a 0 into R1 or L2
+// has none, and says which.
 TEST(RangeShiftsTest, EverySweptCountIsTheSearchOfTheMovedObject) {
   for (const ObjectValues& object : randomObjects(12)) {
     for (RangeId range : kAll) {
       const int64_t step = search::rangeStep(object.range(range));
       const std::vector<search::SweepRow> rows =
-          search::sweepRange(object, range, step == 0 ? 1 : step, 2);
-      ASSERT_EQ(rows.size(), 5u);
+          search::sweepRange(object, range, step == 0 ? 1 : step, 3);
+      ASSERT_EQ(rows.size(), 7u);
       for (const search::SweepRow& row : rows) {
-        EXPECT_EQ(row.accepted, countMovedByHand(object, range, row.shift))
-            << labelOf(range) << " by " << row.shift;
+        const search::ShiftCounts byHand = countsMovedByHand(object, range, row.shift);
+        EXPECT_EQ(row.accepted, byHand.accepted) << labelOf(range) << " by " << row.shift;
+        EXPECT_EQ(row.distinct, byHand.distinct) << labelOf(range) << " by " << row.shift;
+        EXPECT_EQ(row.note, byHand.note) << labelOf(range) << " by " << row.shift;
       }
     }
   }
