@@ -65,11 +65,12 @@ constexpr std::array<Help, 15> kHelp = {{
      "brevane sweep NAME [--range r1|r2|l1|l2] [--steps K] [--by N] [--csv]\n"
      "                     [-s FILE] [-o OUT]",
      "The lines the search accepts with one range moved by k times its step (its\n"
-     "slot 1 value less its slot 0 value), k from -K to K, the others as they are.\n",
+     "slot 1 value less its slot 0 value), k from -K to K, the others as they are;\n"
+     "beside each count the lines that differ, and why a shift is not possible.\n",
      "  --range RANGE   one range only\n"
      "  --steps K       how many steps each way: 1 to 1000, 10 unless given\n"
      "  --by N          the step, for a range whose slots 0 and 1 hold one value\n"
-     "  --csv           range,shift,accepted, a row per range and shift\n"
+     "  --csv           range,shift,accepted,distinct,note, a row per range and shift\n"
      "  -o OUT          the file to write\n",
      "brevane sweep demo --range l1"},
     {"nearest",
@@ -79,7 +80,7 @@ constexpr std::array<Help, 15> kHelp = {{
      "still accept one: exact for L1 and R2, within 1,000 steps for R1 and L2.\n",
      "  --range RANGE   one range only\n"
      "  --into NEW      with --range: save a copy named NEW with that range moved\n"
-     "  --csv           range,kind,low,high,accepted, a row per range\n"
+     "  --csv           range,kind,low,high,accepted,distinct,note, a row per range\n"
      "  -o OUT          the file to write\n",
      "brevane nearest demo --range l1 --into balanced"},
     {"compare", "brevane compare NAME... | --all  [--csv] [-s FILE] [-o OUT]",

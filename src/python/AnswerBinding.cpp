@@ -86,14 +86,15 @@ constexpr const char* kSweepDoc = R"(sweep(range=None, steps=10, by=None) -> num
 
 What the search accepts with one range moved by k times a step, k from
 -steps to +steps, the others as they are, as `brevane sweep NAME --csv`:
-a structured array of the fields range ("R1" .. "L2"), k, shift and
-accepted (-1 where the shift is not possible: a value would leave 32 bits,
-or R1 or L2 would hold a 0). `range` names one ("r1", "r2", "l1", "l2"),
+a structured array of the fields range ("R1" .. "L2"), k, shift, accepted,
+distinct (the accepted lines that differ in their values) and note. Where
+the shift is not possible, accepted and distinct are -1 and note says why
+("R1 would hold 0", "L1 would leave 32 bits"); note is "" elsewhere. `range` names one ("r1", "r2", "l1", "l2"),
 all four when None; the step is the range's own (slot 1 less slot 0), or
 `by`; steps from 1 to 1000.
 
-  >>> brevane.load()[0].sweep("l1", steps=2)[["shift", "accepted"]].tolist()
-  [(-2000, 0), (-1000, 2), (0, 4), (1000, 4), (2000, 4)]
+  >>> brevane.load()[0].sweep("l1", steps=2)[["shift", "accepted", "distinct"]].tolist()
+  [(-2000, 0, 0), (-1000, 2, 2), (0, 4, 4), (1000, 4, 4), (2000, 4, 4)]
 )";
 
 constexpr const char* kNearestDoc = R"(nearest(range=None) -> list[Nearest]
@@ -102,12 +103,13 @@ How far each range must move for the search to accept a line, or may move
 and still accept one, as `brevane nearest NAME --csv`: one brevane.Nearest
 per range (all four when `range` is None), with its kind ("nearest",
 "margin" or "none"), low and high (the shift, or the margin's ends; None for
-"none"), accepted (the count there), and why (the reason, for "none").
+"none"), accepted and distinct (the count there and its lines that differ;
+None for "none"), and why (the reason, for "none").
 Exact over every shift for L1 and R2; for R1 and L2 within 1,000 of their
 steps.
 
   >>> brevane.load()[0].nearest("r2")
-  [Nearest(range='R2', kind='margin', low=-155163, high=644835, accepted=4, why='')]
+  [Nearest(range='R2', kind='margin', low=-155163, high=644835, accepted=4, distinct=4, why='')]
 )";
 
 }  // namespace
@@ -208,23 +210,29 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
         py::list records;
         for (const Swept& sweep : sweeps) {
           for (const search::SweepRow& row : sweep.rows) {
+            const auto marked = [](const std::optional<uint64_t>& count) {
+              return count ? static_cast<int64_t>(*count) : int64_t{-1};
+            };
             records.append(py::make_tuple(std::string(labelOf(sweep.range)), row.k, row.shift,
-                                          row.accepted ? static_cast<int64_t>(*row.accepted) : -1));
+                                          marked(row.accepted), marked(row.distinct), row.note));
           }
         }
-        return py::module_::import("numpy").attr("array")(
-            records,
-            dtypeOf({{"range", "<U2"}, {"k", "<i4"}, {"shift", "<i8"}, {"accepted", "<i8"}}));
+        return py::module_::import("numpy").attr("array")(records, dtypeOf({{"range", "<U2"},
+                                                                            {"k", "<i4"},
+                                                                            {"shift", "<i8"},
+                                                                            {"accepted", "<i8"},
+                                                                            {"distinct", "<i8"},
+                                                                            {"note", "<U32"}}));
       },
       py::arg("range") = py::none(), py::arg("steps") = 10, py::arg("by") = py::none(), kSweepDoc);
 
   const py::object nearestType =
       py::module_::import("collections")
-          .attr("namedtuple")("Nearest", "range kind low high accepted why");
+          .attr("namedtuple")("Nearest", "range kind low high accepted distinct why");
   nearestType.attr("__module__") = "brevane";
   nearestType.attr("__doc__") =
       "How far one range must or may move: range, kind (\"nearest\", \"margin\" or \"none\"), "
-      "low, high, accepted, why.";
+      "low, high, accepted, distinct, why.";
   module.attr("Nearest") = nearestType;
   object.def(
       "nearest",
@@ -246,12 +254,12 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
           const search::NearestShift& shift = shifts[n];
           const std::string label(labelOf(ranges[n]));
           if (shift.kind == search::NearestShift::kNone) {
-            answers.append(
-                nearestType(label, "none", py::none(), py::none(), py::none(), shift.why));
+            answers.append(nearestType(label, "none", py::none(), py::none(), py::none(),
+                                       py::none(), shift.why));
           } else {
             answers.append(nearestType(
                 label, shift.kind == search::NearestShift::kNearest ? "nearest" : "margin",
-                shift.low, shift.high, shift.accepted, ""));
+                shift.low, shift.high, shift.accepted, shift.distinct, ""));
           }
         }
         return answers;

@@ -24,6 +24,7 @@ class Nearest(NamedTuple):
     low: Optional[int]
     high: Optional[int]
     accepted: Optional[int]
+    distinct: Optional[int]
     why: str
 
 class Compared(NamedTuple):
@@ -79,7 +80,10 @@ class Object:
     def sweep(
         self, range: Optional[str] = None, steps: int = 10, by: Optional[int] = None
     ) -> numpy.ndarray:
-        """The count with one range moved: fields range, k, shift, accepted (-1: not possible)."""
+        """The count with one range moved: fields range, k, shift, accepted, distinct, note.
+
+        accepted and distinct are -1 where the shift is not possible, and note says why.
+        """
     def nearest(self, range: Optional[str] = None) -> list[Nearest]:
         """How far each range must move to balance, or may move and still balance."""
     def replace(

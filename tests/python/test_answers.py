@@ -98,21 +98,30 @@ def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
             assert swept.stderr.decode().startswith(f"brevane: {raised.value}"[:-2]), obj.name
         else:
             rows = list(csv.DictReader(io.StringIO(swept.stdout.decode())))
-            assert [(r["range"], int(r["shift"]), int(r["accepted"] or -1)) for r in rows] == \
-                [(s["range"], int(s["shift"]), int(s["accepted"])) for s in obj.sweep(steps=3)], \
-                obj.name
+            # The CSV's empty counts are Python's -1, with the same note.
+            assert [(r["range"], int(r["shift"]), int(r["accepted"] or -1),
+                     int(r["distinct"] or -1), r["note"]) for r in rows] == \
+                [(s["range"], int(s["shift"]), int(s["accepted"]), int(s["distinct"]), s["note"])
+                 for s in obj.sweep(steps=3)], obj.name
 
         rows = list(csv.DictReader(io.StringIO(run("nearest", obj.name, "--csv",
                                                    cwd=folder).decode())))
         answers = obj.nearest()
-        assert [(r["range"], r["kind"], r["low"], r["high"], r["accepted"]) for r in rows] == \
-            [(a.range, a.kind, "" if a.low is None else str(a.low),
-              "" if a.high is None else str(a.high),
-              "" if a.accepted is None else str(a.accepted)) for a in answers], obj.name
+        def field(value):
+            return "" if value is None else str(value)
+        assert [(r["range"], r["kind"], r["low"], r["high"], r["accepted"], r["distinct"],
+                 r["note"]) for r in rows] == \
+            [(a.range, a.kind, field(a.low), field(a.high), field(a.accepted), field(a.distinct),
+              a.why) for a in answers], obj.name
     # One range alone, by its name either way.
     assert [a.range for a in demo().nearest("l1")] == ["L1"]
     assert set(demo().sweep("R2", steps=1)["range"]) == {"R2"}
     assert demo().sweep("l1", steps=2)["accepted"].tolist() == [0, 2, 4, 4, 4]
+    # R1 of 1..11 moved down puts a 0 into it; R2's nine 0s at +3 repeat lines.
+    low = demo().sweep("r1", steps=1)
+    assert (low["accepted"].tolist(), low["note"].tolist()) == \
+        ([-1, 4, 4], ["R1 would hold 0", "", ""])
+    assert demo().sweep("r2", steps=3)[["accepted", "distinct"]].tolist()[-1] == (20, 4)
     assert [(a.kind, a.low, a.high, a.accepted) for a in abut.nearest("l1") + tie.nearest("l1")] \
         == [("margin", -5292, 3709, 2), ("nearest", 1000, 1000, 2)]
     # Each answer is a brevane.Nearest; one that no shift gives says why as
@@ -122,7 +131,8 @@ def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
     said = run("nearest", "none", cwd=folder).decode().splitlines()[1:]
     answers = none.nearest()
     assert all(type(a) is brevane.Nearest for a in answers)
-    assert brevane.Nearest._fields == ("range", "kind", "low", "high", "accepted", "why")
+    assert brevane.Nearest._fields == ("range", "kind", "low", "high", "accepted", "distinct",
+                                       "why")
     assert [f"{a.range}: no shift balances: {a.why}" for a in answers] == said
 
 
