@@ -31,11 +31,9 @@ std::optional<std::string>* valueOption(Arguments& parsed, std::string_view arg,
     const char* option;
     char letter;
     std::optional<std::string> Arguments::*field;
-  } options[] = {{"--range", 'r', &Arguments::range},
-                 {"--steps", 'k', &Arguments::steps},
-                 {"--by", 'b', &Arguments::by},
-                 {"--into", 'i', &Arguments::into},
-                 {"--details", 'd', &Arguments::details}};
+  } options[] = {{"--range", 'r', &Arguments::range}, {"--ranges", 'p', &Arguments::ranges},
+                 {"--steps", 'k', &Arguments::steps}, {"--by", 'b', &Arguments::by},
+                 {"--into", 'i', &Arguments::into},   {"--details", 'd', &Arguments::details}};
   for (const auto& option : options) {
     if (arg == option.option && allowed.find(option.letter) != std::string_view::npos) {
       return &(parsed.*option.field);
@@ -54,10 +52,10 @@ std::string optionSuggestion(std::string_view arg, std::string_view allowed) {
   } byLetter[] = {
       {'c', {"--csv"}},         {'a', {"--all"}},
       {'n', {"--name-column"}}, {'e', {"--direction", "--r1", "--r2", "--l1", "--l2", "--volumes"}},
-      {'r', {"--range"}},       {'k', {"--steps"}},
-      {'b', {"--by"}},          {'i', {"--into"}},
-      {'d', {"--details"}},     {'v', {"--verbose"}},
-      {'j', {"--jobs"}}};
+      {'r', {"--range"}},       {'p', {"--ranges"}},
+      {'k', {"--steps"}},       {'b', {"--by"}},
+      {'i', {"--into"}},        {'d', {"--details"}},
+      {'v', {"--verbose"}},     {'j', {"--jobs"}}};
   std::vector<std::string_view> taken = {"--help"};
   for (const auto& options : byLetter) {
     if (allowed.find(options.letter) == std::string_view::npos) continue;

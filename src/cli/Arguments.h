@@ -30,6 +30,7 @@ struct Arguments {
   bool nameColumn = false;                      // --name-column
   bool verbose = false;                         // --verbose
   std::optional<std::string> range;             // --range
+  std::optional<std::string> ranges;            // --ranges
   std::optional<std::string> steps;             // --steps
   std::optional<std::string> by;                // --by
   std::optional<std::string> into;              // --into
@@ -47,7 +48,7 @@ int usageError(std::ostream& err, const std::string& message);
 /// Parses `args` for the options that `allowed` names ('s' for -s, 'o' for
 /// -o, 'c' for --csv, 'a' for --all, 'n' for --name-column, 'v' for
 /// --verbose, 'e' for the
-/// editing options, 'r' for --range, 'k' for --steps, 'b' for --by, 'i' for
+/// editing options, 'r' for --range, 'p' for --ranges, 'k' for --steps, 'b' for --by, 'i' for
 /// --into, 'd' for --details, 'j' for -j and --jobs; the long options with
 /// a value also take it after "=") and at most `maxWords` other words; "--"
 /// ends the options. Nullopt, with the usage error written, when they are

@@ -1,8 +1,11 @@
 #include "cli/ChangeCommands.h"
 
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -13,26 +16,48 @@
 #include "registry/Notes.h"
 #include "registry/Session.h"
 #include "report/ChangeText.h"
+#include "report/PairText.h"
 #include "search/BudgetSearch.h"
+#include "search/PairShifts.h"
 #include "search/SearchReport.h"
 
 namespace brevane::cli {
 
 namespace {
 
+// The range `word` names ("l1" or "L1"), or nullopt.
+std::optional<RangeId> rangeNamed(std::string_view word) {
+  for (const RangeInfo& range : kRanges) {
+    std::string lower(range.label);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (word == lower || word == range.label) return range.id;
+  }
+  return std::nullopt;
+}
+
 // The ranges --range names, or all four in order; nullopt, with the usage
 // error written, for a word that names none.
 std::optional<std::vector<RangeId>> rangesOf(const Arguments& parsed, std::ostream& err) {
   if (!parsed.range)
     return std::vector<RangeId>{RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
-  for (const RangeInfo& range : kRanges) {
-    std::string lower(range.label);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (*parsed.range == lower || *parsed.range == range.label) {
-      return std::vector<RangeId>{range.id};
-    }
+  if (const std::optional<RangeId> range = rangeNamed(*parsed.range)) {
+    return std::vector<RangeId>{*range};
   }
   usageError(err, "--range takes r1, r2, l1 or l2, not '" + visibleText(*parsed.range) + "'");
+  return std::nullopt;
+}
+
+// The two different ranges --ranges names ("r1,l1"); nullopt, with the usage
+// error written, otherwise.
+std::optional<std::pair<RangeId, RangeId>> pairOf(const std::string& text, std::ostream& err) {
+  const size_t comma = text.find(',');
+  if (comma != std::string::npos) {
+    const std::optional<RangeId> a = rangeNamed(std::string_view(text).substr(0, comma));
+    const std::optional<RangeId> b = rangeNamed(std::string_view(text).substr(comma + 1));
+    if (a && b && *a != *b) return std::pair{*a, *b};
+  }
+  usageError(err, "--ranges takes two different ranges of r1, r2, l1 and l2, as r1,l1, not '" +
+                      visibleText(text) + "'");
   return std::nullopt;
 }
 
@@ -46,26 +71,97 @@ std::optional<int64_t> wholeInteger(const std::string& text) {
   return value;
 }
 
+// The steps --steps gives, from 1 to `most`, or `fallback` when not given;
+// nullopt, with the usage error written, for anything else.
+std::optional<int> stepsOf(const Arguments& parsed, int fallback, int most, std::ostream& err) {
+  if (!parsed.steps) return fallback;
+  const std::optional<int64_t> given = wholeInteger(*parsed.steps);
+  if (!given || *given < 1 || *given > most) {
+    usageError(err, "--steps takes a whole number from 1 to " + std::to_string(most) + ", not '" +
+                        visibleText(*parsed.steps) + "'");
+    return std::nullopt;
+  }
+  return static_cast<int>(*given);
+}
+
+// A step --by may give: a whole 32-bit number other than 0.
+std::optional<int64_t> stepOf(const std::string& text) {
+  const std::optional<int64_t> step = wholeInteger(text);
+  if (!step || *step == 0 || *step < INT32_MIN || *step > INT32_MAX) return std::nullopt;
+  return step;
+}
+
+// The two ranges of --ranges with their steps: --by N,M's, or each range's
+// own; nullopt, with the usage error written, when they cannot be had.
+std::optional<std::pair<search::PairRange, search::PairRange>> pairRanges(const Arguments& parsed,
+                                                                          const AppData& object,
+                                                                          std::ostream& err) {
+  const std::optional<std::pair<RangeId, RangeId>> pair = pairOf(*parsed.ranges, err);
+  if (!pair) return std::nullopt;
+  search::PairRange a{pair->first, 0}, b{pair->second, 0};
+  if (parsed.by) {
+    const size_t comma = parsed.by->find(',');
+    const std::optional<int64_t> byA =
+        comma == std::string::npos ? std::nullopt : stepOf(parsed.by->substr(0, comma));
+    const std::optional<int64_t> byB =
+        comma == std::string::npos ? std::nullopt : stepOf(parsed.by->substr(comma + 1));
+    if (!byA || !byB) {
+      usageError(err,
+                 "--by with --ranges takes two whole 32-bit numbers other than 0, as "
+                 "1,1000, not '" +
+                     visibleText(*parsed.by) + "'");
+      return std::nullopt;
+    }
+    a.step = *byA;
+    b.step = *byB;
+    return std::pair{a, b};
+  }
+  for (search::PairRange* range : {&a, &b}) {
+    range->step = search::rangeStep(object.values().range(range->range));
+    if (range->step == 0) {
+      usageError(
+          err, std::string(labelOf(range->range)) + "'s step (slot 1 less slot 0) is 0: give --by");
+      return std::nullopt;
+    }
+  }
+  return std::pair{a, b};
+}
+
+// sweep --ranges: the map of two ranges moved at once.
+int sweepPairCommandLine(const Arguments& parsed, std::ostream& err) {
+  if (parsed.range) return usageError(err, "--range and --ranges cannot both be given");
+  if (!pairOf(*parsed.ranges, err)) return kUsageError;
+  const std::optional<int> steps = stepsOf(parsed, 10, 100, err);
+  if (!steps) return kUsageError;
+  int status = 0;
+  const std::optional<AppData> object = searchableObject(parsed, "sweep", "sweep", err, &status);
+  if (!object) return status;
+  const auto pair = pairRanges(parsed, *object, err);
+  if (!pair) return kUsageError;
+  const auto [a, b] = *pair;
+  const std::vector<search::PairRow> rows = search::sweepPair(object->values(), a, b, *steps);
+  CommandOutput output;
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append(parsed.csv ? report::pairSweepCsv(a, b, rows)
+                                  : report::pairSweepText(*object, a, b, *steps, rows));
+  return output.close(err) ? 0 : kFailed;
+}
+
 }  // namespace
 
 int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socrkb", 1, err);
+  const std::optional<Arguments> parsed = parse(args, "socrpkb", 1, err);
   if (!parsed) return kUsageError;
+  if (parsed->ranges) return sweepPairCommandLine(*parsed, err);
   const std::optional<std::vector<RangeId>> ranges = rangesOf(*parsed, err);
   if (!ranges) return kUsageError;
-  int steps = 10;
-  if (parsed->steps) {
-    const std::optional<int64_t> given = wholeInteger(*parsed->steps);
-    if (!given || *given < 1 || *given > 1000) {
-      return usageError(err, "--steps takes a whole number from 1 to 1000, not '" +
-                                 visibleText(*parsed->steps) + "'");
-    }
-    steps = static_cast<int>(*given);
-  }
+  const std::optional<int> givenSteps = stepsOf(*parsed, 10, 1000, err);
+  if (!givenSteps) return kUsageError;
+  const int steps = *givenSteps;
   std::optional<int64_t> by;
   if (parsed->by) {
-    by = wholeInteger(*parsed->by);
-    if (!by || *by == 0 || *by < INT32_MIN || *by > INT32_MAX) {
+    by = stepOf(*parsed->by);
+    if (!by) {
       return usageError(err, "--by takes a whole 32-bit number other than 0, not '" +
                                  visibleText(*parsed->by) + "'");
     }
@@ -90,9 +186,9 @@ int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& er
 
 namespace {
 
-// Writes nearest's answer for `object` over `ranges` to `output`, opened.
-bool writeNearest(const Arguments& parsed, const AppData& object,
-                  const std::vector<RangeId>& ranges, CommandOutput& output, std::ostream& err) {
+// nearest's answer for `object` over `ranges`.
+std::string nearestAnswer(const Arguments& parsed, const AppData& object,
+                          const std::vector<RangeId>& ranges) {
   const uint64_t accepted =
       search::acceptedCount(object.values(), search::fastestKernel()).value_or(0);
   std::vector<report::RangeNearest> answers;
@@ -100,16 +196,28 @@ bool writeNearest(const Arguments& parsed, const AppData& object,
     answers.push_back({range, search::nearestShift(object.values(), range, search::kNearestSteps,
                                                    search::ShiftTest::kClosedForm, accepted)});
   }
-  output.file().append(parsed.csv ? report::nearestCsv(answers)
-                                  : report::nearestText(object, accepted, answers));
-  return output.close(err);
+  return parsed.csv ? report::nearestCsv(answers) : report::nearestText(object, accepted, answers);
 }
+
+// What nearest --into saves: the object's values moved, what the message
+// after "with" says of the move ("L1 moved by -16,291") and what it says
+// after the count of objects (where slots that held 0 went); or nullopt,
+// with the failure written.
+struct NearerCopy {
+  ObjectValues moved;
+  std::string said;
+  std::string after;
+};
+using MoveToBalance = std::function<std::optional<NearerCopy>(const AppData&, std::ostream&)>;
+// The answer nearest writes for the object, as read under the lock.
+using NearestAnswer = std::function<std::string(const AppData&)>;
 
 // nearest --into: under the folder's lock from the one read to the write,
 // the object is checked, its copy made and saved, and the answer written,
 // all from that read. The output is opened before the save, so that one
 // that cannot be written changes nothing.
-int saveNearerCopy(const Arguments& parsed, RangeId range, std::ostream& err) {
+int saveNearerCopy(const Arguments& parsed, const MoveToBalance& move, const NearestAnswer& answer,
+                   std::ostream& err) {
   const std::string& file = parsed.stateFile;
   const std::string& name = parsed.words.front();
   const std::string& into = *parsed.into;
@@ -143,43 +251,146 @@ int saveNearerCopy(const Arguments& parsed, RangeId range, std::ostream& err) {
     err << "brevane: an object named " << nameText(into) << " exists in " << shownFile << "\n";
     return kFailed;
   }
-  const search::NearestShift nearest = search::nearestShift(object.values(), range);
-  if (nearest.kind == search::NearestShift::kNone) {
-    err << "brevane: no shift of " << labelOf(range) << " balances " << nameText(name) << ": "
-        << nearest.why << "\n";
-    return kFailed;
-  }
+  std::optional<NearerCopy> copy = move(object, err);
+  if (!copy) return kFailed;
   CommandOutput output;
   if (!output.open(parsed.output.value_or("-"), file, err)) return kFailed;
-  const int64_t shift = nearest.kind == search::NearestShift::kNearest ? nearest.low : 0;
-  ObjectValues moved = *search::shiftedObject(object.values(), range, shift);
-  moved.name = into;
-  registry.addData(moved);
+  copy->moved.name = into;
+  registry.addData(copy->moved);
   if (const Status saved = session.save(); !saved.ok()) {
     err << "brevane: could not write " << shownFile << ": " << saved.reason() << "\n";
     return kFailed;
   }
   session.release();
-  err << "brevane: saved " << nameText(into) << ", " << nameText(name) << " with " << labelOf(range)
-      << " moved by " << search::signedText(shift) << " ("
-      << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")";
-  const std::string zeros = report::movedZerosText(object.values().range(range), range, shift);
-  err << (zeros.empty() ? "" : ": " + zeros) << "\n";
-  return writeNearest(parsed, object, {range}, output, err) ? 0 : kFailed;
+  err << "brevane: saved " << nameText(into) << ", " << nameText(name) << " with " << copy->said
+      << " (" << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")"
+      << copy->after << "\n";
+  output.file().append(answer(object));
+  return output.close(err) ? 0 : kFailed;
+}
+
+// ": L1's slots 3..11 held 0 and now hold -16291" for each range moved.
+std::string movedZeros(const ObjectValues& values, RangeId range, int64_t shift) {
+  const std::string zeros = report::movedZerosText(values.range(range), range, shift);
+  return zeros.empty() ? "" : ": " + zeros;
+}
+
+// nearest --range R --into NEW: the copy with R moved by its nearest shift.
+int saveNearerRange(const Arguments& parsed, RangeId range, std::ostream& err) {
+  const auto move = [range](const AppData& object, std::ostream& out) -> std::optional<NearerCopy> {
+    const search::NearestShift nearest = search::nearestShift(object.values(), range);
+    if (nearest.kind == search::NearestShift::kNone) {
+      out << "brevane: no shift of " << labelOf(range) << " balances " << nameText(object.getName())
+          << ": " << nearest.why << "\n";
+      return std::nullopt;
+    }
+    const int64_t shift = nearest.kind == search::NearestShift::kNearest ? nearest.low : 0;
+    return NearerCopy{*search::shiftedObject(object.values(), range, shift),
+                      std::string(labelOf(range)) + " moved by " + search::signedText(shift),
+                      movedZeros(object.values(), range, shift)};
+  };
+  return saveNearerCopy(
+      parsed, move, [&](const AppData& object) { return nearestAnswer(parsed, object, {range}); },
+      err);
+}
+
+// --into's NEW and the object's name are given and NEW is a name that can be
+// stored; false, with the usage error written, otherwise.
+bool intoNameIsGood(const Arguments& parsed, std::ostream& err) {
+  if (!isAcceptedName(*parsed.into)) {
+    usageError(err, kNameRule);
+    return false;
+  }
+  if (parsed.words.empty()) {
+    usageError(err, "nearest needs the name of an object");
+    return false;
+  }
+  return true;
+}
+
+// The nearest pair of `object` within `steps`, and the object's own count.
+struct PairAnswer {
+  uint64_t accepted;
+  search::NearestPair pair;
+};
+
+PairAnswer answerPair(const AppData& object, search::PairRange a, search::PairRange b, int steps) {
+  return {search::acceptedCount(object.values(), search::fastestKernel()).value_or(0),
+          search::nearestPair(object.values(), a, b, steps)};
+}
+
+std::string pairAnswerText(const Arguments& parsed, const AppData& object, search::PairRange a,
+                           search::PairRange b, int steps, const PairAnswer& answer) {
+  return parsed.csv ? report::nearestPairCsv(a, b, answer.pair, steps)
+                    : report::nearestPairText(object, answer.accepted, a, b, answer.pair, steps);
+}
+
+// nearest --ranges: the pair of shifts of fewest steps that balances.
+int nearestPairCommandLine(const Arguments& parsed, std::ostream& err) {
+  if (parsed.range) return usageError(err, "--range and --ranges cannot both be given");
+  if (!pairOf(*parsed.ranges, err)) return kUsageError;
+  const std::optional<int> steps = stepsOf(parsed, 100, 1000, err);
+  if (!steps) return kUsageError;
+  if (parsed.into) {
+    if (!intoNameIsGood(parsed, err)) return kUsageError;
+    // The steps come from the object as read under the lock; a usage error
+    // of --by there is still a usage error.
+    int status = kFailed;
+    const auto move = [&](const AppData& object, std::ostream& out) -> std::optional<NearerCopy> {
+      const auto pair = pairRanges(parsed, object, out);
+      if (!pair) {
+        status = kUsageError;
+        return std::nullopt;
+      }
+      const auto [a, b] = *pair;
+      const search::NearestPair nearest = search::nearestPair(object.values(), a, b, *steps);
+      if (nearest.kind == search::NearestPair::kNone) {
+        out << "brevane: " << report::pairSentence(a, b, nearest, *steps) << " for "
+            << nameText(object.getName()) << "\n";
+        return std::nullopt;
+      }
+      ObjectValues moved = *search::shiftedObject(object.values(), a.range, nearest.shiftA);
+      moved = *search::shiftedObject(moved, b.range, nearest.shiftB);
+      return NearerCopy{
+          moved,
+          std::string(labelOf(a.range)) + " moved by " + search::signedText(nearest.shiftA) +
+              " and " + std::string(labelOf(b.range)) + " by " + search::signedText(nearest.shiftB),
+          movedZeros(object.values(), a.range, nearest.shiftA) +
+              movedZeros(object.values(), b.range, nearest.shiftB)};
+    };
+    const auto answer = [&](const AppData& object) {
+      const auto [a, b] = *pairRanges(parsed, object, err);
+      return pairAnswerText(parsed, object, a, b, *steps, answerPair(object, a, b, *steps));
+    };
+    const int saved = saveNearerCopy(parsed, move, answer, err);
+    return saved == 0 ? 0 : status;
+  }
+  int status = 0;
+  const std::optional<AppData> object = searchableObject(parsed, "nearest", "search", err, &status);
+  if (!object) return status;
+  const auto pair = pairRanges(parsed, *object, err);
+  if (!pair) return kUsageError;
+  const auto [a, b] = *pair;
+  const PairAnswer answer = answerPair(*object, a, b, *steps);
+  CommandOutput output;
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append(pairAnswerText(parsed, *object, a, b, *steps, answer));
+  return output.close(err) ? 0 : kFailed;
 }
 
 }  // namespace
 
 int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socrij", 1, err);
+  const std::optional<Arguments> parsed = parse(args, "socrpkbij", 1, err);
   if (!parsed) return kUsageError;
+  if (parsed->ranges) return nearestPairCommandLine(*parsed, err);
+  if (parsed->steps || parsed->by) return usageError(err, "--steps and --by need --ranges");
   const std::optional<std::vector<RangeId>> ranges = rangesOf(*parsed, err);
   if (!ranges) return kUsageError;
-  if (parsed->into && !parsed->range) return usageError(err, "--into needs --range");
+  if (parsed->into && !parsed->range) return usageError(err, "--into needs --range or --ranges");
   if (parsed->into) {
-    if (!isAcceptedName(*parsed->into)) return usageError(err, kNameRule);
-    if (parsed->words.empty()) return usageError(err, "nearest needs the name of an object");
-    return saveNearerCopy(*parsed, ranges->front(), err);
+    if (!intoNameIsGood(*parsed, err)) return kUsageError;
+    return saveNearerRange(*parsed, ranges->front(), err);
   }
   int status = 0;
   const std::optional<AppData> object =
@@ -187,7 +398,8 @@ int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& 
   if (!object) return status;
   CommandOutput output;
   if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  return writeNearest(*parsed, *object, *ranges, output, err) ? 0 : kFailed;
+  output.file().append(nearestAnswer(*parsed, *object, *ranges));
+  return output.close(err) ? 0 : kFailed;
 }
 
 }  // namespace brevane::cli

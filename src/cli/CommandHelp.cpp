@@ -63,26 +63,41 @@ constexpr std::array<Help, 15> kHelp = {{
      "brevane solve demo"},
     {"sweep",
      "brevane sweep NAME [--range r1|r2|l1|l2] [--steps K] [--by N] [--csv]\n"
+     "                     [-s FILE] [-o OUT]\n"
+     "brevane sweep NAME --ranges A,B [--steps K] [--by N,M] [--csv]\n"
      "                     [-s FILE] [-o OUT]",
      "The lines the search accepts with one range moved by k times its step (its\n"
      "slot 1 value less its slot 0 value), k from -K to K, the others as they are;\n"
      "beside each count the lines that differ, and why a shift is not possible.\n",
      "  --range RANGE   one range only\n"
-     "  --steps K       how many steps each way: 1 to 1000, 10 unless given\n"
-     "  --by N          the step, for a range whose slots 0 and 1 hold one value\n"
-     "  --csv           range,shift,accepted,distinct,note, a row per range and shift\n"
+     "  --ranges A,B    two ranges at once: a map of A's shifts by B's\n"
+     "  --steps K       how many steps each way: 1 to 1000 (100 with --ranges), 10\n"
+     "                  unless given\n"
+     "  --by N          the step, for a range whose slots 0 and 1 hold one value;\n"
+     "                  N,M with --ranges, A's step and B's\n"
+     "  --csv           range,shift,accepted,distinct,note, a row per range and shift;\n"
+     "                  with --ranges range_a,shift_a,range_b,shift_b,accepted,\n"
+     "                  distinct,note, a row per pair of shifts\n"
      "  -o OUT          the file to write\n",
      "brevane sweep demo --range l1"},
     {"nearest",
      "brevane nearest NAME [--range r1|r2|l1|l2] [--into NEW] [--csv]\n"
-     "                       [-s FILE] [-o OUT]",
+     "                       [-s FILE] [-o OUT]\n"
+     "brevane nearest NAME --ranges A,B [--steps K] [--by N,M] [--into NEW]\n"
+     "                       [--csv] [-s FILE] [-o OUT]",
      "How far each range must move for the search to accept a line, or may move and\n"
      "still accept one: exact for L1 and R2, within 1,000 steps for R1 and L2.\n",
      "  --range RANGE   one range only\n"
-     "  --into NEW      with --range: save a copy named NEW with that range moved\n"
-     "  --csv           range,kind,low,high,accepted,distinct,note, a row per range\n"
+     "  --ranges A,B    two ranges at once: the pair of shifts of fewest steps\n"
+     "                  |i| + |j| that balances\n"
+     "  --steps K       with --ranges, the steps each way: 1 to 1000, 100 unless given\n"
+     "  --by N,M        with --ranges, A's step and B's\n"
+     "  --into NEW      with --range or --ranges: save a copy named NEW moved so\n"
+     "  --csv           range,kind,low,high,accepted,distinct,note, a row per range;\n"
+     "                  with --ranges range_a,range_b,kind,shift_a,shift_b,accepted,\n"
+     "                  distinct,note\n"
      "  -o OUT          the file to write\n",
-     "brevane nearest demo --range l1 --into balanced"},
+     "brevane nearest demo --ranges r1,l1 --into balanced"},
     {"compare", "brevane compare NAME... | --all  [--csv] [-s FILE] [-o OUT]",
      "The family's comparison, one row a member: what it differs in from the first, its\n"
      "accepted and distinct lines, where its test stops and how many balance windows it\n"

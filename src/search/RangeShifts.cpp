@@ -190,7 +190,9 @@ ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId range, int64_t
   if ((range == RangeId::kR1 || range == RangeId::kL2) && zeroSlots(moved->range(range)) != 0) {
     return {std::nullopt, std::nullopt, label + " would hold 0"};
   }
-  return {ClosedFormSearch::count(*moved), ClosedFormSearch::distinctCount(*moved), {}};
+  // No line accepted, none distinct: the second count only where it can differ.
+  const uint64_t accepted = ClosedFormSearch::count(*moved);
+  return {accepted, accepted == 0 ? 0 : ClosedFormSearch::distinctCount(*moved), {}};
 }
 
 unsigned zeroSlots(const Range& range) {

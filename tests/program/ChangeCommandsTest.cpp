@@ -308,7 +308,42 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
       {"sweep demo --by 0", 2,
        "brevane: --by takes a whole 32-bit number other than 0, not '0'" + hint},
       {"sweep demo --range m1", 2, "brevane: --range takes r1, r2, l1 or l2, not 'm1'" + hint},
-      {"nearest demo --into copy", 2, "brevane: --into needs --range" + hint},
+      {"nearest demo --into copy", 2, "brevane: --into needs --range or --ranges" + hint},
+      {"sweep demo --ranges r1", 2,
+       "brevane: --ranges takes two different ranges of r1, r2, l1 and l2, as r1,l1, not 'r1'" +
+           hint},
+      {"nearest demo --ranges l1,L1", 2,
+       "brevane: --ranges takes two different ranges of r1, r2, l1 and l2, as r1,l1, not "
+       "'l1,L1'" +
+           hint},
+      {"sweep demo --ranges r1,m1", 2,
+       "brevane: --ranges takes two different ranges of r1, r2, l1 and l2, as r1,l1, not "
+       "'r1,m1'" +
+           hint},
+      {"sweep demo --ranges r1,l1 --range r1", 2,
+       "brevane: --range and --ranges cannot both be given" + hint},
+      {"sweep demo --ranges r1,l1 --steps 101", 2,
+       "brevane: --steps takes a whole number from 1 to 100, not '101'" + hint},
+      {"nearest demo --ranges r1,l1 --steps 1001", 2,
+       "brevane: --steps takes a whole number from 1 to 1000, not '1001'" + hint},
+      {"sweep demo --ranges r1,l1 --by 1", 2,
+       "brevane: --by with --ranges takes two whole 32-bit numbers other than 0, as 1,1000, not "
+       "'1'" +
+           hint},
+      {"nearest demo --ranges r1,l1 --by 1,0 --into copy", 2,
+       "brevane: --by with --ranges takes two whole 32-bit numbers other than 0, as 1,1000, not "
+       "'1,0'" +
+           hint},
+      {"sweep flat --ranges l1,r2", 2,
+       "brevane: R2's step (slot 1 less slot 0) is 0: give --by" + hint},
+      {"nearest Demo --ranges r1,l1", 1,
+       "brevane: no object named Demo in BrevaneSystemSavedState.csv; did you mean demo?\n"},
+      {"nearest none --ranges r1,l2 --by 1,1 --steps 2 --into copy", 1,
+       "brevane: no pair of R1 and L2 within 2 steps each balances for none\n"},
+      {"swep demo --ranges r1,l1", 2,
+       "brevane: unknown command 'swep'; did you mean 'sweep'?" + hint},
+      {"sweep demo --range r1,l1", 2,
+       "brevane: --range takes r1, r2, l1 or l2, not 'r1,l1'" + hint},
       {"nearest away --range l1 --into demo", 1,
        "brevane: an object named demo exists in BrevaneSystemSavedState.csv\n"},
       {"nearest none --range l1 --into copy", 1,
@@ -318,7 +353,7 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
        "brevane: no shift of L2 balances none: no multiple of 1 within 1,000 steps balances\n"},
       {"nearest Demo --range l1 --into copy", 1,
        "brevane: no object named Demo in BrevaneSystemSavedState.csv; did you mean demo?\n"},
-      {"nearest demo --by 3", 2, "brevane: unknown option '--by'" + hint},
+      {"nearest demo --by 3", 2, "brevane: --steps and --by need --ranges" + hint},
       {"nearest --range l1 --into copy", 2, "brevane: nearest needs the name of an object" + hint},
       {"nearest Away --range l1 --into copy", 1,
        "brevane: no object named Away in BrevaneSystemSavedState.csv; did you mean away?\n"},
@@ -406,6 +441,90 @@ TEST(ChangeCommandsTest, IntoAnswersAndCopiesTheStateReadUnderTheLock) {
 
 // --into holds the folder's lock from its read to its write, as copy does:
 // copies made at the same time by both all land.
+// Two ranges at once, on an object no single range brings to balance: R1
+// by -3 with L1 by +40,000 does, and --into saves that copy.
+TEST(ChangeCommandsTest, TwoRangesAtOnceBalanceTheSite) {
+  ScratchDirectory dir;
+  writeFile(kFile, savedObjects());
+  ASSERT_EQ(runProgram("new site --r1 5:15 --r2 100000:600000:50000 --l1 400000:410000:1000 "
+                       "--l2 2000:7000:500",
+                       "")
+                .exitStatus,
+            0);
+  const std::string state = readFile(kFile);
+  const ProgramRun text = runProgram("nearest site --ranges r1,l1", "");
+  EXPECT_EQ(text.exitStatus, 0);
+  EXPECT_EQ(text.out,
+            "site: 0 of 1,771,561 combinations accepted\n"
+            "R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 distinct\n");
+  struct Case {
+    const char* arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"nearest site --ranges r1,l1 --csv",
+       "range_a,range_b,kind,shift_a,shift_b,accepted,distinct,note\n"
+       "R1,L1,nearest,-3,40000,8,8,\n"},
+      {"nearest site --ranges r1,l1 --steps 39 --csv",
+       "range_a,range_b,kind,shift_a,shift_b,accepted,distinct,note\n"
+       "R1,L1,none,,,,,no pair of R1 and L1 within 39 steps each balances\n"},
+      {"nearest demo --ranges l1,r2 --csv",
+       "range_a,range_b,kind,shift_a,shift_b,accepted,distinct,note\n"
+       "L1,R2,object,0,0,4,4,\n"},
+      // The same pair in steps of 1 and 10,000: 4 steps of L1.
+      {"nearest site --ranges r1,l1 --by 1,10000",
+       "site: 0 of 1,771,561 combinations accepted\n"
+       "R1 by -3 with L1 by +40,000 (3 + 4 steps) balances: 8 lines, 8 distinct\n"},
+      {"sweep site --ranges r1,l1 --steps 1 --csv",
+       "range_a,shift_a,range_b,shift_b,accepted,distinct,note\n"
+       "R1,-1,L1,-1000,0,0,\nR1,-1,L1,0,0,0,\nR1,-1,L1,1000,0,0,\n"
+       "R1,0,L1,-1000,0,0,\nR1,0,L1,0,0,0,\nR1,0,L1,1000,0,0,\n"
+       "R1,1,L1,-1000,0,0,\nR1,1,L1,0,0,0,\nR1,1,L1,1000,0,0,\n"},
+      // R1 of 1..11 cannot move down: its cells say why.
+      {"sweep demo --ranges r1,l2 --steps 1 --csv",
+       "range_a,shift_a,range_b,shift_b,accepted,distinct,note\n"
+       "R1,-1,L2,-500,,,R1 would hold 0\nR1,-1,L2,0,,,R1 would hold 0\n"
+       "R1,-1,L2,500,,,R1 would hold 0\n"
+       "R1,0,L2,-500,4,4,\nR1,0,L2,0,4,4,\nR1,0,L2,500,4,4,\n"
+       "R1,1,L2,-500,4,4,\nR1,1,L2,0,4,4,\nR1,1,L2,500,4,4,\n"},
+      {"sweep demo --ranges r1,l2 --steps 1",
+       "demo: the distinct lines accepted with R1 and L2 moved, the others as they are\n\n"
+       "  R1 \\ L2   -1    0   +1\n"
+       "       -1    x    x    x\n"
+       "        0    4  [4]    4\n"
+       "       +1    4    4    4\n"
+       "rows: R1 by steps of 1; columns: L2 by steps of 500\n"
+       "a cell: its distinct lines (k thousands, M millions), . none accepted,\n"
+       "x not possible, [ ] the object\n"
+       "x: R1 would hold 0\n"
+       "fewest steps in the map: the object balances as it is: 4 lines, 4 distinct\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.arguments, "");
+    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+  // None of those touched the file; --into saves the moved copy, which then
+  // accepts what nearest said.
+  EXPECT_EQ(readFile(kFile), state);
+  const ProgramRun into = runProgram("nearest site --ranges r1,l1 --into fixed", "");
+  EXPECT_EQ(into.exitStatus, 0);
+  EXPECT_EQ(into.out, text.out);
+  EXPECT_EQ(into.err,
+            "brevane: saved fixed, site with R1 moved by -3 and L1 by +40,000 (9 "
+            "objects in BrevaneSystemSavedState.csv)\n");
+  EXPECT_EQ(runProgram("search fixed -o fixed.txt", "").err,
+            "8 of 1,771,561 combinations accepted, written to fixed.txt\n");
+  const ProgramRun shown = runProgram("show fixed", "");
+  EXPECT_NE(shown.out.find(" 2  100000  440000  2000"), std::string::npos) << shown.out;
+  // A copy of an object that balances is unmoved.
+  const ProgramRun same = runProgram("nearest demo --ranges l1,r2 --into same", "");
+  EXPECT_EQ(same.err,
+            "brevane: saved same, demo with L1 moved by 0 and R2 by 0 (10 objects in "
+            "BrevaneSystemSavedState.csv)\n");
+}
+
 TEST(ChangeCommandsTest, CopiesIntoTheFileAtTheSameTimeAllLand) {
   BREVANE_SKIP_WITHOUT_POSIX("a shell running commands at once");
   ScratchDirectory dir;
@@ -415,14 +534,15 @@ TEST(ChangeCommandsTest, CopiesIntoTheFileAtTheSameTimeAllLand) {
   for (int writer = 0; writer < 4; ++writer) {
     const std::string w = std::to_string(writer);
     script += "(for n in 1 2 3 4 5 6 7 8; do " + program + " nearest away --range l1 --into n" + w +
-              "-$n && " + program + " copy demo c" + w + "-$n || exit 1; done) & ";
+              "-$n && " + program + " nearest away --ranges r2,l1 --into p" + w + "-$n && " +
+              program + " copy demo c" + w + "-$n || exit 1; done) & ";
   }
   script += "for job in 1 2 3 4; do wait -n || exit 1; done";
   writeFile("at-once.sh", script + "\n");
   ASSERT_EQ(std::system("bash at-once.sh >/dev/null 2>&1"), 0);
   std::vector<AppData> saved;
   ASSERT_TRUE(parseSavedState(readFile(kFile), &saved).ok());
-  EXPECT_EQ(saved.size(), objects().size() + 4 * 8 * 2);
+  EXPECT_EQ(saved.size(), objects().size() + 4 * 8 * 3);
 }
 
 }  // namespace

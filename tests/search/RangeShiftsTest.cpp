@@ -11,6 +11,7 @@
 #include "TestData.h"
 #include "search/BalanceWindows.h"
 #include "search/BudgetSearch.h"
+#include "search/PairShifts.h"
 #include "search/RangeShifts.h"
 
 namespace brevane {
@@ -25,7 +26,8 @@ constexpr RangeId kAll[] = {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::k
 // The search's counts of `object` with `range` moved by `shift`, the values
 // moved here as `set` would store them; none, and why, where a value would
 // leave 32 bits or R1 or L2 would hold 0.
-search::ShiftCounts countsMovedByHand(const ObjectValues& object, RangeId range, int64_t shift) {
+search::ShiftCounts countsMovedByHand(const ObjectValues& object, RangeId range, int64_t shift,
+                                      search::Kernel kernel = search::fastestKernel()) {
   ObjectValues moved = object;
   const std::string label(labelOf(range));
   for (int32_t& value : moved.range(range)) {
@@ -38,7 +40,7 @@ search::ShiftCounts countsMovedByHand(const ObjectValues& object, RangeId range,
   search::SearchCounts counts;
   if (!search::hasSearchDivisors(moved))
     return {std::nullopt, std::nullopt, label + " would hold 0"};
-  EXPECT_TRUE(search::countSearch(moved, search::fastestKernel(), &summary, &counts));
+  EXPECT_TRUE(search::countSearch(moved, kernel, &summary, &counts));
   return {summary.accepted, summary.distinct, {}};
 }
 
@@ -115,6 +117,134 @@ TEST(RangeShiftsTest, EverySweptCountIsTheSearchOfTheMovedObject) {
   }
   EXPECT_NE(search::shiftedObject(edge, RangeId::kL1, 5), std::nullopt);
   EXPECT_NE(search::shiftedObject(edge, RangeId::kL1, -5), std::nullopt);
+}
+
+// The search's counts of `object` with `a` moved by `shiftA` and `b` by
+// `shiftB`, by hand; A's reason first where neither move is possible.
+search::ShiftCounts pairMovedByHand(const ObjectValues& object, RangeId a, int64_t shiftA,
+                                    RangeId b, int64_t shiftB) {
+  ObjectValues movedA = object;
+  for (int32_t& value : movedA.range(a)) {
+    const int64_t wide = value + shiftA;
+    if (wide < kMin || wide > kMax) {
+      return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would leave 32 bits"};
+    }
+    value = static_cast<int32_t>(wide);
+  }
+  if ((a == RangeId::kR1 || a == RangeId::kL2) &&
+      std::count(movedA.range(a).begin(), movedA.range(a).end(), 0) > 0) {
+    return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would hold 0"};
+  }
+  // The plain kernel: the count the closed form is held against.
+  return countsMovedByHand(movedA, b, shiftB, search::Kernel::kPlain);
+}
+
+int stepsOf(const search::PairRow& row) {
+  return std::abs(row.i) + std::abs(row.j);
+}
+
+// Two ranges at once: every cell of a pair sweep is the search's count of
+// the object moved by hand, and the nearest pair balances, with no pair of
+// fewer steps that does and none of as few that betterPair puts first.
+TEST(RangeShiftsTest, EveryPairCellIsTheSearchOfTheMovedObjectAndTheNearestPairIsFewestSteps) {
+  const std::pair<RangeId, RangeId> pairs[] = {
+      {RangeId::kR1, RangeId::kL1}, {RangeId::kR2, RangeId::kL1}, {RangeId::kR1, RangeId::kL2},
+      {RangeId::kL2, RangeId::kR2}, {RangeId::kL1, RangeId::kR2}, {RangeId::kR2, RangeId::kL2}};
+  int nearest = 0;
+  std::vector<ObjectValues> objects = randomObjects(3);
+  // Near the demo and accepting nothing: L1 of eleven values 2 and 3 steps
+  // above its window, R2 below its window, a repeated R2 and 0 slots.
+  for (const int32_t above : {455000, 456000}) {
+    ObjectValues object = testing::demoObject().values();
+    for (int s = 0; s < kSlots; ++s) object.range(RangeId::kL1)[s] = above + 1000 * s;
+    objects.push_back(object);
+    object.range(RangeId::kR2).fill(200000);
+    object.range(RangeId::kR2)[1] = 100000;
+    objects.push_back(object);
+  }
+  ObjectValues low = testing::demoObject().values();
+  low.range(RangeId::kR2) = {100000, 140000, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  objects.push_back(low);
+  for (size_t n = 0; n < objects.size(); ++n) {
+    for (const auto& [rangeA, rangeB] : pairs) {
+      const ObjectValues& object = objects[n];
+      SCOPED_TRACE(std::to_string(n) + " " + std::string(labelOf(rangeA)) + "," +
+                   std::string(labelOf(rangeB)));
+      const auto stepOf = [&](RangeId range) {
+        const int64_t step = search::rangeStep(object.range(range));
+        return step == 0 ? int64_t{1} : step;
+      };
+      const search::PairRange a{rangeA, stepOf(rangeA)}, b{rangeB, stepOf(rangeB)};
+      constexpr int kSteps = 2;
+      const std::vector<search::PairRow> rows = search::sweepPair(object, a, b, kSteps);
+      ASSERT_EQ(rows.size(), 25u);
+      for (size_t at = 0; at < rows.size(); ++at) {
+        const search::PairRow& row = rows[at];
+        const std::string where = std::to_string(n) + ": " + std::string(labelOf(rangeA)) + " " +
+                                  std::to_string(row.i) + ", " + std::string(labelOf(rangeB)) +
+                                  " " + std::to_string(row.j);
+        // i ascending, then j.
+        EXPECT_EQ(row.i, -kSteps + static_cast<int>(at) / 5) << where;
+        EXPECT_EQ(row.j, -kSteps + static_cast<int>(at) % 5) << where;
+        const search::ShiftCounts byHand =
+            pairMovedByHand(object, rangeA, row.i * a.step, rangeB, row.j * b.step);
+        EXPECT_EQ(row.counts.accepted, byHand.accepted) << where;
+        EXPECT_EQ(row.counts.distinct, byHand.distinct) << where;
+        EXPECT_EQ(row.counts.note, byHand.note) << where;
+      }
+      const search::NearestPair pair = search::nearestPair(object, a, b, kSteps);
+      const bool balances = rows[12].counts.accepted.value_or(0) > 0;
+      if (balances) {
+        EXPECT_EQ(pair.kind, search::NearestPair::kObject) << n;
+        continue;
+      }
+      std::optional<search::PairRow> best;
+      for (const search::PairRow& row : rows) {
+        if (row.counts.accepted.value_or(0) == 0) continue;
+        if (!best || stepsOf(row) < stepsOf(*best)) best = row;
+      }
+      if (!best) {
+        EXPECT_EQ(pair.kind, search::NearestPair::kNone) << n;
+        continue;
+      }
+      ++nearest;
+      ASSERT_EQ(pair.kind, search::NearestPair::kNearest) << n;
+      const search::PairRow chosen =
+          rows[static_cast<size_t>((pair.i + kSteps) * 5 + pair.j + kSteps)];
+      EXPECT_GT(chosen.counts.accepted.value_or(0), 0u) << n;
+      EXPECT_EQ(pair.accepted, chosen.counts.accepted.value_or(0)) << n;
+      EXPECT_EQ(stepsOf(chosen), stepsOf(*best)) << n;
+      for (const search::PairRow& row : rows) {
+        if (row.counts.accepted.value_or(0) > 0 && stepsOf(row) == stepsOf(chosen)) {
+          EXPECT_FALSE(search::betterPair(row, chosen)) << n << ": " << row.i << ", " << row.j;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nearest, 2) << "too few objects that a pair brings to balance";
+}
+
+// The order of pairs as fewest steps: then more distinct lines, the smaller
+// |i|, positive i, positive j. Each case's first pair goes before its second
+// and not the other way.
+TEST(RangeShiftsTest, PairsAreOrderedByStepsThenDistinctLinesThenTheirSigns) {
+  const auto row = [](int i, int j, uint64_t distinct) {
+    return search::PairRow{i, j, i, j, {distinct, distinct, {}}};
+  };
+  const struct {
+    search::PairRow first, second;
+  } cases[] = {
+      {row(1, 1, 1), row(3, 0, 9)},   // fewer steps before more lines
+      {row(0, -2, 5), row(2, 0, 4)},  // more lines on a tie of steps
+      {row(1, -2, 4), row(2, 1, 4)},  // then the smaller |i|
+      {row(2, 1, 4), row(-2, 1, 4)},  // then positive i
+      {row(2, 1, 4), row(2, -1, 4)},  // then positive j
+      {row(-1, 2, 4), row(-1, -2, 4)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(search::betterPair(c.first, c.second)) << c.first.i << "," << c.first.j;
+    EXPECT_FALSE(search::betterPair(c.second, c.first)) << c.second.i << "," << c.second.j;
+  }
 }
 
 // The closed form's acceptsSomeLine is the search's count above 0, by

@@ -1,0 +1,161 @@
+#include "report/PairText.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "data/TextRules.h"
+#include "report/ChangeText.h"
+#include "search/SearchArithmetic.h"
+#include "search/SearchReport.h"
+
+namespace brevane::report {
+
+namespace {
+
+using search::NearestPair;
+using search::PairRange;
+using search::PairRow;
+using search::signedText;
+
+std::string label(RangeId range) {
+  return std::string(labelOf(range));
+}
+
+int magnitude(int value) {
+  return value < 0 ? -value : value;
+}
+
+std::string linesText(uint64_t accepted, uint64_t distinct) {
+  return search::withThousands(accepted) + (accepted == 1 ? " line, " : " lines, ") +
+         search::withThousands(distinct) + " distinct";
+}
+
+std::string stepsText(int64_t step) {
+  return "steps of " + search::withThousands(static_cast<uint64_t>(step < 0 ? -step : step));
+}
+
+// Right-aligned in `width` characters.
+std::string column(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// A cell of the map: its distinct lines, shortened to stay in its column.
+std::string cellText(const PairRow& row) {
+  if (!row.counts.accepted) return "x";
+  if (*row.counts.accepted == 0) return ".";
+  const uint64_t distinct = row.counts.distinct.value_or(0);
+  if (distinct < 1000) return std::to_string(distinct);
+  if (distinct < 1000000) return std::to_string(distinct / 1000) + "k";
+  return std::to_string(distinct / 1000000) + "M";
+}
+
+}  // namespace
+
+std::string pairSentence(PairRange a, PairRange b, const NearestPair& pair, int steps) {
+  switch (pair.kind) {
+    case NearestPair::kObject:
+      return "the object balances as it is: " + linesText(pair.accepted, pair.distinct);
+    case NearestPair::kNearest:
+      return label(a.range) + " by " + signedText(pair.shiftA) + " with " + label(b.range) +
+             " by " + signedText(pair.shiftB) + " (" + std::to_string(magnitude(pair.i)) + " + " +
+             std::to_string(magnitude(pair.j)) +
+             " steps) balances: " + linesText(pair.accepted, pair.distinct);
+    case NearestPair::kNone:
+      break;
+  }
+  return "no pair of " + label(a.range) + " and " + label(b.range) + " within " +
+         search::withThousands(static_cast<uint64_t>(steps)) + " steps each balances";
+}
+
+std::string pairSweepText(const AppData& object, PairRange a, PairRange b, int steps,
+                          const std::vector<PairRow>& rows) {
+  std::string text = nameText(object.getName()) + ": the distinct lines accepted with " +
+                     label(a.range) + " and " + label(b.range) +
+                     " moved, the others as they are\n\n";
+  constexpr size_t kCell = 5;
+  text += column(label(a.range) + " \\ " + label(b.range), 9);
+  for (int j = -steps; j <= steps; ++j) text += column(signedText(j), kCell);
+  text += "\n";
+  std::optional<PairRow> best;
+  size_t at = 0;
+  for (int i = -steps; i <= steps; ++i) {
+    text += column(signedText(i), 9);
+    for (int j = -steps; j <= steps; ++j, ++at) {
+      const PairRow& row = rows[at];
+      const std::string cell = cellText(row);
+      text += column(i == 0 && j == 0 ? "[" + cell + "]" : cell, kCell);
+      if (row.counts.accepted.value_or(0) > 0 && (!best || search::betterPair(row, *best))) {
+        best = row;
+      }
+    }
+    text += "\n";
+  }
+  text += "rows: " + label(a.range) + " by " + stepsText(a.step) + "; columns: " + label(b.range) +
+          " by " + stepsText(b.step) + "\n";
+  text +=
+      "a cell: its distinct lines (k thousands, M millions), . none accepted,\n"
+      "x not possible, [ ] the object\n";
+  // Why the cells marked x are not possible, each reason once.
+  std::vector<std::string> notes;
+  for (const PairRow& row : rows) {
+    if (!row.counts.note.empty() &&
+        std::find(notes.begin(), notes.end(), row.counts.note) == notes.end()) {
+      notes.push_back(row.counts.note);
+    }
+  }
+  for (const std::string& note : notes) text += "x: " + note + "\n";
+  for (const PairRange& range : {a, b}) {
+    const std::string zeros = zeroSlotsNote(object.values().range(range.range), range.range);
+    if (!zeros.empty()) text += zeros + "\n";
+  }
+  NearestPair pair;
+  if (best) {
+    pair.kind = best->i == 0 && best->j == 0 ? NearestPair::kObject : NearestPair::kNearest;
+    pair.i = best->i;
+    pair.j = best->j;
+    pair.shiftA = best->shiftA;
+    pair.shiftB = best->shiftB;
+    pair.accepted = *best->counts.accepted;
+    pair.distinct = best->counts.distinct.value_or(0);
+  }
+  text += "fewest steps in the map: " + pairSentence(a, b, pair, steps) + "\n";
+  return text;
+}
+
+std::string pairSweepCsv(PairRange a, PairRange b, const std::vector<PairRow>& rows) {
+  std::string csv = "range_a,shift_a,range_b,shift_b,accepted,distinct,note\n";
+  for (const PairRow& row : rows) {
+    csv += label(a.range) + "," + std::to_string(row.shiftA) + "," + label(b.range) + "," +
+           std::to_string(row.shiftB) + "," +
+           (row.counts.accepted ? std::to_string(*row.counts.accepted) : std::string()) + "," +
+           (row.counts.distinct ? std::to_string(*row.counts.distinct) : std::string()) + "," +
+           csvField(row.counts.note) + "\n";
+  }
+  return csv;
+}
+
+std::string nearestPairText(const AppData& object, uint64_t accepted, PairRange a, PairRange b,
+                            const NearestPair& pair, int steps) {
+  return nameText(object.getName()) + ": " + search::withThousands(accepted) + " of " +
+         search::withThousands(search::kCombinations) + " combinations accepted\n" +
+         pairSentence(a, b, pair, steps) + "\n";
+}
+
+std::string nearestPairCsv(PairRange a, PairRange b, const NearestPair& pair, int steps) {
+  std::string csv = "range_a,range_b,kind,shift_a,shift_b,accepted,distinct,note\n" +
+                    label(a.range) + "," + label(b.range) + ",";
+  switch (pair.kind) {
+    case NearestPair::kNearest:
+    case NearestPair::kObject:
+      csv += std::string(pair.kind == NearestPair::kNearest ? "nearest" : "object") + "," +
+             std::to_string(pair.shiftA) + "," + std::to_string(pair.shiftB) + "," +
+             std::to_string(pair.accepted) + "," + std::to_string(pair.distinct) + ",\n";
+      break;
+    case NearestPair::kNone:
+      csv += "none,,,,," + csvField(pairSentence(a, b, pair, steps)) + "\n";
+      break;
+  }
+  return csv;
+}
+
+}  // namespace brevane::report

@@ -1,0 +1,43 @@
+// What `brevane sweep --ranges` and `brevane nearest --ranges` write: two
+// ranges moved at once (search/PairShifts.h), as a map for a person or as
+// CSV, and the nearest pair in one sentence.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "registry/AppData.h"
+#include "search/PairShifts.h"
+
+namespace brevane::report {
+
+/// "R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8
+/// distinct"; for kObject "the object balances as it is: ...", for kNone
+/// "no pair of R1 and L1 within 100 steps each balances".
+std::string pairSentence(search::PairRange a, search::PairRange b, const search::NearestPair& pair,
+                         int steps);
+
+/// The map: rows A's shifts, columns B's, each cell its distinct lines ("."
+/// where none is accepted, "x" where the shift is not possible), the
+/// object's cell in brackets; a legend, the notes of slots that hold 0, and
+/// the pair of fewest steps within the map.
+std::string pairSweepText(const AppData& object, search::PairRange a, search::PairRange b,
+                          int steps, const std::vector<search::PairRow>& rows);
+
+/// "range_a,shift_a,range_b,shift_b,accepted,distinct,note", a row per cell
+/// in the rows' order; counts empty and the note saying why where the shift
+/// is not possible.
+std::string pairSweepCsv(search::PairRange a, search::PairRange b,
+                         const std::vector<search::PairRow>& rows);
+
+/// nearest --ranges as text: what the object accepts and the pair's sentence.
+std::string nearestPairText(const AppData& object, uint64_t accepted, search::PairRange a,
+                            search::PairRange b, const search::NearestPair& pair, int steps);
+
+/// "range_a,range_b,kind,shift_a,shift_b,accepted,distinct,note" and one
+/// row: kind nearest, object (shifts 0) or none (shifts and counts empty,
+/// the note saying so).
+std::string nearestPairCsv(search::PairRange a, search::PairRange b,
+                           const search::NearestPair& pair, int steps);
+
+}  // namespace brevane::report

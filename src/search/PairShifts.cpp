@@ -1,0 +1,86 @@
+#include "search/PairShifts.h"
+
+#include "search/ClosedFormSearch.h"
+
+namespace brevane::search {
+
+namespace {
+
+int magnitude(int value) {
+  return value < 0 ? -value : value;
+}
+
+}  // namespace
+
+ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId a, int64_t shiftA, RangeId b,
+                              int64_t shiftB) {
+  const std::optional<ObjectValues> movedA = shiftedObject(object, a, shiftA);
+  if (!movedA)
+    return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would leave 32 bits"};
+  const bool divisorA = a == RangeId::kR1 || a == RangeId::kL2;
+  if (divisorA && zeroSlots(movedA->range(a)) != 0) {
+    return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would hold 0"};
+  }
+  return countsWhenShifted(*movedA, b, shiftB);
+}
+
+std::vector<PairRow> sweepPair(const ObjectValues& object, PairRange a, PairRange b, int steps) {
+  std::vector<PairRow> rows;
+  rows.reserve(static_cast<size_t>(2 * steps + 1) * static_cast<size_t>(2 * steps + 1));
+  for (int i = -steps; i <= steps; ++i) {
+    for (int j = -steps; j <= steps; ++j) {
+      const int64_t shiftA = i * a.step, shiftB = j * b.step;
+      rows.push_back(
+          {i, j, shiftA, shiftB, countsWhenShifted(object, a.range, shiftA, b.range, shiftB)});
+    }
+  }
+  return rows;
+}
+
+bool betterPair(const PairRow& x, const PairRow& y) {
+  const int stepsX = magnitude(x.i) + magnitude(x.j), stepsY = magnitude(y.i) + magnitude(y.j);
+  if (stepsX != stepsY) return stepsX < stepsY;
+  const uint64_t distinctX = x.counts.distinct.value_or(0),
+                 distinctY = y.counts.distinct.value_or(0);
+  if (distinctX != distinctY) return distinctX > distinctY;
+  if (magnitude(x.i) != magnitude(y.i)) return magnitude(x.i) < magnitude(y.i);
+  if (x.i != y.i) return x.i > 0;
+  return x.j > y.j;
+}
+
+NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, int steps) {
+  NearestPair answer;
+  const ShiftCounts own = countsWhenShifted(object, a.range, 0, b.range, 0);
+  if (own.accepted.value_or(0) > 0) {
+    answer.kind = NearestPair::kObject;
+    answer.accepted = *own.accepted;
+    answer.distinct = own.distinct.value_or(0);
+    return answer;
+  }
+  // Ring by ring of |i| + |j|: the first ring that balances holds the
+  // answer, and only its cells are compared.
+  std::optional<PairRow> best;
+  for (int ring = 1; ring <= 2 * steps && !best; ++ring) {
+    for (int i = -steps; i <= steps; ++i) {
+      const int rest = ring - magnitude(i);
+      if (rest < 0 || rest > steps) continue;
+      for (const int j : {rest, -rest}) {
+        const PairRow row{i, j, i * a.step, j * b.step,
+                          countsWhenShifted(object, a.range, i * a.step, b.range, j * b.step)};
+        if (row.counts.accepted.value_or(0) > 0 && (!best || betterPair(row, *best))) best = row;
+        if (rest == 0) break;
+      }
+    }
+  }
+  if (!best) return answer;
+  answer.kind = NearestPair::kNearest;
+  answer.i = best->i;
+  answer.j = best->j;
+  answer.shiftA = best->shiftA;
+  answer.shiftB = best->shiftB;
+  answer.accepted = *best->counts.accepted;
+  answer.distinct = best->counts.distinct.value_or(0);
+  return answer;
+}
+
+}  // namespace brevane::search
