@@ -13,6 +13,8 @@
 //    of it, as processes;
 //  - `brevane sweep` and `brevane nearest` as processes, and nearest's scan of
 //    R1 and L2 by the windows' closed form against the search's count;
+//  - `brevane sweep` and `brevane nearest` of two ranges against `brevane
+//    show`, as processes in turn, for the demo and an object no pair balances;
 //  - `brevane search demo -o FILE` and `brevane sweep demo` against `brevane
 //    show demo`, as processes in turn;
 //  - each caller's path of the search (count, rows, a report's counts, text,
@@ -531,6 +533,42 @@ void demoProcesses(int rounds) {
       medianOf(sweepMs) - shown);
 }
 
+// Two ranges at once as processes, against `brevane show` of the same
+// object, in alternation, medians of `rounds`: the 21 x 21 map of R1 with
+// L2 (both move the windows) and the nearest pair of them within 100 steps
+// (up to 40,401 cells), for the demo and for the site, which no pair of R1
+// and L2 within 100 steps balances (every cell tried).
+void pairProcesses(int rounds) {
+  AppData site("site");
+  site.setData(brevane::kR1, 5, 15, 1);
+  site.setData(brevane::kR2, 100000, 600000, 50000);
+  site.setData(brevane::kL1, 400000, 410000, 1000);
+  site.setData(brevane::kL2, 2000, 7000, 500);
+  {
+    std::vector<AppData> objects = {brevane::testing::demoObject(), site};
+    std::ofstream("pair-state.csv") << brevane::formatSavedState(objects);
+  }
+  char program[] = BREVANE_BINARY;
+  for (const char* name : {"demo", "site"}) {
+    std::vector<std::string> map = {"sweep", name, "--ranges", "r1,l2", "-s", "pair-state.csv"};
+    std::vector<std::string> pair = {"nearest", name, "--ranges", "r1,l2", "-s", "pair-state.csv"};
+    std::vector<std::string> show = {"show", name, "-s", "pair-state.csv"};
+    const std::vector<char*> mapArgv = argvOf(program, map), pairArgv = argvOf(program, pair),
+                             showArgv = argvOf(program, show);
+    std::vector<double> mapMs, pairMs, showMs;
+    for (int n = 0; n < rounds; ++n) {
+      mapMs.push_back(childMs(program, mapArgv));
+      pairMs.push_back(childMs(program, pairArgv));
+      showMs.push_back(childMs(program, showArgv));
+    }
+    std::printf(
+        "as processes (medians of %d rounds): brevane show %s %.3f ms; brevane sweep %s "
+        "--ranges r1,l2 (441 cells) %.3f ms (target at most 50); brevane nearest %s --ranges "
+        "r1,l2 (within 100 steps) %.3f ms (target at most 100)\n",
+        rounds, name, medianOf(showMs), name, medianOf(mapMs), name, medianOf(pairMs));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -546,6 +584,7 @@ int main(int argc, char** argv) {
   // The processes first: the in-process figures leave this process large,
   // which every fork after them would copy.
   demoProcesses(201);
+  pairProcesses(21);
   const std::string fastest(brevane::search::kernelName(brevane::search::fastestKernel()));
   const double toNull = programSearchMs("/dev/null");
   // Every progress piece is flushed: to a file that is a write call each.

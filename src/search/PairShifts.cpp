@@ -1,5 +1,6 @@
 #include "search/PairShifts.h"
 
+#include "search/BalanceWindows.h"
 #include "search/ClosedFormSearch.h"
 
 namespace brevane::search {
@@ -10,6 +11,23 @@ int magnitude(int value) {
   return value < 0 ? -value : value;
 }
 
+bool divisor(RangeId range) {
+  return range == RangeId::kR1 || range == RangeId::kL2;
+}
+
+// True when the object with both ranges moved is possible and accepts a line.
+bool balancesShifted(const ObjectValues& object, RangeId a, int64_t shiftA, RangeId b,
+                     int64_t shiftB) {
+  std::optional<ObjectValues> moved = shiftedObject(object, a, shiftA);
+  if (!moved) return false;
+  moved = shiftedObject(*moved, b, shiftB);
+  if (!moved) return false;
+  for (const RangeId range : {a, b}) {
+    if (divisor(range) && zeroSlots(moved->range(range)) != 0) return false;
+  }
+  return acceptsSomeLine(*moved);
+}
+
 }  // namespace
 
 ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId a, int64_t shiftA, RangeId b,
@@ -17,8 +35,7 @@ ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId a, int64_t shi
   const std::optional<ObjectValues> movedA = shiftedObject(object, a, shiftA);
   if (!movedA)
     return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would leave 32 bits"};
-  const bool divisorA = a == RangeId::kR1 || a == RangeId::kL2;
-  if (divisorA && zeroSlots(movedA->range(a)) != 0) {
+  if (divisor(a) && zeroSlots(movedA->range(a)) != 0) {
     return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would hold 0"};
   }
   return countsWhenShifted(*movedA, b, shiftB);
@@ -65,9 +82,12 @@ NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, in
       const int rest = ring - magnitude(i);
       if (rest < 0 || rest > steps) continue;
       for (const int j : {rest, -rest}) {
-        const PairRow row{i, j, i * a.step, j * b.step,
-                          countsWhenShifted(object, a.range, i * a.step, b.range, j * b.step)};
-        if (row.counts.accepted.value_or(0) > 0 && (!best || betterPair(row, *best))) best = row;
+        // The closed form's yes or no first; only a cell that balances is counted.
+        if (balancesShifted(object, a.range, i * a.step, b.range, j * b.step)) {
+          const PairRow row{i, j, i * a.step, j * b.step,
+                            countsWhenShifted(object, a.range, i * a.step, b.range, j * b.step)};
+          if (!best || betterPair(row, *best)) best = row;
+        }
         if (rest == 0) break;
       }
     }
