@@ -224,6 +224,24 @@ TEST(RangeShiftsTest, EveryPairCellIsTheSearchOfTheMovedObjectAndTheNearestPairI
   EXPECT_GT(nearest, 2) << "too few objects that a pair brings to balance";
 }
 
+// Two pairs as near and as full: the positive side wins. L1 500 below its
+// window in slot 0 and 500 above it in the others balances by +1,000 and by
+// -1,000, with as many distinct lines; R2 moves nothing in or out.
+TEST(RangeShiftsTest, ANearestPairTiedWithItsMirrorGoesToThePositiveSide) {
+  ObjectValues object = testing::demoObject().values();
+  object.range(RangeId::kL1).fill(454209);
+  object.range(RangeId::kL1)[0] = 448709;
+  const search::PairRange l1{RangeId::kL1, 1000}, r2{RangeId::kR2, 1};
+  const search::NearestPair first = search::nearestPair(object, l1, r2, 3);
+  EXPECT_EQ(first.kind, search::NearestPair::kNearest);
+  EXPECT_EQ(std::pair(first.i, first.j), std::pair(1, 0));
+  EXPECT_EQ(first.shiftA, 1000);
+  // The same with L1 second: positive j.
+  const search::NearestPair second = search::nearestPair(object, r2, l1, 3);
+  EXPECT_EQ(std::pair(second.i, second.j), std::pair(0, 1));
+  EXPECT_GT(second.distinct, 0u);
+}
+
 // The order of pairs as fewest steps: then more distinct lines, the smaller
 // |i|, positive i, positive j. Each case's first pair goes before its second
 // and not the other way.
