@@ -58,8 +58,13 @@ TEST(NameRuleCommandsTest, EveryCommandRefusesANameTheRuleRefusesWithOneMessage)
 }
 
 TEST(NameRuleCommandsTest, EveryCommandGivesANameTheRuleAcceptsByteForByte) {
-  const std::string accepted[] = {"m\xc3\xb4le \xe2\x9c\x93", "caf\xe9", " a; b, \"c\" ",
-                                  std::string(256, 'n'), "~"};
+  std::vector<std::string> accepted = {"m\xc3\xb4le \xe2\x9c\x93", " a; b, \"c\" ",
+                                       std::string(256, 'n'), "~"};
+#ifndef _WIN32
+  // Windows hands a program its arguments as UTF-16, so a byte that is not
+  // UTF-8 can be given as a name only where arguments are bytes.
+  accepted.push_back("caf\xe9");
+#endif
   for (const std::string& name : accepted) {
     for (const std::vector<std::string>& arguments : writersGiving(name)) {
       ScratchDirectory dir;
