@@ -108,16 +108,7 @@ std::string pairSweepText(const AppData& object, PairRange a, PairRange b, int s
     const std::string zeros = zeroSlotsNote(object.values().range(range.range), range.range);
     if (!zeros.empty()) text += zeros + "\n";
   }
-  NearestPair pair;
-  if (best) {
-    pair.kind = best->i == 0 && best->j == 0 ? NearestPair::kObject : NearestPair::kNearest;
-    pair.i = best->i;
-    pair.j = best->j;
-    pair.shiftA = best->shiftA;
-    pair.shiftB = best->shiftB;
-    pair.accepted = *best->counts.accepted;
-    pair.distinct = best->counts.distinct.value_or(0);
-  }
+  const NearestPair pair = best ? search::pairOf(*best) : NearestPair{};
   text += "fewest steps in the map: " + pairSentence(a, b, pair, steps) + "\n";
   return text;
 }

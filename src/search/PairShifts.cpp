@@ -54,6 +54,18 @@ std::vector<PairRow> sweepPair(const ObjectValues& object, PairRange a, PairRang
   return rows;
 }
 
+NearestPair pairOf(const PairRow& row) {
+  NearestPair pair;
+  pair.kind = row.i == 0 && row.j == 0 ? NearestPair::kObject : NearestPair::kNearest;
+  pair.i = row.i;
+  pair.j = row.j;
+  pair.shiftA = row.shiftA;
+  pair.shiftB = row.shiftB;
+  pair.accepted = row.counts.accepted.value_or(0);
+  pair.distinct = row.counts.distinct.value_or(0);
+  return pair;
+}
+
 bool betterPair(const PairRow& x, const PairRow& y) {
   const int stepsX = magnitude(x.i) + magnitude(x.j), stepsY = magnitude(y.i) + magnitude(y.j);
   if (stepsX != stepsY) return stepsX < stepsY;
@@ -92,15 +104,7 @@ NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, in
       }
     }
   }
-  if (!best) return answer;
-  answer.kind = NearestPair::kNearest;
-  answer.i = best->i;
-  answer.j = best->j;
-  answer.shiftA = best->shiftA;
-  answer.shiftB = best->shiftB;
-  answer.accepted = *best->counts.accepted;
-  answer.distinct = best->counts.distinct.value_or(0);
-  return answer;
+  return best ? pairOf(*best) : answer;
 }
 
 }  // namespace brevane::search

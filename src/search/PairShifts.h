@@ -50,6 +50,10 @@ struct NearestPair {
   uint64_t accepted = 0, distinct = 0;
 };
 
+/// A cell that balances as an answer: kObject for the unmoved cell, else
+/// kNearest.
+NearestPair pairOf(const PairRow& row);
+
 /// True when `x` is a better pair than `y`, both of which balance: fewer
 /// steps |i| + |j|, then more distinct lines, then the smaller |i|, then
 /// positive i, then positive j.
