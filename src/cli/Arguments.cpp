@@ -7,12 +7,12 @@
 #include <ostream>
 
 #include "data/TextRules.h"
+#include "platform/Crew.h"
 #include "platform/System.h"
 #include "registry/FamilyComparison.h"
 #include "registry/NearestCandidate.h"
 #include "registry/Notes.h"
 #include "registry/Session.h"
-#include "state/Crew.h"
 #include "state/SavedStateFile.h"
 
 namespace brevane::cli {

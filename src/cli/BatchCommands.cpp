@@ -17,6 +17,7 @@
 #include "cli/CommandOutput.h"
 #include "cli/FamilyProgress.h"
 #include "data/TextRules.h"
+#include "platform/Crew.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileReader.h"
 #include "platform/OutputFile.h"
@@ -32,7 +33,6 @@
 #include "search/CsvConversion.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchReport.h"
-#include "state/Crew.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Crew.h"
 #include "python/Bindings.h"
 #include "registry/FamilyComparison.h"
-#include "state/Crew.h"
 
 namespace brevane::python {
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Crew.h"
 #include "platform/System.h"
 #include "python/Bindings.h"
 #include "python/NumpyArrays.h"
@@ -24,7 +25,6 @@
 #include "search/AcceptedLineFormat.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchKernel.h"
-#include "state/Crew.h"
 
 namespace brevane::python {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/ValueWords.h"
+#include "platform/Crew.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchKernel.h"
-#include "state/Crew.h"
 
 namespace brevane {
 

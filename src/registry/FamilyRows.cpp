@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/Crew.h"
 #include "search/AcceptedLineFormat.h"
 #include "search/BudgetSearch.h"
-#include "state/Crew.h"
 
 namespace brevane {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/Crew.h"
+#include "platform/Crew.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Crew.h"
 #include "platform/System.h"
-#include "state/Crew.h"
 #include "state/LineScanning.h"
 #include "state/SavedStateFormat.h"
 #include "state/SavedStateScanner.h"

@@ -10,7 +10,7 @@
 #include "TestData.h"
 #include "TestSupport.h"
 #include "cli/Arguments.h"
-#include "state/Crew.h"
+#include "platform/Crew.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane {

@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/Crew.h"
 #include "platform/System.h"
-#include "state/Crew.h"
 #include "state/RecordRuns.h"
 #include "state/RecordsOnThreads.h"
 

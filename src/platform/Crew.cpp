@@ -1,4 +1,4 @@
-#include "state/Crew.h"
+#include "platform/Crew.h"
 
 #include <atomic>
 #include <system_error>

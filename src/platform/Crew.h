@@ -1,4 +1,5 @@
-// A small crew of threads for one load or one save: the pieces of a step are
+// A small crew of threads that share the pieces of a step (a load's or a
+// save's stretches of the saved state, a family's members): the pieces are
 // numbered, each thread takes the next one that none has taken from a shared
 // counter, and the step ends when every piece is done. A thread that the
 // system starts late (on a virtual machine, by milliseconds) leaves its
