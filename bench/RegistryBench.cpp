@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TestData.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 #include "state/SavedStateFile.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/System.h"
 #include "registry/FamilyComparison.h"
 #include "registry/NearestCandidate.h"
-#include "registry/Notes.h"
 #include "registry/Session.h"
+#include "report/Notes.h"
 #include "state/SavedStateFile.h"
 
 namespace brevane::cli {

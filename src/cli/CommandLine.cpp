@@ -12,7 +12,7 @@
 #include "data/TextRules.h"
 #include "platform/System.h"
 #include "registry/NearestCandidate.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 #include "state/SavedStateFormat.h"
 
 namespace brevane::cli {

@@ -16,8 +16,8 @@
 #include "platform/Status.h"
 #include "platform/System.h"
 #include "registry/Controler.h"
-#include "registry/Notes.h"
 #include "registry/Session.h"
+#include "report/Notes.h"
 
 namespace brevane::cli {
 

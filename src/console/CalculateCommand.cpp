@@ -5,7 +5,7 @@
 
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchReport.h"
 #include "search/SearchSummary.h"

@@ -6,7 +6,7 @@
 
 #include "console/FillAnswers.h"
 #include "data/TextRules.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 namespace brevane {
 

@@ -17,7 +17,7 @@
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "registry/NearestCandidate.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 namespace brevane {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 namespace brevane {
 

@@ -10,7 +10,7 @@
 
 #include "console/CalculateCommand.h"
 #include "console/FillAnswers.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 namespace brevane {
 

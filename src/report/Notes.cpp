@@ -1,4 +1,4 @@
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 namespace brevane {
 namespace {
