@@ -11,6 +11,7 @@
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
 #include "data/NameRule.h"
+#include "data/NumberText.h"
 #include "data/TextRules.h"
 #include "platform/System.h"
 #include "registry/Session.h"
@@ -19,7 +20,6 @@
 #include "report/PairText.h"
 #include "search/BudgetSearch.h"
 #include "search/PairShifts.h"
-#include "search/SearchReport.h"
 
 namespace brevane::cli {
 
@@ -286,7 +286,7 @@ int saveNearerRange(const Arguments& parsed, RangeId range, std::ostream& err) {
     }
     const int64_t shift = nearest.kind == search::NearestShift::kNearest ? nearest.low : 0;
     return NearerCopy{*search::shiftedObject(object.values(), range, shift),
-                      std::string(labelOf(range)) + " moved by " + search::signedText(shift),
+                      std::string(labelOf(range)) + " moved by " + signedText(shift),
                       movedZeros(object.values(), range, shift)};
   };
   return saveNearerCopy(
@@ -351,12 +351,12 @@ int nearestPairCommandLine(const Arguments& parsed, std::ostream& err) {
       }
       ObjectValues moved = *search::shiftedObject(object.values(), a.range, nearest.shiftA);
       moved = *search::shiftedObject(moved, b.range, nearest.shiftB);
-      return NearerCopy{
-          moved,
-          std::string(labelOf(a.range)) + " moved by " + search::signedText(nearest.shiftA) +
-              " and " + std::string(labelOf(b.range)) + " by " + search::signedText(nearest.shiftB),
-          movedZeros(object.values(), a.range, nearest.shiftA) +
-              movedZeros(object.values(), b.range, nearest.shiftB)};
+      return NearerCopy{moved,
+                        std::string(labelOf(a.range)) + " moved by " + signedText(nearest.shiftA) +
+                            " and " + std::string(labelOf(b.range)) + " by " +
+                            signedText(nearest.shiftB),
+                        movedZeros(object.values(), a.range, nearest.shiftA) +
+                            movedZeros(object.values(), b.range, nearest.shiftB)};
     };
     const auto answer = [&](const AppData& object) {
       const auto [a, b] = *pairRanges(parsed, object, err);

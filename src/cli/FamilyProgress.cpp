@@ -2,14 +2,14 @@
 
 #include <ostream>
 
-#include "search/SearchReport.h"
+#include "data/NumberText.h"
 
 namespace brevane::cli {
 
 namespace {
 
 std::string counted(uint64_t count, const char* one, const char* many) {
-  return search::withThousands(count) + " " + (count == 1 ? one : many);
+  return withThousands(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -23,8 +23,8 @@ void FamilyProgress::moved(size_t done) {
   if (shown_ && done < members_ && now - last_ < std::chrono::milliseconds(100)) return;
   last_ = now;
   shown_ = true;
-  err_ << "\rsearching: " << search::withThousands(done) << " of "
-       << counted(members_, "member", "members") << "\x1b[K" << std::flush;
+  err_ << "\rsearching: " << withThousands(done) << " of " << counted(members_, "member", "members")
+       << "\x1b[K" << std::flush;
 }
 
 void FamilyProgress::done() {
@@ -35,7 +35,7 @@ void FamilyProgress::done() {
 
 std::string familySummaryLine(size_t searched, size_t skipped, uint64_t accepted,
                               const std::string& where) {
-  return counted(searched, "member", "members") + " searched, " + search::withThousands(skipped) +
+  return counted(searched, "member", "members") + " searched, " + withThousands(skipped) +
          " skipped, " + counted(accepted, "line", "lines") + " accepted, written to " + where;
 }
 

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "data/NumberText.h"
 #include "report/Charts.h"
 #include "report/HtmlText.h"
 #include "search/BudgetSearch.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
 namespace {
-
-using search::signedText;
 
 constexpr int kPageSteps = 10;
 constexpr RangeId kAll[] = {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
@@ -41,7 +39,7 @@ std::string sweepChart(const RangeSweep& sweep) {
       name + " moved</title>";
   svg += "<text class=\"heading\" x=\"170\" y=\"16\" text-anchor=\"middle\">" + name +
          " moved by steps of " +
-         search::withThousands(static_cast<uint64_t>(sweep.step < 0 ? -sweep.step : sweep.step)) +
+         withThousands(static_cast<uint64_t>(sweep.step < 0 ? -sweep.step : sweep.step)) +
          "</text>";
   svg += countAxes(most, kLeft, kTop, kWidth - kRight, plotHeight);
   for (size_t n = 0; n < sweep.rows.size(); ++n) {
@@ -51,9 +49,8 @@ std::string sweepChart(const RangeSweep& sweep) {
     const double x = kLeft + step * static_cast<double>(n) + step * 0.1;
     const std::string title =
         name + " " + signedText(row.shift) + ": " +
-        (row.accepted
-             ? lines(count) + ", " + search::withThousands(row.distinct.value_or(0)) + " distinct"
-             : "not possible: " + row.note) +
+        (row.accepted ? lines(count) + ", " + withThousands(row.distinct.value_or(0)) + " distinct"
+                      : "not possible: " + row.note) +
         (row.k == 0 ? " (the object)" : "");
     svg += "<rect class=\"" + std::string(row.k == 0 ? "own" : "bar") + "\" x=\"" + number(x) +
            "\" y=\"" + number(kTop + plotHeight - height) + "\" width=\"" + number(step * 0.8) +
@@ -106,7 +103,7 @@ std::string changeSection(const AppData& object, uint64_t accepted) {
     html += "<tr><td>" + std::string(labelOf(range)) + "</td><td>" + shiftCell(shift) +
             "</td><td>" +
             (shift.kind == search::NearestShift::kNone ? std::string()
-                                                       : search::withThousands(shift.accepted)) +
+                                                       : withThousands(shift.accepted)) +
             "</td><td class=\"words\">" + htmlText(nearestLine(object, {range, shift})) +
             "</td></tr>\n";
   }

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstdio>
 
+#include "data/NumberText.h"
 #include "data/TextRules.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
@@ -26,7 +26,7 @@ std::string column(const std::string& text, size_t width) {
 }
 
 std::string stepsOf(int64_t step) {
-  return "steps of " + search::withThousands(magnitude(step));
+  return "steps of " + withThousands(magnitude(step));
 }
 
 // The eleven values of `range`, moved by `shift`.
@@ -38,8 +38,6 @@ std::string movedValues(const Range& range, int64_t shift) {
   }
   return text;
 }
-
-using search::signedText;
 
 // Shifts side by side, from the k of the first to the k of the last.
 struct ShiftRun {
@@ -83,8 +81,8 @@ std::string runsText(const std::vector<ShiftRun>& runs) {
 }
 
 std::string linesText(uint64_t accepted, uint64_t distinct) {
-  return search::withThousands(accepted) + (accepted == 1 ? " line, " : " lines, ") +
-         search::withThousands(distinct) + " distinct";
+  return withThousands(accepted) + (accepted == 1 ? " line, " : " lines, ") +
+         withThousands(distinct) + " distinct";
 }
 
 }  // namespace
@@ -142,7 +140,7 @@ std::string sweepSummary(const RangeSweep& sweep) {
                                          signedText(accepting.front().to)
                                    : runsText(accepting);
   return head + "accepts " + where + " " + stepsOf(sweep.step) + (oneRun ? ", " : "; ") + "most (" +
-         search::withThousands(most) + " distinct) " + runsText(mostRuns);
+         withThousands(most) + " distinct) " + runsText(mostRuns);
 }
 
 std::string sweepText(const AppData& object, const std::vector<RangeSweep>& sweeps) {
@@ -154,10 +152,10 @@ std::string sweepText(const AppData& object, const std::vector<RangeSweep>& swee
     text += label(sweep.range) + ", by " + stepsOf(sweep.step) + ":\n";
     text += "     k          shift       accepted       distinct\n";
     for (const search::SweepRow& row : sweep.rows) {
-      const std::string counts =
-          row.accepted ? column(search::withThousands(*row.accepted), 15) +
-                             column(search::withThousands(row.distinct.value_or(0)), 15)
-                       : "  not possible: " + row.note;
+      const std::string counts = row.accepted
+                                     ? column(withThousands(*row.accepted), 15) +
+                                           column(withThousands(row.distinct.value_or(0)), 15)
+                                     : "  not possible: " + row.note;
       text += column(signedText(row.k), 6) + column(signedText(row.shift), 15) + counts +
               (row.k == 0 ? "  (the object)" : "") + "\n";
     }
@@ -184,11 +182,11 @@ std::string sweepCsv(const std::vector<RangeSweep>& sweeps) {
 std::string nearestLine(const AppData& object, const RangeNearest& nearest) {
   const search::NearestShift& shift = nearest.shift;
   const std::string name = label(nearest.range);
-  const std::string scanned =
-      shift.scannedSteps == 0
-          ? std::string()
-          : " (within " + search::withThousands(static_cast<uint64_t>(shift.scannedSteps)) + " " +
-                stepsOf(shift.step) + ")";
+  const std::string scanned = shift.scannedSteps == 0
+                                  ? std::string()
+                                  : " (within " +
+                                        withThousands(static_cast<uint64_t>(shift.scannedSteps)) +
+                                        " " + stepsOf(shift.step) + ")";
   switch (shift.kind) {
     case search::NearestShift::kMargin:
       return name + " may move from " + signedText(shift.low) + " to " + signedText(shift.high) +
@@ -208,8 +206,8 @@ std::string nearestLine(const AppData& object, const RangeNearest& nearest) {
 
 std::string nearestText(const AppData& object, uint64_t accepted,
                         const std::vector<RangeNearest>& answers) {
-  std::string text = nameText(object.getName()) + ": " + search::withThousands(accepted) + " of " +
-                     search::withThousands(search::kCombinations) + " combinations accepted\n";
+  std::string text = nameText(object.getName()) + ": " + withThousands(accepted) + " of " +
+                     withThousands(search::kCombinations) + " combinations accepted\n";
   for (const RangeNearest& answer : answers) text += nearestLine(object, answer) + "\n";
   return text;
 }

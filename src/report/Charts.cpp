@@ -7,17 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/NumberText.h"
 #include "data/TextRules.h"
 #include "report/ColourScale.h"
 #include "report/HtmlText.h"
 #include "search/BalanceWindows.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
 using search::SearchCounts;
-using search::withThousands;
 
 namespace {
 
@@ -415,7 +414,7 @@ std::string windowAxis(const char* label, const std::vector<std::pair<int32_t, i
     for (const int32_t edge : {from, to}) {
       if (!roomAt(x(edge))) continue;
       svg += "<text x=\"" + number(x(edge)) + "\" y=\"" + number(axisY + 12) +
-             "\" class=\"tick\" text-anchor=\"middle\">" + search::numberText(edge) + "</text>\n";
+             "\" class=\"tick\" text-anchor=\"middle\">" + numberText(edge) + "</text>\n";
     }
   }
   // The object's values as dots, labelled above where there is room; one
@@ -429,7 +428,7 @@ std::string windowAxis(const char* label, const std::vector<std::pair<int32_t, i
       return value >= w.first && value <= w.second;
     });
     const bool beyond = value < least || value > greatest;
-    const std::string text = search::numberText(value);
+    const std::string text = numberText(value);
     svg += "<circle cx=\"" + number(x(value)) + "\" cy=\"" + number(kTop + kBar + 8) +
            "\" r=\"3\" class=\"" + (inside ? "inside" : "outside") + "\"><title>" + label + " " +
            std::to_string(value) + (inside ? ": in a window" : ": in no window") +

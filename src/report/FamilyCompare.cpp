@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/NumberText.h"
 #include "data/TextRules.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
@@ -27,9 +27,8 @@ Cells cellsOf(const Comparison& comparison, size_t n) {
   if (!comparison.refusals[n].empty()) {
     return {differs, "", "", "not searched: " + comparison.refusals[n], ""};
   }
-  return {differs, search::withThousands(row.summary.accepted),
-          search::withThousands(row.summary.distinct), std::string(stopWord(row.stop)),
-          search::withThousands(row.windows)};
+  return {differs, withThousands(row.summary.accepted), withThousands(row.summary.distinct),
+          std::string(stopWord(row.stop)), withThousands(row.windows)};
 }
 
 }  // namespace

@@ -7,16 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "data/NumberText.h"
 #include "data/ValueWords.h"
 #include "report/ChangeSection.h"
 #include "report/Charts.h"
 #include "report/HtmlText.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
-
-using search::withThousands;
 
 namespace {
 

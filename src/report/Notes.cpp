@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "data/NumberText.h"
 #include "data/TextRules.h"
 #include "search/BalanceWindows.h"
 #include "search/RangeShifts.h"
-#include "search/SearchReport.h"
 
 namespace brevane {
 
@@ -107,9 +107,8 @@ std::string nearestNote(const AppData& object) {
     if (!best || magnitude(shift.low) < magnitude(best->second)) best = {range.id, shift.low};
   }
   if (!best) return "";
-  return "note: moving " + std::string(labelOf(best->first)) + " by " +
-         search::signedText(best->second) + " would balance (brevane nearest " +
-         nameText(object.getName()) + ")";
+  return "note: moving " + std::string(labelOf(best->first)) + " by " + signedText(best->second) +
+         " would balance (brevane nearest " + nameText(object.getName()) + ")";
 }
 
 std::string objectNote(const AppData& object) {

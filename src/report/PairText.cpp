@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/NumberText.h"
 #include "data/TextRules.h"
 #include "report/ChangeText.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
@@ -15,7 +15,6 @@ namespace {
 using search::NearestPair;
 using search::PairRange;
 using search::PairRow;
-using search::signedText;
 
 std::string label(RangeId range) {
   return std::string(labelOf(range));
@@ -26,12 +25,12 @@ int magnitude(int value) {
 }
 
 std::string linesText(uint64_t accepted, uint64_t distinct) {
-  return search::withThousands(accepted) + (accepted == 1 ? " line, " : " lines, ") +
-         search::withThousands(distinct) + " distinct";
+  return withThousands(accepted) + (accepted == 1 ? " line, " : " lines, ") +
+         withThousands(distinct) + " distinct";
 }
 
 std::string stepsText(int64_t step) {
-  return "steps of " + search::withThousands(static_cast<uint64_t>(step < 0 ? -step : step));
+  return "steps of " + withThousands(static_cast<uint64_t>(step < 0 ? -step : step));
 }
 
 // Right-aligned in `width` characters.
@@ -64,7 +63,7 @@ std::string pairSentence(PairRange a, PairRange b, const NearestPair& pair, int 
       break;
   }
   return "no pair of " + label(a.range) + " and " + label(b.range) + " within " +
-         search::withThousands(static_cast<uint64_t>(steps)) + " steps each balances";
+         withThousands(static_cast<uint64_t>(steps)) + " steps each balances";
 }
 
 std::string pairSweepText(const AppData& object, PairRange a, PairRange b, int steps,
@@ -127,8 +126,8 @@ std::string pairSweepCsv(PairRange a, PairRange b, const std::vector<PairRow>& r
 
 std::string nearestPairText(const AppData& object, uint64_t accepted, PairRange a, PairRange b,
                             const NearestPair& pair, int steps) {
-  return nameText(object.getName()) + ": " + search::withThousands(accepted) + " of " +
-         search::withThousands(search::kCombinations) + " combinations accepted\n" +
+  return nameText(object.getName()) + ": " + withThousands(accepted) + " of " +
+         withThousands(search::kCombinations) + " combinations accepted\n" +
          pairSentence(a, b, pair, steps) + "\n";
 }
 

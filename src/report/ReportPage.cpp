@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/NumberText.h"
 #include "report/ChangeSection.h"
 #include "report/Charts.h"
 #include "report/HtmlText.h"
@@ -12,14 +13,12 @@
 #include "search/BudgetSearch.h"
 #include "search/SearchArithmetic.h"
 #include "search/SearchKernel.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
 namespace {
 
 using search::SearchCounts;
-using search::withThousands;
 
 // Where the funnel stopped, and which values drive that condition.
 std::string stopSentence(const search::SearchFunnel& funnel) {

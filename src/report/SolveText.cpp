@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/NumberText.h"
 #include "data/TextRules.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 
@@ -21,7 +21,7 @@ std::string listed(const std::vector<int32_t>& values) {
   std::string text;
   for (size_t n = 0; n < values.size(); ++n) {
     if (n > 0) text += n + 1 == values.size() ? " and " : ", ";
-    text += search::numberText(values[n]);
+    text += numberText(values[n]);
   }
   return text;
 }
@@ -58,11 +58,11 @@ std::string ownValuesThatBalance(const AppData& object,
     return "its own values: none; no choice's two windows hold one of its L1 and one of its R2 "
            "values, so the search accepts nothing\n";
   }
-  std::string text = "its own values in the windows of " + search::withThousands(holding) +
+  std::string text = "its own values in the windows of " + withThousands(holding) +
                      (holding == 1 ? " choice" : " choices") + ":\n";
   for (const std::string& line : lines) text += line;
   if (holding > kNamedChoices) {
-    text += "... and " + search::withThousands(holding - kNamedChoices) + " more\n";
+    text += "... and " + withThousands(holding - kNamedChoices) + " more\n";
   }
   return text;
 }
@@ -82,8 +82,8 @@ std::string solveCsv(const search::BalanceSolution& solution) {
 
 std::string solveText(const AppData& object, const search::BalanceSolution& solution) {
   const std::vector<search::BalanceWindow>& windows = solution.windows;
-  std::string text = nameText(object.getName()) + ": " + search::withThousands(windows.size()) +
-                     " of its " + search::withThousands(solution.choices) +
+  std::string text = nameText(object.getName()) + ": " + withThousands(windows.size()) +
+                     " of its " + withThousands(solution.choices) +
                      " choices of r1, L2, m1 and m2 can balance\n";
   if (windows.empty()) return text + search::noBalanceReason(solution) + "\n";
   for (size_t n = 0; n < std::min(windows.size(), kListedChoices); ++n) {
@@ -94,8 +94,8 @@ std::string solveText(const AppData& object, const search::BalanceSolution& solu
             search::windowText(w.r2Low, w.r2High) + "\n";
   }
   if (windows.size() > kListedChoices) {
-    text += "... and " + search::withThousands(windows.size() - kListedChoices) +
-            " more (--csv lists all)\n";
+    text +=
+        "... and " + withThousands(windows.size() - kListedChoices) + " more (--csv lists all)\n";
   }
   return text + ownValuesThatBalance(object, windows);
 }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/NumberText.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchReport.h"
 
 namespace brevane::search {
 

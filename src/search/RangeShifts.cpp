@@ -4,10 +4,10 @@
 #include <limits>
 #include <utility>
 
+#include "data/NumberText.h"
 #include "search/BalanceWindows.h"
 #include "search/BudgetSearch.h"
 #include "search/ClosedFormSearch.h"
-#include "search/SearchReport.h"
 
 namespace brevane::search {
 

@@ -9,13 +9,6 @@
 
 namespace brevane::search {
 
-/// 1771561 as "1,771,561".
-std::string withThousands(uint64_t number);
-/// A value as the windows write it: "449,209", "-1,234".
-std::string numberText(int64_t value);
-/// A shift as a person reads it: "+1,250", "-791", "0".
-std::string signedText(int64_t value);
-
 /// "N of 1,771,561 combinations accepted, written to WHERE", with " (D
 /// distinct)" after "accepted" when some accepted lines repeat others.
 std::string searchCountLine(const SearchSummary& summary, const std::string& where);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TestData.h"
+#include "data/NumberText.h"
 #include "data/ValueWords.h"
 #include "registry/FamilyComparison.h"
 #include "report/FamilyPage.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 namespace {
@@ -299,7 +299,7 @@ TEST(FamilyPageTest, ALargeFamilysPageStaysReadable) {
       ++pictures;
     }
     EXPECT_EQ(pictures, c.pictures) << c.members;
-    EXPECT_NE(page.find("<h1>" + search::withThousands(c.members) + " alternatives</h1>"),
+    EXPECT_NE(page.find("<h1>" + withThousands(c.members) + " alternatives</h1>"),
               std::string::npos);
     EXPECT_EQ(page.find("--details all") != std::string::npos, c.more != nullptr);
     if (c.more != nullptr) {

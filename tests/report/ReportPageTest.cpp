@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TestData.h"
+#include "data/NumberText.h"
 #include "report/Charts.h"
 #include "report/ReportPage.h"
 #include "search/RangeShifts.h"
-#include "search/SearchReport.h"
 
 namespace brevane::report {
 namespace {
@@ -239,12 +239,12 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(b.title, match, counted)) << at;
         EXPECT_EQ(match[1], std::string(labelOf(range))) << at;
-        EXPECT_EQ(match[2], search::signedText(rows[n].shift)) << at;
+        EXPECT_EQ(match[2], signedText(rows[n].shift)) << at;
         // A shift after which a value would leave 32 bits or hold 0 in R1 or
         // L2 cannot be searched.
         if (rows[n].accepted) {
-          EXPECT_EQ(match[4], search::withThousands(*rows[n].accepted)) << at;
-          EXPECT_EQ(match[5], search::withThousands(rows[n].distinct.value_or(0))) << at;
+          EXPECT_EQ(match[4], withThousands(*rows[n].accepted)) << at;
+          EXPECT_EQ(match[5], withThousands(rows[n].distinct.value_or(0))) << at;
         } else {
           EXPECT_EQ(match[3], "not possible: " + rows[n].note) << at;
         }
@@ -267,12 +267,11 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
       }
       std::vector<std::string> counts;
       for (uint64_t tick : roundTicks(std::max<uint64_t>(most, 1))) {
-        counts.push_back(search::withThousands(tick));
+        counts.push_back(withThousands(tick));
       }
       EXPECT_EQ(picture.countLabels, counts) << what;
-      EXPECT_EQ(picture.shiftLabels,
-                (std::vector<std::string>{search::signedText(rows.front().shift), "0",
-                                          search::signedText(rows.back().shift)}))
+      EXPECT_EQ(picture.shiftLabels, (std::vector<std::string>{signedText(rows.front().shift), "0",
+                                                               signedText(rows.back().shift)}))
           << what;
     }
   }
@@ -332,7 +331,7 @@ TEST(ReportPageTest, TheMapsScaleEndsAtTheFullestCell) {
         << object.getName();
     for (size_t n = 1; n + 1 < values.size(); ++n) EXPECT_GT(values[n] * 10, fullest) << n;
     EXPECT_EQ(ticks.front(), "1") << object.getName();
-    EXPECT_EQ(ticks.back(), search::withThousands(fullest)) << object.getName();
+    EXPECT_EQ(ticks.back(), withThousands(fullest)) << object.getName();
   }
 }
 
