@@ -28,11 +28,11 @@
 #include "report/FamilyPage.h"
 #include "report/Notes.h"
 #include "report/ReportPage.h"
+#include "report/SearchSummaryText.h"
 #include "report/ShowTable.h"
 #include "search/BudgetSearch.h"
 #include "search/CsvConversion.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchReport.h"
 #include "state/SavedStateFile.h"
 #include "state/SavedStateFormat.h"
 
@@ -83,7 +83,7 @@ void sayFamilyDone(const Family& family, const std::vector<search::SearchSummary
     accepted += summaries[n].accepted;
     if (verbose) {
       err << nameText(family.members[n].getName()) << ": "
-          << search::searchCountLine(summaries[n], where) << "\n";
+          << report::searchCountLine(summaries[n], where) << "\n";
     }
   }
   err << familySummaryLine(searched, family.members.size() - searched, accepted, where) << "\n";
@@ -150,7 +150,7 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
       search::searchInto(output.file(), values, fileName, progress, search::fastestKernel(),
                          parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
   if (!output.close(err)) return kFailed;
-  err << search::searchCountLine(outcome.summary, visibleText(output.where())) << "\n";
+  err << report::searchCountLine(outcome.summary, visibleText(output.where())) << "\n";
   return 0;
 }
 
@@ -271,7 +271,7 @@ int runReportCommandLine(std::span<const std::string_view> args, std::ostream& e
       report::reportPage({*object, parsed->stateFile, localTimeText(std::time(nullptr)),
                           drawn.summary, drawn.counts, drawn.funnel}));
   if (!output.close(err)) return kFailed;
-  err << search::searchCountLine(drawn.summary, visibleText(output.where())) << "\n";
+  err << report::searchCountLine(drawn.summary, visibleText(output.where())) << "\n";
   return 0;
 }
 

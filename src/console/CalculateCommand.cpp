@@ -6,8 +6,8 @@
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "report/Notes.h"
+#include "report/SearchSummaryText.h"
 #include "search/BudgetSearch.h"
-#include "search/SearchReport.h"
 #include "search/SearchSummary.h"
 #include "state/SavedStateFormat.h"
 
@@ -29,11 +29,11 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
   if (result != 1) return;
   const search::SearchSummary& summary = outcome.summary;
   if (summary.accepted > 0) {
-    console.note(search::searchSummaryNote(summary, visibleText(path)));
+    console.note(report::searchSummaryNote(summary, visibleText(path)));
   } else {
     const AppData object = registry.copyOf(slot);
     const search::SearchFunnel funnel = search::countFunnel(object.values());
-    console.note(search::searchSummaryNote(summary, visibleText(path), &funnel));
+    console.note(report::searchSummaryNote(summary, visibleText(path), &funnel));
     // Which L1 and r2 would have balanced, whatever the object holds now,
     // and the least change of one range that would.
     console.note(balanceNotes(object));

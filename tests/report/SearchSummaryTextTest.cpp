@@ -2,12 +2,15 @@
 
 #include <string>
 
-#include "search/SearchReport.h"
+#include "report/SearchSummaryText.h"
 
-namespace brevane::search {
+namespace brevane::report {
+
+using search::SearchFunnel;
+using search::SearchSummary;
 namespace {
 
-TEST(SearchReportTest, TheCountSaysHowManyLinesAreDistinct) {
+TEST(SearchSummaryTextTest, TheCountSaysHowManyLinesAreDistinct) {
   SearchSummary summary;
   summary.accepted = 12100;
   summary.distinct = 121;
@@ -18,7 +21,7 @@ TEST(SearchReportTest, TheCountSaysHowManyLinesAreDistinct) {
             "12,100 of 1,771,561 combinations accepted, written to out.txt");
 }
 
-TEST(SearchReportTest, NothingAcceptedSaysWhereTheTestStopped) {
+TEST(SearchSummaryTextTest, NothingAcceptedSaysWhereTheTestStopped) {
   struct Case {
     SearchFunnel funnel;
     std::string line;
@@ -40,4 +43,4 @@ TEST(SearchReportTest, NothingAcceptedSaysWhereTheTestStopped) {
 }
 
 }  // namespace
-}  // namespace brevane::search
+}  // namespace brevane::report

@@ -1,4 +1,4 @@
-#include "search/SearchReport.h"
+#include "report/SearchSummaryText.h"
 
 #include <cstdint>
 
@@ -6,7 +6,10 @@
 #include "data/TextRules.h"
 #include "search/SearchArithmetic.h"
 
-namespace brevane::search {
+namespace brevane::report {
+
+using search::SearchFunnel;
+using search::SearchSummary;
 
 namespace {
 
@@ -36,8 +39,9 @@ std::string searchFunnelLine(const SearchFunnel& funnel) {
   std::string line = "  p2 = 1 in " + withThousands(funnel.p2Passed) + " combinations, p1 = 1 in " +
                      withThousands(funnel.p1Passed) + " of them";
   if (funnel.p1Passed > 0) {
-    line += ", dvchk within " + std::to_string(kDvchkLowest) + ".." +
-            std::to_string(kDvchkHighest) + " in " + withThousands(funnel.dvchkPassed) + " of them";
+    line += ", dvchk within " + std::to_string(search::kDvchkLowest) + ".." +
+            std::to_string(search::kDvchkHighest) + " in " + withThousands(funnel.dvchkPassed) +
+            " of them";
   }
   return line;
 }
@@ -60,4 +64,4 @@ std::string searchSummaryNote(const SearchSummary& summary, const std::string& p
   return note;
 }
 
-}  // namespace brevane::search
+}  // namespace brevane::report
