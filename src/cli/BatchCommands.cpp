@@ -147,7 +147,7 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   ObjectValues values = object->values();
   if (path == "-" && isTerminal(1)) values.name = visibleText(values.name);
   const search::SearchOutcome outcome =
-      search::searchInto(output.file(), values, fileName, progress, search::fastestKernel(),
+      search::searchInto(output.file(), values, fileName, progress,
                          parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
   if (!output.close(err)) return kFailed;
   err << report::searchCountLine(outcome.summary, visibleText(output.where())) << "\n";

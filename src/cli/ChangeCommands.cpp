@@ -189,8 +189,7 @@ namespace {
 // nearest's answer for `object` over `ranges`.
 std::string nearestAnswer(const Arguments& parsed, const AppData& object,
                           const std::vector<RangeId>& ranges) {
-  const uint64_t accepted =
-      search::acceptedCount(object.values(), search::fastestKernel()).value_or(0);
+  const uint64_t accepted = search::acceptedCount(object.values()).value_or(0);
   std::vector<report::RangeNearest> answers;
   for (RangeId range : ranges) {
     answers.push_back({range, search::nearestShift(object.values(), range, search::kNearestSteps,
@@ -315,7 +314,7 @@ struct PairAnswer {
 };
 
 PairAnswer answerPair(const AppData& object, search::PairRange a, search::PairRange b, int steps) {
-  return {search::acceptedCount(object.values(), search::fastestKernel()).value_or(0),
+  return {search::acceptedCount(object.values()).value_or(0),
           search::nearestPair(object.values(), a, b, steps)};
 }
 

@@ -23,7 +23,6 @@
 #include "search/BalanceWindows.h"
 #include "search/BudgetSearch.h"
 #include "search/RangeShifts.h"
-#include "search/SearchKernel.h"
 
 namespace brevane::python {
 
@@ -154,7 +153,7 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
       [](const AppData& o) {
         requireSearchable(o);
         py::gil_scoped_release released;
-        return search::acceptedCount(o.values(), search::fastestKernel()).value_or(0);
+        return search::acceptedCount(o.values()).value_or(0);
       },
       kCountDoc);
 
@@ -242,8 +241,7 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
         std::vector<search::NearestShift> shifts;
         {
           py::gil_scoped_release released;
-          const uint64_t accepted =
-              search::acceptedCount(o.values(), search::fastestKernel()).value_or(0);
+          const uint64_t accepted = search::acceptedCount(o.values()).value_or(0);
           for (const RangeId id : ranges) {
             shifts.push_back(search::nearestShift(o.values(), id, search::kNearestSteps,
                                                   search::ShiftTest::kClosedForm, accepted));

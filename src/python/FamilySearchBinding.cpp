@@ -24,7 +24,6 @@
 #include "registry/AppData.h"
 #include "search/AcceptedLineFormat.h"
 #include "search/BudgetSearch.h"
-#include "search/SearchKernel.h"
 
 namespace brevane::python {
 
@@ -86,11 +85,11 @@ void forEachMember(Crew& crew, size_t count, const Work& work) {
 // What each member's search accepts, counted on the crew; nullopt for a
 // member that cannot be searched (a 0 in R1 or L2).
 std::vector<std::optional<uint64_t>> countMembers(const std::vector<const AppData*>& members,
-                                                  Crew& crew, search::Kernel kernel) {
+                                                  Crew& crew) {
   std::vector<std::optional<uint64_t>> counts(members.size());
   forEachMember(crew, members.size(), [&](size_t n, unsigned) {
     if (members[n]->canCalculate()) {
-      counts[n] = search::acceptedCount(members[n]->values(), kernel).value_or(0);
+      counts[n] = search::acceptedCount(members[n]->values()).value_or(0);
     }
   });
   return counts;
@@ -150,7 +149,7 @@ void bindFamilySearch(py::module_& module) {
         {
           py::gil_scoped_release released;
           Crew crew(threads);
-          counts = countMembers(members.objects, crew, search::fastestKernel());
+          counts = countMembers(members.objects, crew);
         }
         // Packed records, as NumPy makes them of the same fields: a member
         // takes 9 bytes, its count and then its mark.
@@ -177,10 +176,8 @@ void bindFamilySearch(py::module_& module) {
         uint64_t total = 0;
         {
           py::gil_scoped_release released;
-          const search::Kernel kernel = search::fastestKernel();
           Crew crew(threads);
-          const std::vector<std::optional<uint64_t>> counts =
-              countMembers(members.objects, crew, kernel);
+          const std::vector<std::optional<uint64_t>> counts = countMembers(members.objects, crew);
           // Each member's rows start where the members before it end.
           std::vector<uint64_t> starts(count);
           for (size_t n = 0; n < count; ++n) {
@@ -204,8 +201,7 @@ void bindFamilySearch(py::module_& module) {
               scratch.lines = std::make_unique_for_overwrite<search::AcceptedRow[]>(accepted);
               scratch.room = accepted;
             }
-            search::searchRows(members.objects[n]->values(), kernel,
-                               {scratch.lines.get(), accepted});
+            search::searchRows(members.objects[n]->values(), {scratch.lines.get(), accepted});
             MemberRow* const out = rows.get() + starts[n];
             for (uint64_t k = 0; k < accepted; ++k) {
               out[k] = {static_cast<int32_t>(n), scratch.lines[k]};

@@ -51,8 +51,8 @@ bool AppData::canCalculate() const {
 }
 
 int AppData::calculate(std::string fileName, std::ostream& progress, search::SearchOutcome* kept) {
-  search::SearchOutcome outcome = search::runBudgetSearch(
-      values_, fileName, progress, search::fastestKernel(), outputFileOptions());
+  search::SearchOutcome outcome =
+      search::runBudgetSearch(values_, fileName, progress, outputFileOptions());
   const int answer = outcome.ok() ? 1 : kOutputFileFailed;
   if (outcome.searched) {
     p1 = outcome.last.p1;

@@ -5,7 +5,6 @@
 #include "data/ValueWords.h"
 #include "platform/Crew.h"
 #include "search/BudgetSearch.h"
-#include "search/SearchKernel.h"
 
 namespace brevane {
 
@@ -30,7 +29,7 @@ ComparisonRow rowOf(const AppData& member, bool shifts, bool details) {
   // nothing, and is drawn on a member's part.
   search::SearchCounts counts;
   if (search::acceptsSomeLine(values, solution)) {
-    search::countSearch(values, search::fastestKernel(), &row.summary, &counts);
+    search::countSearch(values, &row.summary, &counts);
   }
   if (details || row.summary.accepted == 0) {
     row.funnel = search::countFunnel(values, row.summary.accepted);

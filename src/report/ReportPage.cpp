@@ -12,7 +12,6 @@
 #include "search/BalanceWindows.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchArithmetic.h"
-#include "search/SearchKernel.h"
 
 namespace brevane::report {
 
@@ -122,7 +121,7 @@ DrawnSearch drawnSearch(const AppData& object) {
   // evaluation passes them, the search accepts nothing and need not run.
   drawn.funnel = search::countFunnel(object.values(), uint64_t{0});
   if (drawn.funnel.p1Passed != 0) {
-    search::countSearch(object.values(), search::fastestKernel(), &drawn.summary, &drawn.counts);
+    search::countSearch(object.values(), &drawn.summary, &drawn.counts);
     drawn.funnel.dvchkPassed = drawn.summary.accepted;
   }
   return drawn;

@@ -378,4 +378,26 @@ SearchOutcome searchRowsInto(OutputFile& file, const ClosedFormSearch& engine,
   return rowsInto(file, engine.values(), Kernel::kClosedForm, rowPrefix, &engine);
 }
 
+bool countSearch(const ObjectValues& object, SearchSummary* summary, SearchCounts* counts) {
+  return countSearch(object, Kernel::kClosedForm, summary, counts);
+}
+
+std::optional<uint64_t> acceptedCount(const ObjectValues& object) {
+  return acceptedCount(object, Kernel::kClosedForm);
+}
+
+std::optional<uint64_t> searchRows(const ObjectValues& object, std::span<AcceptedRow> rows) {
+  return searchRows(object, Kernel::kClosedForm, rows);
+}
+
+SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fileName,
+                              std::ostream& progress, const ReplaceOptions& options) {
+  return runBudgetSearch(object, fileName, progress, Kernel::kClosedForm, options);
+}
+
+SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std::string& fileName,
+                         std::ostream& progress, LineForm form) {
+  return searchInto(file, object, fileName, progress, Kernel::kClosedForm, form);
+}
+
 }  // namespace brevane::search

@@ -1,6 +1,7 @@
-// The budget search of one object's values, with a chosen kernel: the
-// contract's calculate runs it with the fastest kernel, and the tests run
-// every kernel the processor has.
+// The budget search of one object's values. The program's calls name no
+// kernel: the search answers them from its closed form (ClosedFormSearch.h).
+// The forms that take a Kernel run the one named, for the tests and the
+// benchmarks that hold the closed form against the plain kernel.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,16 @@ struct SearchOutcome {
 
   bool ok() const { return searched && status.ok(); }
 };
+
+/// The program's searches, from the closed form: countSearch,
+/// acceptedCount, searchRows, runBudgetSearch and searchInto as below.
+bool countSearch(const ObjectValues& object, SearchSummary* summary, SearchCounts* counts);
+std::optional<uint64_t> acceptedCount(const ObjectValues& object);
+std::optional<uint64_t> searchRows(const ObjectValues& object, std::span<AcceptedRow> rows);
+SearchOutcome runBudgetSearch(const ObjectValues& object, const std::string& fileName,
+                              std::ostream& progress, const ReplaceOptions& options = {});
+SearchOutcome searchInto(OutputFile& file, const ObjectValues& object, const std::string& fileName,
+                         std::ostream& progress, LineForm form);
 
 /// What a report draws of `object`'s search, with `kernel`: the summary (as
 /// runBudgetSearch gives it) and the counts, with no file and no progress.

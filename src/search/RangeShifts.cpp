@@ -180,7 +180,7 @@ std::optional<uint64_t> acceptedWhenShifted(const ObjectValues& object, RangeId 
                                             int64_t shift) {
   const std::optional<ObjectValues> moved = shiftedObject(object, range, shift);
   if (!moved) return std::nullopt;
-  return acceptedCount(*moved, fastestKernel());
+  return acceptedCount(*moved);
 }
 
 ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId range, int64_t shift) {
@@ -214,7 +214,7 @@ std::vector<SweepRow> sweepRange(const ObjectValues& object, RangeId range, int6
 
 NearestShift nearestShift(const ObjectValues& object, RangeId range, int scanSteps, ShiftTest test,
                           std::optional<uint64_t> accepted) {
-  const uint64_t own = accepted ? *accepted : acceptedCount(object, fastestKernel()).value_or(0);
+  const uint64_t own = accepted ? *accepted : acceptedCount(object).value_or(0);
   if (range == RangeId::kL1 || range == RangeId::kR2) {
     return fromWindows(object, range, own, solveBalance(object));
   }
