@@ -38,11 +38,14 @@ message(STATUS "brevane ${PROJECT_VERSION}: the Python module for Python ${Pytho
 # The engine's libraries go into a shared object too: built a second time,
 # position-independent, for the module alone, so that the program keeps its
 # own build (position-independent code cost its search about 1.5 %).
-foreach(name platform data search state registry)
+# The module's folders are those cmake/Layers.cmake lets it use.
+brevane_layers_below(python_layers python)
+list(JOIN python_layers "|" python_layer_names)
+foreach(name ${python_layers})
   get_target_property(sources brevane_${name} SOURCES)
   get_target_property(includes brevane_${name} INTERFACE_INCLUDE_DIRECTORIES)
   get_target_property(links brevane_${name} LINK_LIBRARIES)
-  list(TRANSFORM links REPLACE "^brevane_(platform|data|search|state|registry)$" "brevane_pic_\\1")
+  list(TRANSFORM links REPLACE "^brevane_(${python_layer_names})$" "brevane_pic_\\1")
   add_library(brevane_pic_${name} STATIC EXCLUDE_FROM_ALL ${sources})
   set_target_properties(brevane_pic_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(brevane_pic_${name} PUBLIC ${includes})
@@ -65,7 +68,9 @@ set(root ${CMAKE_BINARY_DIR}/include/python)
 file(MAKE_DIRECTORY ${root})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/python ${root}/python SYMBOLIC)
 target_include_directories(brevane_python PRIVATE ${root})
-target_link_libraries(brevane_python PRIVATE brevane_flags brevane_pic_registry)
+set(python_links ${brevane_uses_python})
+list(TRANSFORM python_links PREPEND brevane_pic_)
+target_link_libraries(brevane_python PRIVATE brevane_flags ${python_links})
 # The interpreter and the NumPy the module is built for, which its import
 # names where NumPy cannot be imported.
 execute_process(COMMAND ${Python_EXECUTABLE} -c "import numpy; print(numpy.__version__)"
