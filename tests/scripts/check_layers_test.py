@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs scripts/check-layers on the source tree, which must pass, and on
 small trees made from the tree's own table (cmake/Layers.cmake), one include
-planted in each: an include that the layers allow passes, one that runs up or
-sideways, an include of no folder and a folder the table lacks fail, naming
-the file and its line.
+planted in each: an include that the layers allow passes, as does a system
+header; one that runs up or sideways (in quotes or in angle brackets), an
+include of no folder and a folder the table lacks fail, naming the file and
+its line.
 
 Usage: check_layers_test.py PATH-TO-check-layers SOURCE-ROOT
 """
@@ -69,6 +70,9 @@ def main():
         ("cli/CommandLine.cpp", '"console/Console.h"', "of cli, only main.cpp uses console"),
         ("state/Crew.cpp", '"Local.h"', "of no folder of src/"),
         ("data/Range.h", '"tests/TestData.h"', "of no folder of src/"),
+        ("python/Module.cpp", "<report/Notes.h>", "python may not use report"),
+        ("python/Module.cpp", "<pybind11/numpy.h>", ok),
+        ("platform/System-posix.cpp", "<sys/stat.h>", ok),
     ]
     for path, include, said in cases:
         tree = planted(source_root, path, include)
