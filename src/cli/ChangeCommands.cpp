@@ -10,6 +10,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
+#include "cli/StateChange.h"
 #include "data/NameRule.h"
 #include "data/NumberText.h"
 #include "data/TextRules.h"
@@ -220,51 +221,34 @@ int saveNearerCopy(const Arguments& parsed, const MoveToBalance& move, const Nea
   const std::string& file = parsed.stateFile;
   const std::string& name = parsed.words.front();
   const std::string& into = *parsed.into;
-  const std::string shownFile = visibleText(file);
-  Controler registry;
-  Session session(registry, file);
-  session.sayWhileWaiting(commandLineWaitNotice(err));
-  if (const Status held = session.hold(); !held.ok()) {
-    err << "brevane: cannot lock " << shownFile << ": " << errorText(held.error()) << "\n";
-    return kFailed;
-  }
-  if (const Status loaded = session.load(); !loaded.ok()) {
-    sayCannotLoad(file, loaded, err);
-    return kFailed;
-  }
-  const int slot = registry.slotOf(name);
-  if (slot < 0) {
-    std::vector<std::string> names;
-    for (int n = 0; n < registry.getCount(); ++n) names.push_back(registry.copyOf(n).getName());
-    err << "brevane: no object named " << nameText(name) << " in " << shownFile
-        << didYouMean(name, names) << "\n";
-    return kFailed;
-  }
-  const AppData object = registry.copyOf(slot);
-  if (!object.canCalculate()) {
-    err << "brevane: cannot search " << nameText(name)
-        << ": R1 and L2 must hold no 0 (division by zero)\n";
-    return kFailed;
-  }
-  if (registry.slotOf(into) >= 0) {
-    err << "brevane: an object named " << nameText(into) << " exists in " << shownFile << "\n";
-    return kFailed;
-  }
-  std::optional<NearerCopy> copy = move(object, err);
-  if (!copy) return kFailed;
+  std::optional<AppData> object;
+  std::optional<NearerCopy> copy;
   CommandOutput output;
-  if (!output.open(parsed.output.value_or("-"), file, err)) return kFailed;
-  copy->moved.name = into;
-  registry.addData(copy->moved);
-  if (const Status saved = session.save(); !saved.ok()) {
-    err << "brevane: could not write " << shownFile << ": " << saved.reason() << "\n";
-    return kFailed;
-  }
-  session.release();
+  const std::optional<size_t> saved = changeSavedState(
+      file, ChangeFrom::kSavedState,
+      [&](Controler& objects) {
+        const int slot = objects.slotOf(name);
+        if (slot < 0) return refuseMissing(objects, name, file, err);
+        object = objects.copyOf(slot);
+        if (!object->canCalculate()) {
+          return refuseChange(err, "cannot search " + nameText(name) +
+                                       ": R1 and L2 must hold no 0 (division by zero)");
+        }
+        if (Status free = requireFreeName(objects, into, file, err); !free.ok()) return free;
+        copy = move(*object, err);
+        if (!copy) return Status::refused("no copy of " + nameText(name) + " balances");
+        if (!output.open(parsed.output.value_or("-"), file, err)) {
+          return Status::refused("the output cannot be written");
+        }
+        copy->moved.name = into;
+        objects.addData(copy->moved);
+        return Status();
+      },
+      err);
+  if (!saved) return kFailed;
   err << "brevane: saved " << nameText(into) << ", " << nameText(name) << " with " << copy->said
-      << " (" << objectCount(static_cast<size_t>(registry.getCount())) << " in " << shownFile << ")"
-      << copy->after << "\n";
-  output.file().append(answer(object));
+      << heldText(*saved, file) << copy->after << "\n";
+  output.file().append(answer(*object));
   return output.close(err) ? 0 : kFailed;
 }
 

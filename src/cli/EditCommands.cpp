@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/StateChange.h"
 #include "data/NameRule.h"
 #include "data/TextRules.h"
 #include "platform/FolderLock.h"
@@ -227,48 +228,24 @@ int runEditCommandLine(std::string_view word, std::span<const std::string_view> 
   if (!request) return kUsageError;
   const bool creates = command->change == addObject;
 
-  // From the read to the rename, no other command changes the file.
-  const std::string shownFile = visibleText(file);
-  Controler registry;
-  Session session(registry, file);
-  session.sayWhileWaiting(commandLineWaitNotice(err));
-  if (const Status held = session.hold(); !held.ok()) {
-    err << "brevane: cannot lock " << shownFile << ": " << errorText(held.error()) << "\n";
-    return kFailed;
-  }
-  // A missing file is an empty registry, for new alone.
-  if (!(creates && !session.fileExists())) {
-    if (const Status loaded = session.load(); !loaded.ok()) {
-      sayCannotLoad(file, loaded, err);
-      return kFailed;
-    }
-  }
-  const int slot = registry.slotOf(request->name);
-  if (!creates && slot < 0) {
-    std::vector<std::string> names;
-    for (int n = 0; n < registry.getCount(); ++n) names.push_back(registry.copyOf(n).getName());
-    err << "brevane: no object named " << nameText(request->name) << " in " << shownFile
-        << didYouMean(request->name, names) << "\n";
-    return kFailed;
-  }
   const std::string& added = creates ? request->name : request->newName;
-  if (command->addsAName && registry.slotOf(added) >= 0) {
-    err << "brevane: an object named " << nameText(added) << " exists in " << shownFile << "\n";
-    return kFailed;
-  }
-
-  const std::string done = command->change(registry, slot, *request, err);
-  if (const Status saved = session.save(); !saved.ok()) {
-    // What the reader would refuse is said as it is; a failed write with its file.
-    if (saved.isRefusal()) {
-      err << "brevane: " << saved.reason() << "\n";
-    } else {
-      err << "brevane: could not write " << shownFile << ": " << saved.reason() << "\n";
-    }
-    return kFailed;
-  }
-  err << "brevane: " << done << " (" << objectCount(static_cast<size_t>(registry.getCount()))
-      << " in " << shownFile << ")\n";
+  std::string done;
+  // From the read to the rename, no other command changes the file; a
+  // missing file is no object yet, for new alone.
+  const std::optional<size_t> saved = changeSavedState(
+      file, creates ? ChangeFrom::kSavedStateOrNone : ChangeFrom::kSavedState,
+      [&](Controler& objects) {
+        const int slot = objects.slotOf(request->name);
+        if (!creates && slot < 0) return refuseMissing(objects, request->name, file, err);
+        if (command->addsAName) {
+          if (Status free = requireFreeName(objects, added, file, err); !free.ok()) return free;
+        }
+        done = command->change(objects, slot, *request, err);
+        return Status();
+      },
+      err);
+  if (!saved) return kFailed;
+  err << "brevane: " << done << heldText(*saved, file) << "\n";
   return 0;
 }
 

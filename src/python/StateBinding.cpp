@@ -121,17 +121,20 @@ void bindState(py::module_& module) {
           }
           storage.push_back(item.cast<const AppData&>());
         }
-        Status saved;
+        ChangeOutcome saved;
         {
           py::gil_scoped_release released;
           Controler registry;
-          registry.replaceContents(std::move(storage));
           Session session(registry, path);
           session.sayWhileWaiting(pythonWaitNotice());
-          saved = session.save();
+          // The file is replaced whatever it holds: it is not read.
+          saved = session.change(ChangeFrom::kRegistry, [&storage](Controler& objects) {
+            objects.replaceContents(std::move(storage));
+            return Status();
+          });
         }
         if (PyErr_Occurred() != nullptr) raisePending();
-        if (!saved.ok()) raiseFileError("could not save", path, saved);
+        if (!saved.ok()) raiseFileError("could not save", path, saved.status);
       },
       py::arg("objects"), py::arg("path") = std::string(kSavedStateFileName), kSaveDoc);
 }

@@ -51,6 +51,27 @@ Status Session::save() {
   });
 }
 
+ChangeOutcome Session::change(ChangeFrom from, const ObjectsChange& change) {
+  const bool heldBefore = lock_.has_value();
+  if (Status held = hold(); !held.ok()) return {ChangeOutcome::Stage::kLock, held};
+  ChangeOutcome outcome = changeHeld(from, change);
+  if (!heldBefore) release();
+  return outcome;
+}
+
+ChangeOutcome Session::changeHeld(ChangeFrom from, const ObjectsChange& change) {
+  using Stage = ChangeOutcome::Stage;
+  // Whether the file is there is asked under the lock, as the load is made.
+  if (from == ChangeFrom::kSavedStateOrNone && !fileExists()) {
+    registry_.replaceContents({});
+  } else if (from != ChangeFrom::kRegistry) {
+    if (Status loaded = load(); !loaded.ok()) return {Stage::kLoad, loaded};
+  }
+  if (Status changed = change(registry_); !changed.ok()) return {Stage::kChange, changed};
+  if (Status saved = save(); !saved.ok()) return {Stage::kSave, saved};
+  return {Stage::kSaved, {}, static_cast<size_t>(registry_.getCount())};
+}
+
 bool Session::knowsTheFile() const {
   const std::optional<FileIdentity> now = identityOf(stateFile_);
   return !now || (lastSeen_ && now->unchangedFrom(*lastSeen_));

@@ -12,15 +12,18 @@
 //   ... change session.registry() ...
 //   Status saved = session.save();
 //
-// A command that reads, changes and writes the file back holds the lock from
-// the read to the write, so that no other program changes the file between:
+// Every change of the saved state (a command line's edit, Python's save)
+// is one step that holds the lock from the read to the write, so that no
+// other program changes the file between:
 //
-//   if (Status held = session.hold(); !held.ok()) ... held.reason() ...
-//   session.load(); ... change the objects ...; session.save();
-//   // the lock goes with the session, or with release()
+//   const ChangeOutcome outcome = session.change(ChangeFrom::kSavedState,
+//       [&](Controler& objects) { ... change them, or refuse: return a Status ... });
+//   if (!outcome.ok()) ... outcome.stage, outcome.status ...
+//   ... outcome.saved objects are in the file now ...
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +39,26 @@ namespace brevane {
 /// "waiting for FOLDER, locked by another brevane", the folder escaped for a
 /// terminal: what every front end says while another holds the lock for long.
 std::string lockWaitText(const std::string& folder);
+
+/// What a change of the saved state starts from.
+enum class ChangeFrom {
+  kSavedState,        // the file's objects; a file that cannot be loaded stops it
+  kSavedStateOrNone,  // the same, but a missing file is no object yet
+  kRegistry,          // the registry as it is, the file not read: it is replaced
+};
+
+/// How Session::change ended: where it stopped and why, or what it saved.
+struct ChangeOutcome {
+  enum class Stage { kLock, kLoad, kChange, kSave, kSaved };
+  Stage stage = Stage::kSaved;
+  Status status;     // why it stopped; ok when saved
+  size_t saved = 0;  // the objects the file holds, when saved
+  bool ok() const { return stage == Stage::kSaved; }
+};
+
+/// A change of the registry's objects; a Status that is not ok refuses it,
+/// and nothing is saved.
+using ObjectsChange = std::function<Status(Controler& objects)>;
 
 class Session {
  public:
@@ -56,6 +79,12 @@ class Session {
   void sayWhileWaiting(LockWaitNotice notice) { waitNotice_ = std::move(notice); }
   /// Gives the lock back; nothing when it is not held.
   void release() { lock_.reset(); }
+
+  /// The one step that changes the saved-state file: takes the folder's
+  /// lock (saying so when it waits), loads the file as `from` says, applies
+  /// `change` to the registry and saves every object, all under the one
+  /// lock, given back at the end. A refused change saves nothing.
+  ChangeOutcome change(ChangeFrom from, const ObjectsChange& change);
 
   /// Replaces the registry's contents with the saved objects (the registry
   /// as it was on failure); the registry's fileStatus() says why too.
@@ -78,6 +107,8 @@ class Session {
   // alone when it is not held, and remembers the file as the step left it.
   template <typename Step>
   Status locked(Step step);
+  // change()'s load, change and save, the lock held.
+  ChangeOutcome changeHeld(ChangeFrom from, const ObjectsChange& change);
 
   Controler& registry_;
   std::string stateFile_;
