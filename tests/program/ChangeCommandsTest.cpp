@@ -439,8 +439,6 @@ TEST(ChangeCommandsTest, IntoAnswersAndCopiesTheStateReadUnderTheLock) {
   }
 }
 
-// --into holds the folder's lock from its read to its write, as copy does:
-// copies made at the same time by both all land.
 // Two ranges at once, on an object no single range brings to balance: R1
 // by -3 with L1 by +40,000 does, and --into saves that copy.
 TEST(ChangeCommandsTest, TwoRangesAtOnceBalanceTheSite) {
@@ -525,6 +523,8 @@ TEST(ChangeCommandsTest, TwoRangesAtOnceBalanceTheSite) {
             "BrevaneSystemSavedState.csv)\n");
 }
 
+// --into holds the folder's lock from its read to its write, as copy does:
+// copies made at the same time by both all land.
 TEST(ChangeCommandsTest, CopiesIntoTheFileAtTheSameTimeAllLand) {
   BREVANE_SKIP_WITHOUT_POSIX("a shell running commands at once");
   ScratchDirectory dir;

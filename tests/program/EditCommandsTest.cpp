@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,20 +210,67 @@ TEST(EditCommandsTest, WrongInputSaysWhyAndLeavesTheFileAsItWas) {
   }
 }
 
+// A change that would make a file no reader takes is refused in the same
+// words by every command that adds an object, and the file stays as it was.
+TEST(EditCommandsTest, AnAddTheReaderWouldRefuseLeavesTheFileAsItWas) {
+  ScratchDirectory dir;
+  // The demo and 999,999 records named n that hold no value: the most a
+  // saved state may hold.
+  const std::string demo = testing::savedDemo();
+  const size_t records = demo.find('\n', demo.find('\n', demo.find('\n') + 1) + 1) + 1;
+  std::string full = "Brevane Saved State System File  - do not alter!\n\n" +
+                     std::to_string(kMaxSavedRecords) + "\n" +
+                     demo.substr(records, demo.size() - records - 1);
+  for (int32_t n = 1; n < kMaxSavedRecords; ++n) full += "n\n" + std::string(19, '\n');
+  full += "4";
+  writeFile(kFile, full);
+  const std::string refused = "brevane: the saved state would hold more than 1,000,000 objects\n";
+  const std::string zeros =
+      "note: R1 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n"
+      "note: L2 holds 0 in 11 of its 11 values; a search needs no 0 in R1 or L2\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"new x", zeros + refused},
+      {"copy demo twin", refused},
+      {"nearest demo --range l1 --into near", refused},
+      {"nearest demo --ranges l1,r2 --into near", refused},
+  };
+  for (const auto& [arguments, err] : cases) {
+    const ProgramRun run = runProgram(arguments, "");
+    EXPECT_EQ(run.exitStatus, 1) << arguments;
+    EXPECT_EQ(run.err, err) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+  }
+  EXPECT_EQ(readFile(kFile), full);
+}
+
+// Every edit command at once: each writer adds, changes, copies, renames
+// and removes its own objects while the others do theirs. An edit that read
+// the file outside the lock would undo another's, and an object would be
+// missing, left over or hold another's volumes.
 TEST(EditCommandsTest, CommandsAtTheSameTimeLoseNoChange) {
   BREVANE_SKIP_WITHOUT_POSIX("fork; the Windows lock's test is FileSeamWin32Test");
 #ifndef _WIN32
   ScratchDirectory dir;
+  constexpr int kWriters = 8;
+  constexpr int kRounds = 50;
   std::vector<pid_t> writers;
-  for (int w = 0; w < 8; ++w) {
+  for (int w = 0; w < kWriters; ++w) {
     const pid_t pid = fork();
     if (pid == 0) {
-      for (int n = 0; n < 50; ++n) {
-        std::string command = "'";
-        command += BREVANE_BINARY;
-        command += "' new w" + std::to_string(w) + "-" + std::to_string(n);
-        command += " --r1 1:11 --l2 1:11 2>/dev/null";
-        if (std::system(command.c_str()) != 0) _exit(1);
+      for (int n = 0; n < kRounds; ++n) {
+        const std::string id = std::to_string(w) + "-" + std::to_string(n);
+        std::vector<std::string> round = {
+            "new w" + id + " --r1 1:11 --l2 1:11",
+            "set w" + id + " --volumes " + std::to_string(w) + "," + std::to_string(n) + ",7",
+            "copy w" + id + " c" + id,
+            "rename c" + id + " r" + id,
+        };
+        // Every other round's first object goes again.
+        if (n % 2 == 1) round.push_back("rm w" + id);
+        for (const std::string& edit : round) {
+          const std::string command = "'" BREVANE_BINARY "' " + edit + " 2>/dev/null";
+          if (std::system(command.c_str()) != 0) _exit(1);
+        }
       }
       _exit(0);
     }
@@ -235,14 +283,31 @@ TEST(EditCommandsTest, CommandsAtTheSameTimeLoseNoChange) {
   }
   std::vector<AppData> objects;
   ASSERT_TRUE(parseSavedState(readFile(kFile), &objects).ok());
-  EXPECT_EQ(objects.size(), 400u);
-  AppData whole("x");
-  whole.setData(kR1, 1, 11, 1);
-  whole.setData(kL2, 1, 11, 1);
-  for (const AppData& object : objects) {
-    whole.setName(object.getName());
-    EXPECT_EQ(object, whole);
+  std::map<std::string, AppData> expected;
+  for (int w = 0; w < kWriters; ++w) {
+    for (int n = 0; n < kRounds; ++n) {
+      const std::string id = std::to_string(w) + "-" + std::to_string(n);
+      AppData object("r" + id);
+      object.setData(kR1, 1, 11, 1);
+      object.setData(kL2, 1, 11, 1);
+      object.setData(kVolumes, w, n, 7);
+      expected.emplace(object.getName(), object);
+      if (n % 2 == 1) continue;
+      object.setName("w" + id);
+      expected.emplace(object.getName(), object);
+    }
   }
+  EXPECT_EQ(objects.size(), expected.size());
+  for (const AppData& object : objects) {
+    const auto wanted = expected.find(object.getName());
+    if (wanted == expected.end()) {
+      ADD_FAILURE() << "left over: " << object.getName();
+      continue;
+    }
+    EXPECT_EQ(object, wanted->second) << object.getName();
+    expected.erase(wanted);
+  }
+  for (const auto& [name, object] : expected) ADD_FAILURE() << "lost: " << name;
 #endif
 }
 

@@ -124,44 +124,55 @@ TEST(ReliabilityTest, EditsThroughADanglingLinkAllLand) {
 
 // Every command that changes the saved state, when it waits for the lock,
 // says so at once with the same words when its standard error is no
-// terminal, and goes on when the lock is free.
+// terminal, and once the lock is free makes the change it makes unhindered.
 TEST(ReliabilityTest, AnEditWaitingForTheLockSaysWhy) {
-  struct Case {
-    const char* arguments;
-    const char* listed;  // the names after it
+  const char* const changes[] = {
+      "new waited",
+      "set demo --volumes 1,2,3",
+      "copy demo twin",
+      "rename demo renamed",
+      "rm demo",
+      "nearest demo --range l1 --into near",
+      "nearest demo --ranges l1,r2 --into near",
   };
-  const Case cases[] = {
-      {"new waited", "demo\nwaited\n"},
-      {"set demo --volumes 1,2,3", "demo\n"},
-      {"copy demo twin", "demo\ntwin\n"},
-      {"rename demo renamed", "renamed\n"},
-      {"rm demo", ""},
-      {"nearest demo --range l1 --into near", "demo\nnear\n"},
-  };
-  for (const Case& c : cases) {
+  for (const char* change : changes) {
+    // What it says and leaves with no one else holding the lock.
+    std::string unhinderedErr, unhinderedFile;
+    {
+      ScratchDirectory dir;
+      writeFile(kFile, savedDemo());
+      const ProgramRun run = runProgram(change, "");
+      ASSERT_EQ(run.exitStatus, 0) << change << ": " << run.err;
+      unhinderedErr = run.err;
+      unhinderedFile = readFile(kFile);
+    }
     ScratchDirectory dir;
     writeFile(kFile, savedDemo());
     std::optional<FolderLock> held;
     held.emplace();
     ASSERT_TRUE(held->acquire(kFile).ok());
-    const std::string command = std::string("'" BREVANE_BINARY "' ") + c.arguments +
+    const std::string command = std::string("'" BREVANE_BINARY "' ") + change +
                                 " >/dev/null 2> waited.err; echo $? > waited.status";
     std::thread edit([&] { std::system(command.c_str()); });
     // The message comes, whole, while the lock is still held; standard
-    // error may take it in more than one write.
+    // error may take it in more than one write. A loaded machine may be
+    // slow to start the program: the deadline is generous.
+    const std::string notice =
+        "brevane: waiting for " + fs::current_path().string() + ", locked by another brevane\n";
     std::string said;
-    for (int tries = 0; tries < 500 && (said.empty() || said.back() != '\n'); ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said.size() < notice.size() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       said = exists("waited.err") ? readFile("waited.err") : "";
     }
-    EXPECT_FALSE(exists("waited.status")) << c.arguments << ": did not wait";
+    EXPECT_FALSE(exists("waited.status")) << change << ": did not wait";
+    EXPECT_EQ(readFile(kFile), savedDemo()) << change << ": changed the file under the lock";
     held.reset();
     edit.join();
-    EXPECT_EQ(said, "brevane: waiting for " + fs::current_path().string() +
-                        ", locked by another brevane\n")
-        << c.arguments;
-    EXPECT_EQ(readFile("waited.status"), "0\n") << c.arguments << ": " << readFile("waited.err");
-    EXPECT_EQ(runProgram("list", "").out, c.listed) << c.arguments;
+    EXPECT_EQ(said, notice) << change;
+    EXPECT_EQ(readFile("waited.status"), "0\n") << change;
+    EXPECT_EQ(readFile("waited.err"), notice + unhinderedErr) << change;
+    EXPECT_EQ(readFile(kFile), unhinderedFile) << change;
   }
 }
 

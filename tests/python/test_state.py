@@ -3,6 +3,7 @@ that Python and the program read each other's files, write the same bytes,
 and never lose each other's changes."""
 import errno
 import fcntl
+import io
 import os
 import pickle
 import select
@@ -10,6 +11,7 @@ import signal
 import subprocess
 import sys
 import threading
+import time
 
 import pytest
 
@@ -181,6 +183,33 @@ def test_a_lock_wait_says_why_and_ctrl_c_ends_it(folder, call):
         os.close(held)
     assert (out, err, child.returncode) == (b"KeyboardInterrupt() None\n", b"", 0)
     assert open(STATE, "rb").read() == before
+
+
+def test_a_save_waiting_for_the_lock_says_so_on_sys_stderr_and_lands_once_free(folder,
+                                                                              monkeypatch):
+    """The notice goes to whatever sys.stderr is (a notebook's stream, here
+    a StringIO), while the file stays as it was; once the lock is free the
+    save is made whole."""
+    brevane.save([demo()])
+    before = open(STATE, "rb").read()
+    said = io.StringIO()
+    monkeypatch.setattr(sys, "stderr", said)
+    held = hold_the_folder_lock(folder)
+    saving = threading.Thread(target=brevane.save, args=([demo(), demo("pier")],))
+    try:
+        saving.start()
+        # A loaded machine may be slow to get there: poll, with a generous end.
+        deadline = time.monotonic() + 60
+        while not said.getvalue().endswith("\n") and time.monotonic() < deadline:
+            time.sleep(0.01)
+        assert saving.is_alive(), "the save did not wait for the lock"
+        assert open(STATE, "rb").read() == before
+    finally:
+        os.close(held)
+        saving.join()
+    assert said.getvalue() == (f"brevane: waiting for {os.path.realpath(folder)}, "
+                               "locked by another brevane\n")
+    assert [o.name for o in brevane.load()] == ["demo", "pier"]
 
 
 def refusal_of_unnamed_files():
