@@ -13,7 +13,6 @@
 #include "cli/StateChange.h"
 #include "data/NameRule.h"
 #include "data/TextRules.h"
-#include "platform/FolderLock.h"
 #include "platform/Status.h"
 #include "platform/System.h"
 #include "registry/Controler.h"
