@@ -160,7 +160,7 @@ TEST(ReliabilityTest, AnEditWaitingForTheLockSaysWhy) {
     const std::string notice =
         "brevane: waiting for " + fs::current_path().string() + ", locked by another brevane\n";
     std::string said;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (said.size() < notice.size() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       said = exists("waited.err") ? readFile("waited.err") : "";

@@ -199,7 +199,7 @@ def test_a_save_waiting_for_the_lock_says_so_on_sys_stderr_and_lands_once_free(f
     try:
         saving.start()
         # A loaded machine may be slow to get there: poll, with a generous end.
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + 20
         while not said.getvalue().endswith("\n") and time.monotonic() < deadline:
             time.sleep(0.01)
         assert saving.is_alive(), "the save did not wait for the lock"
