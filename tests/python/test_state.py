@@ -123,6 +123,11 @@ def test_a_failed_call_raises_os_error_with_its_errno(folder):
     with pytest.raises(brevane.StateError) as raised:
         brevane.load("a folder")
     assert (raised.value.reason, raised.value.line) == ("not a regular file", None)
+    # A save the program would refuse says so in the program's words.
+    os.mkfifo("pipe")
+    with pytest.raises(brevane.StateError) as raised:
+        brevane.save([demo()], "pipe")
+    assert str(raised.value) == "could not save pipe: not a regular file"
 
 
 def test_a_saved_state_of_another_folder_through_a_link(folder):
