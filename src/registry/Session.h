@@ -83,7 +83,8 @@ class Session {
   /// The one step that changes the saved-state file: takes the folder's
   /// lock (saying so when it waits), loads the file as `from` says, applies
   /// `change` to the registry and saves every object, all under the one
-  /// lock, given back at the end. A refused change saves nothing.
+  /// lock, given back at the end unless hold() took it before. A refused
+  /// change saves nothing.
   ChangeOutcome change(ChangeFrom from, const ObjectsChange& change);
 
   /// Replaces the registry's contents with the saved objects (the registry
