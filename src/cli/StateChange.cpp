@@ -5,7 +5,7 @@
 
 #include "cli/Arguments.h"
 #include "data/TextRules.h"
-#include "registry/Notes.h"
+#include "report/Notes.h"
 
 namespace brevane::cli {
 
