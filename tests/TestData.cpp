@@ -26,6 +26,15 @@ const std::string kDemoLines =
     "r1 11, r2 400000, L1 450000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n"
     "r1 11, r2 400000, L1 451000, L2 4501, p1 1, p1 1, dvchk -134430, m1 49412, m2 59\n";
 
+AppData siteObject() {
+  AppData object("site");
+  object.setData(kR1, 5, 15, 1);
+  object.setData(kR2, 100000, 600000, 50000);
+  object.setData(kL1, 400000, 410000, 1000);
+  object.setData(kL2, 2000, 7000, 500);
+  return object;
+}
+
 AppData nothingAccepted() {
   AppData object("empty");
   object.setData(kR1, 1, 1, 0);

@@ -21,6 +21,11 @@ extern const std::string kDemoAnswers;
 /// The four lines that the demo object's search accepts.
 extern const std::string kDemoLines;
 
+/// The worked example "site": R1 5..15, R2 100000..600000 by 50000, L1
+/// 400000..410000 by 1000, L2 2000..7000 by 500. It accepts nothing, no one
+/// range moved balances it, and R1 by -3 with L1 by +40,000 does.
+AppData siteObject();
+
 /// An object whose search accepts nothing.
 AppData nothingAccepted();
 /// An object whose search accepts all 1,771,561 combinations.

@@ -57,6 +57,11 @@ std::optional<BalanceWindow> windowsOf(int32_t r1, int32_t l2, int32_t m1, int32
 
 }  // namespace
 
+std::optional<BalanceWindow> windowsOfChoice(int32_t r1, int32_t l2, int32_t m1, int32_t m2) {
+  bool satisfies = false;
+  return windowsOf(r1, l2, m1, m2, &satisfies);
+}
+
 bool acceptsSomeLine(const ObjectValues& object, const BalanceSolution& solution) {
   const Range& l1s = object.range(RangeId::kL1);
   const Range& r2s = object.range(RangeId::kR2);

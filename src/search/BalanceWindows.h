@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ bool acceptsSomeLine(const ObjectValues& object);
 /// for a caller that has them: some window holds one of its L1 and one of
 /// its R2 values.
 bool acceptsSomeLine(const ObjectValues& object, const BalanceSolution& solution);
+
+/// The two windows of one choice of (r1, L2, m1, m2); nullopt unless it
+/// satisfies the first condition and both windows hold a 32-bit value. For a
+/// caller that makes its own choices, as the nearest pair does per shift.
+std::optional<BalanceWindow> windowsOfChoice(int32_t r1, int32_t l2, int32_t m1, int32_t m2);
 
 /// True when `l1` and `r2` lie in the windows of `window`: the search
 /// accepts its evaluations of (r1, r2, l1, L2, m1, m2).

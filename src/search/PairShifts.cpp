@@ -2,6 +2,7 @@
 
 #include "search/BalanceWindows.h"
 #include "search/ClosedFormSearch.h"
+#include "search/PairParts.h"
 
 namespace brevane::search {
 
@@ -77,34 +78,109 @@ bool betterPair(const PairRow& x, const PairRow& y) {
   return x.j > y.j;
 }
 
-NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, int steps) {
-  NearestPair answer;
-  const ShiftCounts own = countsWhenShifted(object, a.range, 0, b.range, 0);
-  if (own.accepted.value_or(0) > 0) {
-    answer.kind = NearestPair::kObject;
-    answer.accepted = *own.accepted;
-    answer.distinct = own.distinct.value_or(0);
-    return answer;
-  }
-  // Ring by ring of |i| + |j|: the first ring that balances holds the
-  // answer, and only its cells are compared.
+namespace {
+
+// The best cell by betterPair of those on ring `ring` (|i| + |j|) that
+// balance; the closed form's yes or no first, so that only a cell that
+// balances is counted.
+std::optional<PairRow> bestOnRing(const ObjectValues& object, PairRange a, PairRange b, int steps,
+                                  int ring) {
   std::optional<PairRow> best;
-  for (int ring = 1; ring <= 2 * steps && !best; ++ring) {
+  for (int i = -steps; i <= steps; ++i) {
+    const int rest = ring - magnitude(i);
+    if (rest < 0 || rest > steps) continue;
+    for (const int j : {rest, -rest}) {
+      if (balancesShifted(object, a.range, i * a.step, b.range, j * b.step)) {
+        const PairRow row{i, j, i * a.step, j * b.step,
+                          countsWhenShifted(object, a.range, i * a.step, b.range, j * b.step)};
+        if (!best || betterPair(row, *best)) best = row;
+      }
+      if (rest == 0) break;
+    }
+  }
+  return best;
+}
+
+// The fewest steps below `below` with which the pair balances, by the
+// closed form's yes or no of each cell, ring by ring.
+std::optional<int> fewestStepsByCells(const ObjectValues& object, PairRange a, PairRange b,
+                                      int steps, int below) {
+  for (int ring = 1; ring <= 2 * steps && ring < below; ++ring) {
     for (int i = -steps; i <= steps; ++i) {
       const int rest = ring - magnitude(i);
       if (rest < 0 || rest > steps) continue;
       for (const int j : {rest, -rest}) {
-        // The closed form's yes or no first; only a cell that balances is counted.
-        if (balancesShifted(object, a.range, i * a.step, b.range, j * b.step)) {
-          const PairRow row{i, j, i * a.step, j * b.step,
-                            countsWhenShifted(object, a.range, i * a.step, b.range, j * b.step)};
-          if (!best || betterPair(row, *best)) best = row;
-        }
+        if (balancesShifted(object, a.range, i * a.step, b.range, j * b.step)) return ring;
         if (rest == 0) break;
       }
     }
   }
-  return best ? pairOf(*best) : answer;
+  return std::nullopt;
+}
+
+// The object's own counts as an answer, when it balances as it is.
+std::optional<NearestPair> ownPair(const ObjectValues& object) {
+  if (!acceptsSomeLine(object)) return std::nullopt;
+  NearestPair own;
+  own.kind = NearestPair::kObject;
+  own.accepted = ClosedFormSearch::count(object);
+  own.distinct = ClosedFormSearch::distinctCount(object);
+  return own;
+}
+
+}  // namespace
+
+NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, int steps,
+                        PairScan scan) {
+  if (const std::optional<NearestPair> own = ownPair(object)) return *own;
+  // Below ring 2 x steps + 1: every ring the map holds.
+  const int below = 2 * steps + 1;
+  std::optional<int> fewest;
+  if (scan == PairScan::kCells) {
+    fewest = fewestStepsByCells(object, a, b, steps, below);
+  } else if (a.step == nearestStep(object.range(a.range)) &&
+             b.step == nearestStep(object.range(b.range))) {
+    fewest = PairParts(object, steps).fewestSteps(a, b, below);
+  } else {
+    // The parts are made for each range's own step; other steps go cell by cell.
+    fewest = fewestStepsByCells(object, a, b, steps, below);
+  }
+  if (!fewest) return {};
+  const std::optional<PairRow> best = bestOnRing(object, a, b, steps, *fewest);
+  return best ? pairOf(*best) : NearestPair{};
+}
+
+RangesPair bestPairOfAllRanges(const ObjectValues& object, int steps, PairScan scan) {
+  const auto rangeOf = [&](RangeId range) {
+    return PairRange{range, nearestStep(object.range(range))};
+  };
+  RangesPair answer{rangeOf(RangeId::kR1), rangeOf(RangeId::kR2), {}};
+  if (const std::optional<NearestPair> own = ownPair(object)) {
+    answer.pair = *own;
+    return answer;
+  }
+  const std::optional<PairParts> parts =
+      scan == PairScan::kParts ? std::optional<PairParts>(std::in_place, object, steps)
+                               : std::nullopt;
+  // A later pair wins only with fewer steps: each is asked for fewer than
+  // the best so far.
+  int below = 2 * steps + 1;
+  for (size_t first = 0; first < kRanges.size(); ++first) {
+    for (size_t second = first + 1; second < kRanges.size(); ++second) {
+      const PairRange a = rangeOf(kRanges[first].id), b = rangeOf(kRanges[second].id);
+      const std::optional<int> fewest =
+          parts ? parts->fewestSteps(a, b, below) : fewestStepsByCells(object, a, b, steps, below);
+      if (!fewest) continue;
+      below = *fewest;
+      answer.a = a;
+      answer.b = b;
+    }
+  }
+  if (below > 2 * steps) return answer;
+  if (const std::optional<PairRow> best = bestOnRing(object, answer.a, answer.b, steps, below)) {
+    answer.pair = pairOf(*best);
+  }
+  return answer;
 }
 
 }  // namespace brevane::search

@@ -59,9 +59,33 @@ NearestPair pairOf(const PairRow& row);
 /// positive i, then positive j.
 bool betterPair(const PairRow& x, const PairRow& y);
 
+/// How a pair's fewest steps are found: from the windows' parts, made once
+/// per shift of R1 and of L2, the steps of L1 and R2 into each window solved
+/// (kParts); or by the closed form's yes or no of each cell, ring by ring of
+/// |i| + |j| (kCells), the path kParts is held against and measured with.
+/// Either way only the cells of the ring that holds the answer are counted.
+enum class PairScan { kParts, kCells };
+
 /// Of the pairs of shifts within `steps` steps each way, the one that
 /// balances, by betterPair; kObject, unmoved, when the object balances as it
-/// is; kNone when none within `steps` does.
-NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, int steps);
+/// is; kNone when none within `steps` does. `object` must have no 0 in R1 or
+/// L2.
+NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, int steps,
+                        PairScan scan = PairScan::kParts);
+
+/// The nearest pair of two ranges, and which two.
+struct RangesPair {
+  PairRange a, b;
+  NearestPair pair;
+};
+
+/// The best nearest pair over the six pairs of ranges (R1 with R2, R1 with
+/// L1, R1 with L2, R2 with L1, R2 with L2, L1 with L2), each range in its
+/// nearestStep, within `steps` steps each: the fewest steps, then the first
+/// of those pairs; within a pair, by betterPair. kObject (R1 with R2, shifts
+/// 0) when the object balances as it is; pair.kind kNone (R1 with R2) when
+/// no pair balances within `steps`. `object` must have no 0 in R1 or L2.
+RangesPair bestPairOfAllRanges(const ObjectValues& object, int steps,
+                               PairScan scan = PairScan::kParts);
 
 }  // namespace brevane::search

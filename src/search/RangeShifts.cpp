@@ -125,9 +125,7 @@ NearestShift fromWindows(const ObjectValues& object, RangeId range, uint64_t own
 NearestShift fromScan(const ObjectValues& object, RangeId range, uint64_t own, int scanSteps,
                       ShiftTest test) {
   NearestShift answer;
-  // A range whose slots 0 and 1 hold one value is moved in steps of 1.
-  const int64_t step = rangeStep(object.range(range));
-  answer.step = step < 0 ? -step : step == 0 ? 1 : step;
+  answer.step = nearestStep(object.range(range));
   answer.scannedSteps = scanSteps;
   const auto accepts = [&](int64_t shift) {
     if (test == ShiftTest::kCount) return acceptedWhenShifted(object, range, shift).value_or(0) > 0;
@@ -165,6 +163,12 @@ NearestShift fromScan(const ObjectValues& object, RangeId range, uint64_t own, i
 
 int64_t rangeStep(const Range& range) {
   return int64_t{range[1]} - range[0];
+}
+
+int64_t nearestStep(const Range& range) {
+  // A range whose slots 0 and 1 hold one value is moved in steps of 1.
+  const int64_t step = rangeStep(range);
+  return step < 0 ? -step : step == 0 ? 1 : step;
 }
 
 std::optional<ObjectValues> shiftedObject(const ObjectValues& object, RangeId range,

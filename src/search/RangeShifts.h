@@ -30,6 +30,10 @@ struct BalanceSolution;
 /// A range's own step: its slot 1 value less its slot 0 value.
 int64_t rangeStep(const Range& range);
 
+/// The step whose multiples nearest tries: the range's own step, positive,
+/// or 1 where slots 0 and 1 hold one value.
+int64_t nearestStep(const Range& range);
+
 /// `object` with every value of `range` moved by `shift`; nullopt when a
 /// value would leave the signed 32-bit integers.
 std::optional<ObjectValues> shiftedObject(const ObjectValues& object, RangeId range, int64_t shift);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestData.h"
@@ -193,6 +194,11 @@ TEST(RangeShiftsTest, EveryPairCellIsTheSearchOfTheMovedObjectAndTheNearestPairI
         EXPECT_EQ(row.counts.note, byHand.note) << where;
       }
       const search::NearestPair pair = search::nearestPair(object, a, b, kSteps);
+      const search::NearestPair byCells =
+          search::nearestPair(object, a, b, kSteps, search::PairScan::kCells);
+      EXPECT_EQ(std::tuple(pair.kind, pair.i, pair.j, pair.accepted, pair.distinct),
+                std::tuple(byCells.kind, byCells.i, byCells.j, byCells.accepted, byCells.distinct))
+          << n;
       const bool balances = rows[12].counts.accepted.value_or(0) > 0;
       if (balances) {
         EXPECT_EQ(pair.kind, search::NearestPair::kObject) << n;
@@ -262,6 +268,114 @@ TEST(RangeShiftsTest, PairsAreOrderedByStepsThenDistinctLinesThenTheirSigns) {
   for (const auto& c : cases) {
     EXPECT_TRUE(search::betterPair(c.first, c.second)) << c.first.i << "," << c.first.j;
     EXPECT_FALSE(search::betterPair(c.second, c.first)) << c.second.i << "," << c.second.j;
+  }
+}
+
+// The six pairs of ranges in their order, each range in its nearest step,
+// and the best of them by the full map of each, betterPair within a pair:
+// the plain path that bestPairOfAllRanges is held against.
+search::RangesPair bestPairByMaps(const ObjectValues& object, int steps) {
+  std::optional<search::RangesPair> best;
+  for (size_t first = 0; first < 4; ++first) {
+    for (size_t second = first + 1; second < 4; ++second) {
+      const search::PairRange a{kAll[first], search::nearestStep(object.range(kAll[first]))};
+      const search::PairRange b{kAll[second], search::nearestStep(object.range(kAll[second]))};
+      std::optional<search::PairRow> cell;
+      for (const search::PairRow& row : search::sweepPair(object, a, b, steps)) {
+        if (row.counts.accepted.value_or(0) > 0 && (!cell || search::betterPair(row, *cell))) {
+          cell = row;
+        }
+      }
+      if (!cell) continue;
+      const search::RangesPair found{a, b, search::pairOf(*cell)};
+      if (!best || stepsOf(*cell) < std::abs(best->pair.i) + std::abs(best->pair.j)) best = found;
+    }
+  }
+  if (best) return *best;
+  const search::PairRange r1{RangeId::kR1, search::nearestStep(object.range(RangeId::kR1))};
+  const search::PairRange r2{RangeId::kR2, search::nearestStep(object.range(RangeId::kR2))};
+  return {r1, r2, {}};
+}
+
+void expectSamePair(const search::RangesPair& found, const search::RangesPair& expected,
+                    const std::string& where) {
+  EXPECT_EQ(found.a.range, expected.a.range) << where;
+  EXPECT_EQ(found.b.range, expected.b.range) << where;
+  EXPECT_EQ(found.a.step, expected.a.step) << where;
+  EXPECT_EQ(found.b.step, expected.b.step) << where;
+  EXPECT_EQ(found.pair.kind, expected.pair.kind) << where;
+  EXPECT_EQ(std::pair(found.pair.i, found.pair.j), std::pair(expected.pair.i, expected.pair.j))
+      << where;
+  EXPECT_EQ(found.pair.shiftA, expected.pair.shiftA) << where;
+  EXPECT_EQ(found.pair.shiftB, expected.pair.shiftB) << where;
+  EXPECT_EQ(found.pair.accepted, expected.pair.accepted) << where;
+  EXPECT_EQ(found.pair.distinct, expected.pair.distinct) << where;
+}
+
+// The best pair of all six, by the windows' parts and by each cell's yes or
+// no, is the one the full maps give: fewest steps, then the first pair in
+// the order R1, R2, L1, L2, then betterPair. Among the objects: ties of many
+// pairs (one range alone balancing in a step ties the three pairs that hold
+// it), objects that balance as they are, and ones no pair balances within
+// the steps.
+TEST(RangeShiftsTest, TheBestPairOfAllRangesIsTheFullMapsBest) {
+  std::vector<ObjectValues> objects = randomObjects(10);
+  for (const int32_t above : {454000, 455000, 456000, 470000}) {
+    ObjectValues object = testing::demoObject().values();
+    for (int s = 0; s < kSlots; ++s) object.range(RangeId::kL1)[s] = above + 1000 * s;
+    objects.push_back(object);
+    object.range(RangeId::kR2).fill(200000);
+    object.range(RangeId::kR2)[1] = 100000;
+    objects.push_back(object);
+  }
+  int kinds[3] = {};
+  for (size_t n = 0; n < objects.size(); ++n) {
+    constexpr int kSteps = 3;
+    const search::RangesPair expected = bestPairByMaps(objects[n], kSteps);
+    ++kinds[expected.pair.kind];
+    for (const search::PairScan scan : {search::PairScan::kParts, search::PairScan::kCells}) {
+      expectSamePair(search::bestPairOfAllRanges(objects[n], kSteps, scan), expected,
+                     std::to_string(n) + (scan == search::PairScan::kParts ? " parts" : " cells"));
+    }
+  }
+  EXPECT_GT(kinds[search::NearestPair::kNearest], 5);
+  EXPECT_GT(kinds[search::NearestPair::kObject], 0);
+  EXPECT_GT(kinds[search::NearestPair::kNone], 0);
+}
+
+// The worked example: no single range balances the site, R1 by -3 with L1
+// by +40,000 does (8 lines, 8 distinct); R1 with L1 comes before the pairs of
+// as few steps that follow it, if any.
+TEST(RangeShiftsTest, TheSiteBalancesWithR1AndL1) {
+  const ObjectValues site = testing::siteObject().values();
+  const search::RangesPair best = search::bestPairOfAllRanges(site, 100);
+  EXPECT_EQ(best.a.range, RangeId::kR1);
+  EXPECT_EQ(best.b.range, RangeId::kL1);
+  EXPECT_EQ(best.pair.kind, search::NearestPair::kNearest);
+  EXPECT_EQ(best.pair.shiftA, -3);
+  EXPECT_EQ(best.pair.shiftB, 40000);
+  EXPECT_EQ(std::pair(best.pair.i, best.pair.j), std::pair(-3, 40));
+  EXPECT_EQ(best.pair.accepted, 8u);
+  EXPECT_EQ(best.pair.distinct, 8u);
+  expectSamePair(search::bestPairOfAllRanges(site, 100, search::PairScan::kCells), best, "cells");
+}
+
+// Pairs tied on their steps go in the order of their ranges: with L1 alone
+// one step from balancing, R1 with L1, R2 with L1 and L1 with L2 all balance
+// in one step, and R1 with L1 is named; with R2 also one step away, R1 with
+// R2.
+TEST(RangeShiftsTest, PairsOfAsFewStepsGoInTheOrderOfTheirRanges) {
+  ObjectValues object = testing::demoObject().values();
+  // The demo's L1 window is 449,209..453,709: one step of 1,000 above it.
+  for (int s = 0; s < kSlots; ++s) object.range(RangeId::kL1)[s] = 454000 + 1000 * s;
+  const search::RangesPair l1 = search::bestPairOfAllRanges(object, 5);
+  EXPECT_EQ(std::pair(l1.a.range, l1.b.range), std::pair(RangeId::kR1, RangeId::kL1));
+  EXPECT_EQ(std::pair(l1.pair.i, l1.pair.j), std::pair(0, -1));
+  for (const RangeId other : {RangeId::kR2, RangeId::kL2}) {
+    const search::PairRange a{other, search::nearestStep(object.range(other))};
+    const search::PairRange b{RangeId::kL1, 1000};
+    const search::NearestPair tied = search::nearestPair(object, a, b, 5);
+    EXPECT_EQ(std::abs(tied.i) + std::abs(tied.j), 1) << labelOf(other);
   }
 }
 
