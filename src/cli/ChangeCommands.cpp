@@ -1,5 +1,6 @@
 #include "cli/ChangeCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -196,7 +197,15 @@ std::string nearestAnswer(const Arguments& parsed, const AppData& object,
     answers.push_back({range, search::nearestShift(object.values(), range, search::kNearestSteps,
                                                    search::ShiftTest::kClosedForm, accepted)});
   }
-  return parsed.csv ? report::nearestCsv(answers) : report::nearestText(object, accepted, answers);
+  if (parsed.csv) return report::nearestCsv(answers);
+  std::string text = report::nearestText(object, accepted, answers);
+  // Of all four ranges, none alone: the best pair of two.
+  const bool noneBalances =
+      std::all_of(answers.begin(), answers.end(), [](const report::RangeNearest& answer) {
+        return answer.shift.kind == search::NearestShift::kNone;
+      });
+  if (!parsed.range && noneBalances) text += report::pairAdvice(object) + "\n";
+  return text;
 }
 
 // What nearest --into saves: the object's values moved, what the message

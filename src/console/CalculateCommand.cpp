@@ -6,6 +6,7 @@
 #include "data/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "report/Notes.h"
+#include "report/PairText.h"
 #include "report/SearchSummaryText.h"
 #include "search/BudgetSearch.h"
 #include "search/SearchSummary.h"
@@ -35,9 +36,10 @@ void reportSearch(Console& console, const Controler& registry, int slot, int res
     const search::SearchFunnel funnel = search::countFunnel(object.values());
     console.note(report::searchSummaryNote(summary, visibleText(path), &funnel));
     // Which L1 and r2 would have balanced, whatever the object holds now,
-    // and the least change of one range that would.
+    // and the least change of one range that would, or else of two.
     console.note(balanceNotes(object));
-    if (const std::string nearest = nearestNote(object); !nearest.empty()) console.note(nearest);
+    const std::string nearest = nearestNote(object);
+    console.note(nearest.empty() ? "note: " + report::pairAdvice(object) : nearest);
   }
 }
 

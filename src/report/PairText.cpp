@@ -1,11 +1,13 @@
 #include "report/PairText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "data/NumberText.h"
 #include "data/TextRules.h"
 #include "report/ChangeText.h"
+#include "search/RangeShifts.h"
 #include "search/SearchArithmetic.h"
 
 namespace brevane::report {
@@ -31,6 +33,28 @@ std::string linesText(uint64_t accepted, uint64_t distinct) {
 
 std::string stepsText(int64_t step) {
   return "steps of " + withThousands(static_cast<uint64_t>(step < 0 ? -step : step));
+}
+
+// "r1", as --ranges takes it.
+std::string optionWord(RangeId range) {
+  std::string word = label(range);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word;
+}
+
+// The command that saves the pair: --ranges alone where it takes each
+// range's own step as `best` does (slot 1 less slot 0), --by where that
+// step is 0 or below.
+std::string savingCommand(const AppData& object, const search::RangesPair& best) {
+  std::string command = "brevane nearest " + nameText(object.getName()) + " --ranges " +
+                        optionWord(best.a.range) + "," + optionWord(best.b.range);
+  const auto own = [&](const PairRange& range) {
+    return search::rangeStep(object.values().range(range.range)) == range.step;
+  };
+  if (!own(best.a) || !own(best.b)) {
+    command += " --by " + std::to_string(best.a.step) + "," + std::to_string(best.b.step);
+  }
+  return command + " --into NEW";
 }
 
 // Right-aligned in `width` characters.
@@ -64,6 +88,25 @@ std::string pairSentence(PairRange a, PairRange b, const NearestPair& pair, int 
   }
   return "no pair of " + label(a.range) + " and " + label(b.range) + " within " +
          withThousands(static_cast<uint64_t>(steps)) + " steps each balances";
+}
+
+std::string pairAdvice(const AppData& object, const search::RangesPair& best) {
+  const std::string head = "two ranges at once: ";
+  switch (best.pair.kind) {
+    case NearestPair::kObject:
+      return {};
+    case NearestPair::kNearest:
+      return head + pairSentence(best.a, best.b, best.pair, kPairAdviceSteps) + " (" +
+             savingCommand(object, best) + " saves it)";
+    case NearestPair::kNone:
+      break;
+  }
+  return head + "no pair of ranges within " +
+         withThousands(static_cast<uint64_t>(kPairAdviceSteps)) + " steps each balances";
+}
+
+std::string pairAdvice(const AppData& object) {
+  return pairAdvice(object, search::bestPairOfAllRanges(object.values(), kPairAdviceSteps));
 }
 
 std::string pairSweepText(const AppData& object, PairRange a, PairRange b, int steps,

@@ -1,6 +1,9 @@
 // What `brevane sweep --ranges` and `brevane nearest --ranges` write: two
 // ranges moved at once (search/PairShifts.h), as a map for a person or as
-// CSV, and the nearest pair in one sentence.
+// CSV, and the nearest pair in one sentence; and the advice that points an
+// object no single range balances to the best pair of all ranges and the
+// command that saves it, which plain `nearest`, `solve` and the console's
+// notes give in the same words.
 #pragma once
 
 #include <string>
@@ -16,6 +19,22 @@ namespace brevane::report {
 /// "no pair of R1 and L1 within 100 steps each balances".
 std::string pairSentence(search::PairRange a, search::PairRange b, const search::NearestPair& pair,
                          int steps);
+
+/// The steps each way within which the advice looks, as nearest --ranges's
+/// own default.
+inline constexpr int kPairAdviceSteps = 100;
+
+/// "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps)
+/// balances: 8 lines, 8 distinct (brevane nearest site --ranges r1,l1 --into
+/// NEW saves it)", `best` being bestPairOfAllRanges's within
+/// kPairAdviceSteps, --by added where a range's own step (slot 1 less slot
+/// 0) is not the one the pair was found in; "two ranges at once: no pair of
+/// ranges within 100 steps each balances" when none does; empty when the
+/// object balances.
+std::string pairAdvice(const AppData& object, const search::RangesPair& best);
+
+/// The same, the best pair found here.
+std::string pairAdvice(const AppData& object);
 
 /// The map: rows A's shifts, columns B's, each cell its distinct lines ("."
 /// where none is accepted, "x" where the shift is not possible), the

@@ -5,6 +5,7 @@
 
 #include "data/NumberText.h"
 #include "data/TextRules.h"
+#include "report/PairText.h"
 
 namespace brevane::report {
 
@@ -85,7 +86,10 @@ std::string solveText(const AppData& object, const search::BalanceSolution& solu
   std::string text = nameText(object.getName()) + ": " + withThousands(windows.size()) +
                      " of its " + withThousands(solution.choices) +
                      " choices of r1, L2, m1 and m2 can balance\n";
-  if (windows.empty()) return text + search::noBalanceReason(solution) + "\n";
+  // "change R1 or L2", and by how much: the best pair of two ranges.
+  if (windows.empty()) {
+    return text + search::noBalanceReason(solution) + "\n" + pairAdvice(object) + "\n";
+  }
   for (size_t n = 0; n < std::min(windows.size(), kListedChoices); ++n) {
     const search::BalanceWindow& w = windows[n];
     text += "r1 " + std::to_string(w.r1) + ", L2 " + std::to_string(w.l2) + ", m1 " +

@@ -15,7 +15,8 @@ std::string solveCsv(const search::BalanceSolution& solution);
 /// The text form of `solution` for `object`: how many choices can balance,
 /// the first 20 with their windows, and which of the object's own L1 and R2
 /// values lie in the two windows of one choice together (the combinations
-/// the search accepts), or that none do; or why no choice can balance.
+/// the search accepts), or that none do; or why no choice can balance and
+/// then the best pair of two ranges that would (pairAdvice).
 std::string solveText(const AppData& object, const search::BalanceSolution& solution);
 
 }  // namespace brevane::report

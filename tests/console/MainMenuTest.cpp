@@ -114,7 +114,8 @@ TEST(MainMenuTest, AtATerminalUnsavedWorkIsGuardedAndCancelsUndo) {
       {"a search changes nothing", create + "s\ncl\nx\nn.csv\n\nq\n",
        saved1 + "\n0 of 1,771,561 combinations accepted, written to n.csv\n  no combination "
                 "gives p2 = 1\nnote: no r1, L2, m1 and m2 of this object satisfy m1 = m2 \u00d7 "
-                "(L2 div r1) + (278091 div r1): change R1 or L2\n",
+                "(L2 div r1) + (278091 div r1): change R1 or L2\nnote: two ranges at once: no "
+                "pair of ranges within 100 steps each balances\n",
        1},
       {"a saved state not loaded here is guarded", "c\nx\nr\n" + blanks + "s\nq\nq\n",
        here + zeros + other + q, 1},

@@ -503,6 +503,38 @@ TEST(ChangeCommandsTest, TwoRangesAtOnceBalanceTheSite) {
     EXPECT_EQ(run.out, c.out) << c.arguments;
     EXPECT_EQ(run.err, "") << c.arguments;
   }
+  // Plain nearest: no single range balances, so its text ends with the best
+  // pair of all six and the command that saves it; one range asked for, or
+  // the CSV, keep to their rows.
+  const ProgramRun plain = runProgram("nearest site", "");
+  EXPECT_EQ(plain.exitStatus, 0);
+  const std::string advice =
+      "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
+      "distinct (brevane nearest site --ranges r1,l1 --into NEW saves it)\n";
+  EXPECT_TRUE(
+      plain.out.starts_with("site: 0 of 1,771,561 combinations accepted\nR1: no shift "
+                            "balances: no multiple of 1 within 1,000 steps balances\n"))
+      << plain.out;
+  EXPECT_TRUE(
+      plain.out.ends_with("\nL2: no shift balances: no multiple of 500 within 1,000 "
+                          "steps balances\n" +
+                          advice))
+      << plain.out;
+  EXPECT_EQ(runProgram("nearest site --range l1", "").out.find("two ranges"), std::string::npos);
+  const ProgramRun csv = runProgram("nearest site --csv", "");
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 5) << csv.out;
+  EXPECT_TRUE(csv.out.starts_with("range,kind,low,high,accepted,distinct,note\nR1,none,"));
+  // The console off a terminal says nothing of it: no note, not a byte more
+  // on standard output than the search's own display.
+  const ProgramRun console =
+      runProgram("",
+                 "c\nsite\nr\n5\n15\n1\n100000\n600000\n50000\n400000\n410000\n1000\n2000\n7000\n"
+                 "500\n\n\n\ncl\nsite\nsite.txt\n\nq\nq\n");
+  EXPECT_EQ(console.exitStatus, 0);
+  EXPECT_EQ(console.err, "");
+  EXPECT_EQ(console.out.find("two ranges"), std::string::npos);
+  EXPECT_EQ(console.out.find("note:"), std::string::npos);
+  EXPECT_NE(console.out.find("90.9 % complete"), std::string::npos) << console.out;
   // None of those touched the file; --into saves the moved copy, which then
   // accepts what nearest said.
   EXPECT_EQ(readFile(kFile), state);

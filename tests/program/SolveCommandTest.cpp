@@ -17,6 +17,7 @@ using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
 using testing::ScratchDirectory;
+using testing::siteObject;
 using testing::writeFile;
 
 const std::string kFile = kSavedStateFileName;
@@ -31,7 +32,7 @@ std::string savedObjects() {
   AppData many("many");
   many.setData(kR1, 300000, 310000, 1000);
   many.setData(kL2, 200000, 210000, 1000);
-  return formatSavedState(std::vector<AppData>{demoObject(), none, zero, many});
+  return formatSavedState(std::vector<AppData>{demoObject(), none, zero, many, siteObject()});
 }
 
 TEST(SolveCommandTest, WindowsAsCsvAndAsText) {
@@ -53,7 +54,14 @@ TEST(SolveCommandTest, WindowsAsCsvAndAsText) {
       {"solve none",
        "none: 0 of its 1 choices of r1, L2, m1 and m2 can balance\n"
        "no r1, L2, m1 and m2 of this object satisfy m1 = m2 \u00d7 (L2 div r1) + (278091 div r1): "
-       "change R1 or L2\n"},
+       "change R1 or L2\ntwo ranges at once: no pair of ranges within 100 steps each balances\n"},
+      // "change R1 or L2", and by how much: the best pair of two ranges.
+      {"solve site",
+       "site: 0 of its 14,641 choices of r1, L2, m1 and m2 can balance\n"
+       "no r1, L2, m1 and m2 of this object satisfy m1 = m2 \u00d7 (L2 div r1) + (278091 div r1): "
+       "change R1 or L2\n"
+       "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
+       "distinct (brevane nearest site --ranges r1,l1 --into NEW saves it)\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.arguments, "");

@@ -22,6 +22,11 @@ DEMO = [b"1", b"11", b"1", b"300000", b"400000", b"100000", b"450000", b"451000"
         b"1", b"5001", b"500", b"1", b"2", b"3"]
 # R1 and L2 all 1, the rest 0: a search that accepts nothing.
 NOTHING = [b"1", b"1", b"0", b"", b"", b"", b"", b"", b"", b"1", b"1", b"0", b"", b"", b""]
+# The worked example of two ranges at once: no single range balances it.
+SITE = [b"5", b"15", b"1", b"100000", b"600000", b"50000", b"400000", b"410000", b"1000",
+        b"2000", b"7000", b"500", b"", b"", b""]
+SITE_OPTIONS = ["--r1", "5:15", "--r2", "100000:600000:50000", "--l1", "400000:410000:1000",
+                "--l2", "2000:7000:500"]
 # Every combination accepted: a search of a few tens of milliseconds.
 EVERYTHING = [b"300000", b"300000", b"0", b"400000", b"400000", b"0", b"50000", b"50000", b"0",
               b"100000", b"100000", b"0", b"", b"", b""]
@@ -76,7 +81,24 @@ def summaries_and_cancelling(program, workdir):
           b"0 of 1,771,561 combinations accepted, written to app.csv\r\n"
           b"  no combination gives p2 = 1\r\n"
           b"note: no r1, L2, m1 and m2 of this object satisfy m1 = m2 \xc3\x97 (L2 div r1) + "
-          b"(278091 div r1): change R1 or L2\r\n\r\nBREVANE" in shown)
+          b"(278091 div r1): change R1 or L2\r\n"
+          b"note: two ranges at once: no pair of ranges within 100 steps each balances\r\n"
+          b"\r\nBREVANE" in shown)
+    # No single range balances the site: the note names the best pair in the
+    # words of solve's text.
+    create(term, b"site", SITE)
+    shown = search(term, b"site", b"site.txt")
+    subprocess.run([program, "new", "site", "-s", "site-state.csv"] + SITE_OPTIONS, cwd=workdir,
+                   check=True, capture_output=True)
+    solved = subprocess.run([program, "solve", "site", "-s", "site-state.csv"], cwd=workdir,
+                            check=True, capture_output=True).stdout.splitlines()[-1]
+    check(f"solve's closing line: {solved!r}", solved.startswith(b"two ranges at once: R1 by -3"))
+    check(f"the site's note is solve's line: {shown[-500:]!r}",
+          b"\r\nnote: " + solved + b"\r\n\r\nBREVANE" in shown)
+    term.send(b"r\r")
+    term.expect(b"you wish to remove: ")
+    term.send(b"site\r")
+    term.expect(MAIN_PROMPT)
     shown = search(term, b"demo", b"no/such/x.csv")
     check(f"an unwritable file: its message, no summary: {shown[-300:]!r}",
           b"could not write output file no/such/x.csv" in shown

@@ -133,7 +133,9 @@ def test_solve_sweep_and_nearest_answer_as_the_commands(folder):
     assert all(type(a) is brevane.Nearest for a in answers)
     assert brevane.Nearest._fields == ("range", "kind", "low", "high", "accepted", "distinct",
                                        "why")
-    assert [f"{a.range}: no shift balances: {a.why}" for a in answers] == said
+    # No single range balances: the program's text ends with the best pair of two.
+    assert [f"{a.range}: no shift balances: {a.why}" for a in answers] == said[:-1]
+    assert said[-1] == "two ranges at once: no pair of ranges within 100 steps each balances"
 
 
 @pytest.mark.parametrize("call, words", [

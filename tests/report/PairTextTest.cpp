@@ -55,5 +55,35 @@ TEST(PairTextTest, TheMapsClosingLineNamesTheFewestStepsThatBalance) {
   }
 }
 
+// What plain nearest, solve and the console say of the best pair: the pair
+// and the command that saves it (--by where a range's own step is not the
+// one the pair was found in), that none balances, or nothing for an object
+// that balances already.
+TEST(PairTextTest, TheBestPairOfAllRangesAndTheCommandThatSavesIt) {
+  AppData none("none");
+  none.setData(kR1, 1, 1, 0);
+  none.setData(kL2, 1, 1, 0);
+  // The site with R1 from 15 down to 5: its step is -1, the pair's 1.
+  ObjectValues downhill = testing::siteObject().values();
+  downhill.name = "downhill";
+  for (int s = 0; s < kSlots; ++s) downhill.range(RangeId::kR1)[s] = 15 - s;
+  const AppData down(downhill);
+  struct Case {
+    AppData object;
+    std::string advice;
+  };
+  const Case cases[] = {
+      {testing::siteObject(),
+       "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
+       "distinct (brevane nearest site --ranges r1,l1 --into NEW saves it)"},
+      {down,
+       "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
+       "distinct (brevane nearest downhill --ranges r1,l1 --by 1,1000 --into NEW saves it)"},
+      {none, "two ranges at once: no pair of ranges within 100 steps each balances"},
+      {testing::demoObject(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pairAdvice(c.object), c.advice) << c.object.getName();
+}
+
 }  // namespace
 }  // namespace brevane::report
