@@ -15,6 +15,10 @@
 //    R1 and L2 by the windows' closed form against the search's count;
 //  - `brevane sweep` and `brevane nearest` of two ranges against `brevane
 //    show`, as processes in turn, for the demo and an object no pair balances;
+//    plain `brevane nearest`, which ends with the best pair of all six where
+//    no range alone balances, for the demo, the site and an object no pair
+//    balances; and that best pair by the windows' parts and by each cell, in
+//    process, in alternation;
 //  - `brevane search demo -o FILE` and `brevane sweep demo` against `brevane
 //    show demo`, as processes in turn;
 //  - each caller's path of the search (count, rows, a report's counts, text,
@@ -45,6 +49,7 @@
 #include "registry/AppData.h"
 #include "registry/FamilyRows.h"
 #include "search/BudgetSearch.h"
+#include "search/PairShifts.h"
 #include "search/RangeShifts.h"
 #include "search/SearchKernel.h"
 #include "state/SavedStateFormat.h"
@@ -538,14 +543,19 @@ void demoProcesses(int rounds) {
 // L2 (both move the windows) and the nearest pair of them within 100 steps
 // (up to 40,401 cells), for the demo and for the site, which no pair of R1
 // and L2 within 100 steps balances (every cell tried).
+// The site with L1 far above every window: no pair of ranges within 100
+// steps each balances it, so plain nearest tries every pair whole.
+AppData farObject() {
+  AppData far = brevane::testing::siteObject();
+  far.setName("far");
+  far.setData(brevane::kL1, 900000000, 900010000, 1000);
+  return far;
+}
+
 void pairProcesses(int rounds) {
-  AppData site("site");
-  site.setData(brevane::kR1, 5, 15, 1);
-  site.setData(brevane::kR2, 100000, 600000, 50000);
-  site.setData(brevane::kL1, 400000, 410000, 1000);
-  site.setData(brevane::kL2, 2000, 7000, 500);
+  const AppData site = brevane::testing::siteObject();
   {
-    std::vector<AppData> objects = {brevane::testing::demoObject(), site};
+    std::vector<AppData> objects = {brevane::testing::demoObject(), site, farObject()};
     std::ofstream("pair-state.csv") << brevane::formatSavedState(objects);
   }
   char program[] = BREVANE_BINARY;
@@ -567,6 +577,54 @@ void pairProcesses(int rounds) {
         "r1,l2 (within 100 steps) %.3f ms (target at most 100)\n",
         rounds, name, medianOf(showMs), name, medianOf(mapMs), name, medianOf(pairMs));
   }
+  // Plain nearest: each range alone, and where none balances (the site, far)
+  // the best pair of all six.
+  for (const char* name : {"demo", "site", "far"}) {
+    std::vector<std::string> nearest = {"nearest", name, "-s", "pair-state.csv"};
+    std::vector<std::string> show = {"show", name, "-s", "pair-state.csv"};
+    const std::vector<char*> nearestArgv = argvOf(program, nearest),
+                             showArgv = argvOf(program, show);
+    std::vector<double> nearestMs, showMs;
+    for (int n = 0; n < rounds; ++n) {
+      nearestMs.push_back(childMs(program, nearestArgv));
+      showMs.push_back(childMs(program, showArgv));
+    }
+    std::printf(
+        "as processes (medians of %d rounds): brevane show %s %.3f ms; brevane nearest %s %.3f "
+        "ms (target well under 100)\n",
+        rounds, name, medianOf(showMs), name, medianOf(nearestMs));
+  }
+}
+
+// The best pair of all six ranges within 100 steps, and the nearest pair of
+// R1 and L2, by the windows' parts and by each cell's yes or no, in
+// alternation, medians of `rounds`.
+void pairScans(int rounds) {
+  using brevane::search::PairScan;
+  using Clock = std::chrono::steady_clock;
+  for (const AppData& object : {brevane::testing::siteObject(), farObject()}) {
+    std::vector<double> allMs[2], r1l2Ms[2];
+    for (int round = 0; round < rounds; ++round) {
+      for (const PairScan scan : {PairScan::kParts, PairScan::kCells}) {
+        const size_t at = scan == PairScan::kParts ? 0 : 1;
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(brevane::search::bestPairOfAllRanges(object.values(), 100, scan));
+        allMs[at].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        start = Clock::now();
+        benchmark::DoNotOptimize(brevane::search::nearestPair(
+            object.values(), {brevane::RangeId::kR1, 1}, {brevane::RangeId::kL2, 500}, 100, scan));
+        r1l2Ms[at].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+    }
+    std::printf(
+        "%s, in process (medians of %d in alternation): the best pair of all six within 100 "
+        "steps by the windows' parts %.2f ms, by each cell %.2f ms; the nearest pair of R1 and "
+        "L2 by parts %.2f ms, by cells %.2f ms\n",
+        object.getName().c_str(), rounds, medianOf(allMs[0]), medianOf(allMs[1]),
+        medianOf(r1l2Ms[0]), medianOf(r1l2Ms[1]));
+  }
 }
 
 }  // namespace
@@ -585,6 +643,7 @@ int main(int argc, char** argv) {
   // which every fork after them would copy.
   demoProcesses(201);
   pairProcesses(21);
+  pairScans(5);
   const std::string fastest(brevane::search::kernelName(brevane::search::fastestKernel()));
   const double toNull = programSearchMs("/dev/null");
   // Every progress piece is flushed: to a file that is a write call each.

@@ -86,7 +86,10 @@ constexpr std::array<Help, 15> kHelp = {{
      "brevane nearest NAME --ranges A,B [--steps K] [--by N,M] [--into NEW]\n"
      "                       [--csv] [-s FILE] [-o OUT]",
      "How far each range must move for the search to accept a line, or may move and\n"
-     "still accept one: exact for L1 and R2, within 1,000 steps for R1 and L2.\n",
+     "still accept one: exact for L1 and R2, within 1,000 steps for R1 and L2. When\n"
+     "no range alone balances, the text ends with the best pair of two of all six\n"
+     "within 100 steps each (fewest steps, then R1, R2, L1, L2 order) and the\n"
+     "command that saves it; the CSV keeps its rows of one range.\n",
      "  --range RANGE   one range only\n"
      "  --ranges A,B    two ranges at once: the pair of shifts of fewest steps\n"
      "                  |i| + |j| that balances\n"

@@ -18,7 +18,7 @@ def examples(page):
     lines = []
     for block in re.findall(r"\n\.EX\n(.*?)\n\.EE", section, re.S):
         for line in block.split("\n"):
-            lines.append(line.replace("\\-", "-").replace("\\e", "\\"))
+            lines.append(line.replace("\\-", "-").replace("\\(mu", "\u00d7").replace("\\e", "\\"))
     return lines
 
 
