@@ -86,16 +86,16 @@ namespace {
 std::optional<PairRow> bestOnRing(const ObjectValues& object, PairRange a, PairRange b, int steps,
                                   int ring) {
   std::optional<PairRow> best;
+  // Every cell of the map, those of the ring tried: a few thousand
+  // comparisons, against a yes or no for each cell of the ring.
   for (int i = -steps; i <= steps; ++i) {
-    const int rest = ring - magnitude(i);
-    if (rest < 0 || rest > steps) continue;
-    for (const int j : {rest, -rest}) {
+    for (int j = -steps; j <= steps; ++j) {
+      if (magnitude(i) + magnitude(j) != ring) continue;
       if (balancesShifted(object, a.range, i * a.step, b.range, j * b.step)) {
         const PairRow row{i, j, i * a.step, j * b.step,
                           countsWhenShifted(object, a.range, i * a.step, b.range, j * b.step)};
         if (!best || betterPair(row, *best)) best = row;
       }
-      if (rest == 0) break;
     }
   }
   return best;
