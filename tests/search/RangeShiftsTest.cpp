@@ -358,6 +358,13 @@ TEST(RangeShiftsTest, TheSiteBalancesWithR1AndL1) {
   EXPECT_EQ(best.pair.accepted, 8u);
   EXPECT_EQ(best.pair.distinct, 8u);
   expectSamePair(search::bestPairOfAllRanges(site, 100, search::PairScan::kCells), best, "cells");
+  // At the map's edge: 40 steps of L1 are the most that 40 steps each allow,
+  // as B and as A; 39 are too few.
+  expectSamePair(search::bestPairOfAllRanges(site, 40), best, "40 steps");
+  const search::PairRange r1{RangeId::kR1, 1}, l1{RangeId::kL1, 1000};
+  const search::NearestPair reversed = search::nearestPair(site, l1, r1, 40);
+  EXPECT_EQ(std::pair(reversed.i, reversed.j), std::pair(40, -3));
+  EXPECT_EQ(search::bestPairOfAllRanges(site, 39).pair.kind, search::NearestPair::kNone);
 }
 
 // Pairs tied on their steps go in the order of their ranges: with L1 alone
