@@ -48,10 +48,10 @@ PairParts::Divisor divisorMoved(const Range& range, bool isR1, int64_t shift) {
   return part;
 }
 
-PairParts::Moving moving(const Range& range, int steps) {
+PairParts::Moving moving(const Range& range, int steps, int64_t step) {
   PairParts::Moving part;
   part.values = sortedDistinct(range);
-  part.step = nearestStep(range);
+  part.step = step;
   part.lowest = std::max<int64_t>(-steps, ceilDiv(kLowest - part.values.front(), part.step));
   part.highest = std::min<int64_t>(steps, floorDiv(kHighest - part.values.back(), part.step));
   return part;
@@ -82,13 +82,18 @@ int magnitude(int value) {
 
 }  // namespace
 
-PairParts::PairParts(const ObjectValues& object, int steps)
-    : steps_(steps),
-      l1_(moving(object.range(RangeId::kL1), steps)),
-      r2_(moving(object.range(RangeId::kR2), steps)) {
+PairParts::PairParts(const ObjectValues& object, int steps, std::array<int64_t, 4> sizes)
+    : steps_(steps) {
+  for (const RangeInfo& range : kRanges) {
+    int64_t& size = sizes[indexOf(range.id)];
+    size = size < 0 ? -size : size == 0 ? nearestStep(object.range(range.id)) : size;
+  }
+  l1_ = moving(object.range(RangeId::kL1), steps, sizes[indexOf(RangeId::kL1)]);
+  r2_ = moving(object.range(RangeId::kR2), steps, sizes[indexOf(RangeId::kR2)]);
   for (const bool isR1 : {true, false}) {
-    const Range& range = object.range(isR1 ? RangeId::kR1 : RangeId::kL2);
-    const int64_t step = nearestStep(range);
+    const RangeId id = isR1 ? RangeId::kR1 : RangeId::kL2;
+    const Range& range = object.range(id);
+    const int64_t step = sizes[indexOf(id)];
     std::vector<Divisor>& parts = isR1 ? r1_ : l2_;
     for (int k = -steps; k <= steps; ++k) parts.push_back(divisorMoved(range, isR1, k * step));
   }

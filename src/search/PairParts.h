@@ -10,6 +10,7 @@
 //                                                       {RangeId::kL1, 1000}, 201);
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,13 +23,16 @@ namespace brevane::search {
 class PairParts {
  public:
   /// The parts of `object` (no 0 in R1 or L2) for shifts of up to `steps`
-  /// steps each way, each range in its nearestStep.
-  PairParts(const ObjectValues& object, int steps);
+  /// steps each way, each range in steps of the size `sizes` gives it (in
+  /// the order of kRanges), its nearestStep where that is 0. A step below 0
+  /// is taken as its size: cell (i, j) of it is cell (-i, j) of its size,
+  /// and only the fewest steps are asked.
+  PairParts(const ObjectValues& object, int steps, std::array<int64_t, 4> sizes = {});
 
   /// The fewest steps |i| + |j| below `below` with which `a` moved by i of
   /// its steps and `b` by j of its own (|i|, |j| at most the steps given)
-  /// balances the object; nullopt when none below `below` does. The steps of
-  /// `a` and `b` must be their nearestStep.
+  /// balances the object; nullopt when none below `below` does. `a` and `b`
+  /// move in the steps the parts were made for.
   std::optional<int> fewestSteps(PairRange a, PairRange b, int below) const;
 
   /// R1 or L2 moved by one shift: what the windows take of it.

@@ -1,5 +1,7 @@
 #include "search/PairShifts.h"
 
+#include <array>
+
 #include "search/BalanceWindows.h"
 #include "search/ClosedFormSearch.h"
 #include "search/PairParts.h"
@@ -138,12 +140,11 @@ NearestPair nearestPair(const ObjectValues& object, PairRange a, PairRange b, in
   std::optional<int> fewest;
   if (scan == PairScan::kCells) {
     fewest = fewestStepsByCells(object, a, b, steps, below);
-  } else if (a.step == nearestStep(object.range(a.range)) &&
-             b.step == nearestStep(object.range(b.range))) {
-    fewest = PairParts(object, steps).fewestSteps(a, b, below);
   } else {
-    // The parts are made for each range's own step; other steps go cell by cell.
-    fewest = fewestStepsByCells(object, a, b, steps, below);
+    std::array<int64_t, 4> sizes{};
+    sizes[indexOf(a.range)] = a.step;
+    sizes[indexOf(b.range)] = b.step;
+    fewest = PairParts(object, steps, sizes).fewestSteps(a, b, below);
   }
   if (!fewest) return {};
   const std::optional<PairRow> best = bestOnRing(object, a, b, steps, *fewest);

@@ -365,6 +365,14 @@ TEST(RangeShiftsTest, TheSiteBalancesWithR1AndL1) {
   const search::NearestPair reversed = search::nearestPair(site, l1, r1, 40);
   EXPECT_EQ(std::pair(reversed.i, reversed.j), std::pair(40, -3));
   EXPECT_EQ(search::bestPairOfAllRanges(site, 39).pair.kind, search::NearestPair::kNone);
+  // Steps below 0 count the other way and find the same shifts, by parts as
+  // by cells.
+  for (const search::PairScan scan : {search::PairScan::kParts, search::PairScan::kCells}) {
+    const search::NearestPair down =
+        search::nearestPair(site, {RangeId::kR1, -1}, {RangeId::kL1, -1000}, 100, scan);
+    EXPECT_EQ(std::tuple(down.i, down.j, down.shiftA, down.shiftB, down.accepted),
+              std::tuple(3, -40, int64_t{-3}, int64_t{40000}, uint64_t{8}));
+  }
 }
 
 // Pairs tied on their steps go in the order of their ranges: with L1 alone
