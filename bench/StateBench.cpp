@@ -241,7 +241,7 @@ double saveMs(const std::vector<AppData>& objects, const brevane::RecordFormatti
 
 // Each device kept for speed, on and off in alternation on the saved state
 // whose records differ: the load's crew, the huge pages of the loaded
-// objects, and the save's crew.
+// objects, their making while they are filled, and the save's crew.
 void measureDevices(int objects) {
   writeSavedState(objects, true);
   std::vector<AppData> loaded;
@@ -251,12 +251,15 @@ void measureDevices(int objects) {
   oneThread.threads = 1;
   brevane::RecordReading smallPages;
   smallPages.hugePages = false;
+  brevane::RecordReading madeFirst;
+  madeFirst.madeAtATime = 0;
   brevane::RecordFormatting oneFormatter;
   oneFormatter.threads = 1;
   for (int round = 0; round < kRounds; ++round) {
     ms["ld"].push_back(loadInChildMs({}));
     ms["ld, one thread"].push_back(loadInChildMs(oneThread));
     ms["ld, small pages"].push_back(loadInChildMs(smallPages));
+    ms["ld, all made first"].push_back(loadInChildMs(madeFirst));
     ms["s"].push_back(saveMs(loaded, {}));
     ms["s, one thread"].push_back(saveMs(loaded, oneFormatter));
   }
@@ -270,6 +273,7 @@ void measureDevices(int objects) {
   };
   compare("the load's crew", "ld", "ld, one thread");
   compare("huge pages for the loaded objects", "ld", "ld, small pages");
+  compare("the objects made while they are filled", "ld", "ld, all made first");
   compare("the save's crew", "s", "s, one thread");
 }
 

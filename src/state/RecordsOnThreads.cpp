@@ -1,10 +1,12 @@
 #include "state/RecordsOnThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Crew.h"
@@ -116,10 +118,15 @@ size_t firstRecordAfter(size_t lineFeeds) {
   return (lineFeeds - kSavedStateHeaderLines + kRecordLines) / kRecordLines;
 }
 
-// Reads the records of `stretch` into `sink`; false when the file ended
-// before them or could not be read.
+// The records made so far, which another thread makes while the records
+// are read.
+using MadeRecords = std::atomic<size_t>;
+
+// Reads the records of `stretch` into `sink`, each once `made` says it is
+// made; false when the file ended before them or could not be read.
 bool readStretch(const FileReader& reader, const RecordSink& sink, const RecordReading& how,
-                 unsigned thread, ShareBuffer* buffer, const Stretch& stretch) {
+                 unsigned thread, ShareBuffer* buffer, const Stretch& stretch,
+                 const MadeRecords& made) {
   if (stretch.first == stretch.last) return true;
   FileText text(reader, stretch.from, how.blockSize, buffer);
   // Over the line feeds before the first record's start.
@@ -143,6 +150,7 @@ bool readStretch(const FileReader& reader, const RecordSink& sink, const RecordR
       previousBody = {};
       continue;
     }
+    while (made.load(std::memory_order_acquire) <= record) std::this_thread::yield();
     sink.fill(sink.context, record, thread, values);
     text.use(next);
     ++record;
@@ -237,9 +245,26 @@ bool readRecordsOnThreads(const FileReader& reader, const RecordSink& sink,
         std::min(firstRecordAfter(stretch.lineFeedsBefore + stretch.lineFeeds), declared);
   }
 
-  sink.resize(sink.context, declared, threads);
-  crew.run(pieces, [&](size_t n, unsigned thread) {
-    stretches[n].read = readStretch(reader, sink, how, thread, &buffers[thread], stretches[n]);
+  // Making the records fills their memory, which one thread does: a few
+  // thousand at a time, while the others fill those made, rather than all
+  // before the others may start. The first piece, taken first, makes them.
+  MadeRecords made{0};
+  const size_t making = how.madeAtATime != 0 ? 1 : 0;
+  if (making == 0) {
+    sink.resize(sink.context, declared, threads);
+    made = declared;
+  }
+  crew.run(making + pieces, [&](size_t n, unsigned thread) {
+    if (n < making) {
+      for (size_t upTo = 0;;) {
+        upTo = std::min(declared, upTo + how.madeAtATime);
+        sink.resize(sink.context, upTo, threads);
+        made.store(upTo, std::memory_order_release);
+        if (upTo == declared) return;
+      }
+    }
+    Stretch& stretch = stretches[n - making];
+    stretch.read = readStretch(reader, sink, how, thread, &buffers[thread], stretch, made);
   });
   for (const Stretch& stretch : stretches) {
     if (!stretch.read) return false;

@@ -37,11 +37,12 @@ struct RecordSink {
   ReservedMemory (*reserve)(void* context, size_t records);
   /// Appends a record of these values.
   void (*append)(void* context, const ObjectValues& values);
-  /// Makes `records` records, to be filled, after those appended, by
-  /// `threads` threads.
+  /// Makes records up to `records` in all, to be filled, after those
+  /// appended, by `threads` threads; called again with larger counts while
+  /// the records made before are filled.
   void (*resize)(void* context, size_t records, unsigned threads);
-  /// Fills the record at `index`; called from several threads at once for
-  /// different records, while nothing is made. `thread`, below the count
+  /// Fills the record at `index`, once made; called from several threads at
+  /// once for different records. `thread`, below the count
   /// resize was told, numbers the thread, for memory a thread keeps apart.
   void (*fill)(void* context, size_t index, unsigned thread, const ObjectValues& values);
   /// Drops every record.
@@ -64,6 +65,9 @@ struct RecordReading {
   /// Whether only the records' names are read (for a list of them): the
   /// values the sink gets hold the name alone, the rest as made.
   bool namesOnly = false;
+  /// The records one thread makes at a time while the others fill those
+  /// made; 0 makes them all before any is filled.
+  size_t madeAtATime = 4096;
 };
 
 /// Has `sink` reserve room for `records` records, in huge pages where `how`

@@ -58,8 +58,9 @@ RecordSink recordSinkOf(std::vector<Object, Allocator>* objects) {
             static_cast<Objects*>(context)->resize(records);
           },
           [](void* context, size_t index, unsigned, const ObjectValues& values) {
-            // Made where it stays: the values are copied once.
-            Object& slot = (*static_cast<Objects*>(context))[index];
+            // Made where it stays: the values are copied once. By data(),
+            // as the vector may grow (within its reserve) meanwhile.
+            Object& slot = static_cast<Objects*>(context)->data()[index];
             std::destroy_at(&slot);
             std::construct_at(&slot, values);
           },

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestData.h"
@@ -82,9 +85,15 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
       {"empty", "", false},
   };
   // Blocks shorter than a record (a thread's buffer grows to hold one),
-  // every file cut into stretches, and the program's own division, which
-  // leaves files this small to the scanner.
-  const RecordReading readings[] = {{61, 0, 1, 3}, {64, 0, 1, 8}, {size_t{1} << 20, 0, 1, 2}, {}};
+  // every file cut into stretches, the records made a few at a time while
+  // they are filled or all before any is, and the program's own division,
+  // which leaves files this small to the scanner.
+  RecordReading fewMadeAtATime{64, 0, 1, 3};
+  fewMadeAtATime.madeAtATime = 7;
+  RecordReading allMadeFirst{64, 0, 1, 3};
+  allMadeFirst.madeAtATime = 0;
+  const RecordReading readings[] = {
+      {61, 0, 1, 3}, {64, 0, 1, 8}, fewMadeAtATime, allMadeFirst, {size_t{1} << 20, 0, 1, 2}, {}};
   for (const Case& test : cases) {
     std::vector<AppData> expected;
     const Status plain = parseSavedState(test.text, &expected);
@@ -132,6 +141,46 @@ TEST(SavedStateFileTest, ReadingOnSeveralThreadsGivesWhatOneGives) {
         EXPECT_EQ(names, expectedNames) << where;
       }
     }
+  }
+}
+
+// The records are made a few at a time on one thread while the others fill
+// them: no record is filled before it is made, and each is filled once. A
+// sink that makes slowly and notes each fill, on records made seven at a
+// time and all at once.
+TEST(SavedStateFileTest, NoRecordIsFilledBeforeItIsMade) {
+  ScratchDirectory dir;
+  writeFile("state.csv", formatSavedState(testing::objectsInRuns(300, 6)));
+  struct Noted {
+    std::atomic<size_t> made{0};
+    std::atomic<size_t> filled{0};
+    std::atomic<size_t> filledBeforeMade{0};
+  };
+  const auto slowMaking = [](void* context, size_t records, unsigned) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    static_cast<Noted*>(context)->made = records;
+  };
+  const auto noteFill = [](void* context, size_t index, unsigned, const ObjectValues&) {
+    Noted& noted = *static_cast<Noted*>(context);
+    ++noted.filled;
+    if (index >= noted.made) ++noted.filledBeforeMade;
+  };
+  for (const size_t madeAtATime : {size_t{7}, size_t{0}}) {
+    Noted noted;
+    const RecordSink sink{&noted,
+                          [](void*, size_t) { return ReservedMemory{}; },
+                          [](void*, const ObjectValues&) {},
+                          slowMaking,
+                          noteFill,
+                          [](void*) {}};
+    RecordReading how{64, 0, 1, 4};
+    how.madeAtATime = madeAtATime;
+    FileReader reader;
+    ASSERT_TRUE(reader.openRegularFile("state.csv", kMaxSavedStateBytes).ok());
+    EXPECT_TRUE(readRecordsOnThreads(reader, sink, how)) << madeAtATime;
+    EXPECT_EQ(noted.made, size_t{300}) << madeAtATime;
+    EXPECT_EQ(noted.filled, size_t{300}) << madeAtATime;
+    EXPECT_EQ(noted.filledBeforeMade, size_t{0}) << madeAtATime;
   }
 }
 
