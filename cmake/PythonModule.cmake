@@ -61,6 +61,7 @@ pybind11_add_module(brevane_python MODULE NO_EXTRAS
   src/python/ObjectBinding.cpp
   src/python/StateBinding.cpp
   src/python/AnswerBinding.cpp
+  src/python/PairBinding.cpp
   src/python/FamilyBinding.cpp
   src/python/FamilySearchBinding.cpp
   src/python/InterpreterCheck.cpp)

@@ -31,10 +31,7 @@ namespace {
 // The ranges named by `range` ("r1", "R2", ...), or all four for None.
 std::vector<RangeId> rangesFrom(const std::optional<std::string>& range) {
   if (!range) return {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
-  for (const RangeInfo& info : kRanges) {
-    if (*range == info.label || *range == pythonName(info.id)) return {info.id};
-  }
-  raiseValueError("range must be one of 'r1', 'r2', 'l1', 'l2', not '" + *range + "'");
+  return {rangeNamed(*range)};
 }
 
 // Whether search() asks for huge pages for its array: on, but for the
@@ -112,6 +109,13 @@ steps.
 )";
 
 }  // namespace
+
+RangeId rangeNamed(const std::string& name) {
+  for (const RangeInfo& info : kRanges) {
+    if (name == info.label || name == pythonName(info.id)) return info.id;
+  }
+  raiseValueError("range must be one of 'r1', 'r2', 'l1', 'l2', not '" + name + "'");
+}
 
 void requireSearchable(const AppData& object) {
   if (!object.canCalculate()) {

@@ -40,6 +40,18 @@ void bindFamily(py::module_& module);
 void bindAnswers(py::module_& module, py::class_<AppData>& object);
 /// Binds a family's searches: search_all and count_all.
 void bindFamilySearch(py::module_& module);
+/// Binds the answers of two ranges at once: sweep_pair and nearest_pair.
+void bindPairAnswers(py::module_& module, py::class_<AppData>& object);
+
+/// The range Python names `name` ("r1" or "R1"); ValueError for any other.
+RangeId rangeNamed(const std::string& name);
+
+/// Adds `added` to the saved-state file at `path` (a missing file being an
+/// empty one) under the lock on its folder, through the session that save()
+/// uses: read, `added` appended, written whole or not at all. Raises
+/// ValueError when an object of its name is stored there, and what save()
+/// raises when the file cannot be read or written.
+void saveAdded(const AppData& added, const std::string& path);
 
 /// The Python text of bytes from the engine (a name, a message holding one),
 /// which need not be UTF-8: decoded with surrogateescape, as Python decodes

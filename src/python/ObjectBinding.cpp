@@ -300,6 +300,7 @@ void bindObjects(py::module_& module) {
     return py::make_tuple(module.attr("_kept_object"), arguments);
   });
   bindAnswers(module, object);
+  bindPairAnswers(module, object);
 
   module.def(
       "fill",

@@ -85,6 +85,33 @@ LockWaitNotice pythonWaitNotice() {
 
 }  // namespace
 
+void saveAdded(const AppData& added, const std::string& path) {
+  Status done;
+  const char* failed = "cannot load";
+  bool taken = false;
+  {
+    py::gil_scoped_release released;
+    Controler registry;
+    Session session(registry, path);
+    session.sayWhileWaiting(pythonWaitNotice());
+    // From the read to the write, no other program changes the file.
+    done = session.hold();
+    if (done.ok() && session.fileExists()) done = session.load();
+    taken = done.ok() && registry.slotOf(added.getName()) >= 0;
+    if (done.ok() && !taken) {
+      registry.addData(added.values());
+      failed = "could not save";
+      done = session.save();
+    }
+  }
+  if (PyErr_Occurred() != nullptr) raisePending();
+  if (!done.ok()) raiseFileError(failed, path, done);
+  if (taken) {
+    raiseValueError("an object named " + py::repr(textOf(added.getName())).cast<std::string>() +
+                    " exists in " + path);
+  }
+}
+
 void bindState(py::module_& module) {
   module.def(
       "load",

@@ -27,6 +27,18 @@ class Nearest(NamedTuple):
     distinct: Optional[int]
     why: str
 
+class NearestPair(NamedTuple):
+    """The nearest pair of shifts of two ranges, as a row of `brevane nearest --ranges --csv`."""
+
+    range_a: str
+    range_b: str
+    kind: str
+    shift_a: Optional[int]
+    shift_b: Optional[int]
+    accepted: Optional[int]
+    distinct: Optional[int]
+    note: str
+
 class Compared(NamedTuple):
     """One member's comparison row, as a row of `brevane compare --csv`."""
 
@@ -86,6 +98,25 @@ class Object:
         """
     def nearest(self, range: Optional[str] = None) -> list[Nearest]:
         """How far each range must move to balance, or may move and still balance."""
+    def sweep_pair(
+        self, a: str, b: str, steps: int = 10, by: Optional[tuple[int, int]] = None
+    ) -> numpy.ndarray:
+        """The count with two ranges moved: fields range_a, shift_a, range_b, shift_b,
+        accepted, distinct, note.
+
+        accepted and distinct are -1 where the shift is not possible, and note says why.
+        """
+    def nearest_pair(
+        self,
+        a: str,
+        b: str,
+        steps: int = 100,
+        by: Optional[tuple[int, int]] = None,
+        into: Optional[str] = None,
+        path: str = "BrevaneSystemSavedState.csv",
+    ) -> NearestPair:
+        """The pair of shifts of fewest steps that balances; with `into`, also saved as a
+        new object of that name, under the lock on the saved state's folder."""
     def replace(
         self,
         *,

@@ -86,8 +86,7 @@ std::string pairSentence(PairRange a, PairRange b, const NearestPair& pair, int 
     case NearestPair::kNone:
       break;
   }
-  return "no pair of " + label(a.range) + " and " + label(b.range) + " within " +
-         withThousands(static_cast<uint64_t>(steps)) + " steps each balances";
+  return search::noPairText(a.range, b.range, steps);
 }
 
 std::string pairAdvice(const AppData& object, const search::RangesPair& best) {

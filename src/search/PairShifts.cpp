@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/NumberText.h"
 #include "search/BalanceWindows.h"
 #include "search/ClosedFormSearch.h"
 #include "search/PairParts.h"
@@ -42,6 +43,11 @@ ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId a, int64_t shi
     return {std::nullopt, std::nullopt, std::string(labelOf(a)) + " would hold 0"};
   }
   return countsWhenShifted(*movedA, b, shiftB);
+}
+
+std::string noPairText(RangeId a, RangeId b, int steps) {
+  return "no pair of " + std::string(labelOf(a)) + " and " + std::string(labelOf(b)) + " within " +
+         withThousands(static_cast<uint64_t>(steps)) + " steps each balances";
 }
 
 std::vector<PairRow> sweepPair(const ObjectValues& object, PairRange a, PairRange b, int steps) {

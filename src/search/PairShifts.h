@@ -31,6 +31,10 @@ struct PairRange {
 ShiftCounts countsWhenShifted(const ObjectValues& object, RangeId a, int64_t shiftA, RangeId b,
                               int64_t shiftB);
 
+/// "no pair of R1 and L1 within 100 steps each balances": why nearestPair
+/// found none, in the words of the text, the CSV and Python.
+std::string noPairText(RangeId a, RangeId b, int steps);
+
 /// One cell of a pair sweep: A by i steps, B by j steps.
 struct PairRow {
   int i, j;

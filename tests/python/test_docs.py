@@ -21,6 +21,6 @@ def test_the_docstrings_examples_run_as_shown(folder):
     assert runner.failures == 0
     for documented in ("brevane", "brevane.Object", "brevane.Object.search", "brevane.Object.count",
                        "brevane.Object.solve", "brevane.Object.sweep", "brevane.Object.nearest",
-                       "brevane.fill", "brevane.load", "brevane.compare",
+                       "brevane.Object.sweep_pair", "brevane.Object.nearest_pair", "brevane.fill", "brevane.load", "brevane.compare",
                        "brevane.Object.replace", "brevane.search_all", "brevane.count_all"):
         assert documented in ran, f"{documented}'s examples were not found; found {sorted(ran)}"

@@ -162,7 +162,10 @@ def hold_the_folder_lock(folder):
     return fd
 
 
-@pytest.mark.parametrize("call", ["brevane.load()", "brevane.save([])"])
+@pytest.mark.parametrize("call", [
+    "brevane.load()", "brevane.save([])",
+    "brevane.Object('d', range(1, 12), [300000, 400000] + [0] * 9, [450000, 451000] + [0] * 9, "
+    "range(1, 5002, 500)).nearest_pair('l1', 'r2', into='copy')"])
 def test_a_lock_wait_says_why_and_ctrl_c_ends_it(folder, call):
     brevane.save([demo()])
     before = open(STATE, "rb").read()
