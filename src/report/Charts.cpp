@@ -112,6 +112,31 @@ std::string countAxes(uint64_t most, double left, double top, double right, doub
          ")\">accepted lines</text>";
 }
 
+std::string colourLegend(uint64_t most, double left, double baseline, const std::string& label) {
+  const std::string legendY = number(baseline), barY = number(baseline + 8);
+  std::string svg = "<text x=\"" + number(left) + "\" y=\"" + legendY + "\">" + label + "</text>";
+  for (int n = 0; n <= 10; ++n) {
+    svg += "<rect x=\"" + number(left + 100 + 18 * n) + "\" y=\"" + number(baseline - 10) +
+           "\" width=\"18\" height=\"12\" fill=\"" + scaleColour(n / 10.0) + "\"/>";
+  }
+  // Ticks at 1, the most, and round counts between, where the scale puts
+  // them: none so near another that their labels would meet.
+  std::vector<uint64_t> ticks = {1};
+  for (uint64_t tick : roundTicks(most)) {
+    if (tick > 1 && tick * 10 > most && tick * 10 < most * 9) ticks.push_back(tick);
+  }
+  if (most > 1) ticks.push_back(most);
+  for (size_t n = 0; n < ticks.size(); ++n) {
+    const double x = left + 100 + 198 * static_cast<double>(ticks[n]) / static_cast<double>(most);
+    svg += "<path class=\"axis\" d=\"M" + number(x) + " " + barY + "V" + number(baseline + 12) +
+           "\"/><text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(baseline + 22) +
+           "\" text-anchor=\"middle\">" + withThousands(ticks[n]) + "</text>";
+  }
+  return svg + "<rect x=\"" + number(left + 320) + "\" y=\"" + number(baseline - 10) +
+         "\" width=\"12\" height=\"12\" class=\"empty\"/><text x=\"" + number(left + 338) +
+         "\" y=\"" + legendY + "\">none</text>";
+}
+
 std::string barChart(const Axis& axis, const SearchCounts::Slots& bySlot, const char* name) {
   std::vector<uint64_t> counts(axis.labels.size(), 0);
   for (int s = 0; s < AppData::kSlots; ++s)
@@ -259,28 +284,157 @@ std::string heatMaps(const std::array<Axis, SearchCounts::kValues>& axes,
     }
   }
   // The scale, below the maps.
-  const std::string legendY = number(kLegendTop), barY = number(kLegendTop + 8);
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"" + legendY + "\">lines in a cell</text>";
-  for (int n = 0; n <= 10; ++n) {
-    svg += "<rect x=\"" + number(kLeft + 100 + 18 * n) + "\" y=\"" + number(kLegendTop - 10) +
-           "\" width=\"18\" height=\"12\" fill=\"" + scaleColour(n / 10.0) + "\"/>";
+  svg += colourLegend(most, kLeft, kLegendTop, "lines in a cell");
+  return svg + "</svg>\n";
+}
+
+namespace {
+
+// The step between labelled shifts on a map's axis: 1, 2 or 5 times a power
+// of ten steps, the fewest whose labels `cell` pixels apart keep `room`
+// between them.
+int tickEvery(double cell, double room) {
+  for (int every = 1;; every *= 10) {
+    for (const int factor : {1, 2, 5}) {
+      if (cell * every * factor >= room) return every * factor;
+    }
   }
-  // Ticks at 1, the most, and round counts between, where the scale puts them.
-  std::vector<uint64_t> ticks = {1};
-  for (uint64_t tick : roundTicks(most)) {
-    if (tick > 1 && tick < most && tick * 10 > most) ticks.push_back(tick);
+}
+
+// A cell's place in words: "R1 -3, L1 +40,000".
+std::string cellPlace(const PairMap& map, int64_t shiftA, const std::string& shiftB) {
+  return std::string(labelOf(map.a.range)) + " " + signedText(shiftA) + ", " +
+         std::string(labelOf(map.b.range)) + " " + shiftB;
+}
+
+}  // namespace
+
+std::string pairMapChart(const PairMap& map) {
+  const std::string nameA(labelOf(map.a.range)), nameB(labelOf(map.b.range));
+  const int rows = map.toI - map.fromI + 1, columns = map.toJ - map.fromJ + 1;
+  constexpr double kWidth = 700, kLeft = 112, kRight = 18, kTop = 34, kMaxHeight = 320;
+  const double cell = std::min({18.0, (kWidth - kLeft - kRight) / columns, kMaxHeight / rows});
+  const double width = cell * columns, height = cell * rows;
+  const double bottom = kTop + height, total = bottom + 112;
+  const auto xOf = [&](int j) { return kLeft + cell * (j - map.fromJ); };
+  const auto yOf = [&](int i) { return kTop + cell * (i - map.fromI); };
+  uint64_t most = 1;
+  for (const search::PairRow& row : map.cells)
+    most = std::max(most, row.counts.distinct.value_or(0));
+
+  std::string svg = "<svg class=\"map\" viewBox=\"0 0 700 " + number(total) +
+                    "\" width=\"700\" height=\"" + number(total) +
+                    "\" role=\"img\"><title>Distinct lines with " + nameA + " and " + nameB +
+                    " moved at once</title>";
+  svg += "<text class=\"heading\" x=\"350\" y=\"16\" text-anchor=\"middle\">" + nameA + " and " +
+         nameB + " moved at once, by steps of " +
+         withThousands(static_cast<uint64_t>(map.a.step < 0 ? -map.a.step : map.a.step)) + " and " +
+         withThousands(static_cast<uint64_t>(map.b.step < 0 ? -map.b.step : map.b.step)) +
+         "</text>";
+  svg += "<rect x=\"" + number(kLeft) + "\" y=\"" + number(kTop) + "\" width=\"" + number(width) +
+         "\" height=\"" + number(height) + "\" class=\"empty\"><title>" + nameA + " and " + nameB +
+         ": an uncoloured cell accepts no line</title></rect>";
+  if (cell >= 6) {
+    svg += "<path class=\"grid\" d=\"";
+    for (int j = map.fromJ + 1; j <= map.toJ; ++j) {
+      svg += "M" + number(xOf(j)) + " " + number(kTop) + "v" + number(height);
+    }
+    for (int i = map.fromI + 1; i <= map.toI; ++i) {
+      svg += "M" + number(kLeft) + " " + number(yOf(i)) + "h" + number(width);
+    }
+    svg += "\"/>";
   }
-  ticks.push_back(most);
-  for (size_t n = 0; n < ticks.size(); ++n) {
-    if (n + 1 == ticks.size() && ticks[n] == 1 && n > 0) break;
-    const double x = kLeft + 100 + 198 * static_cast<double>(ticks[n]) / static_cast<double>(most);
-    svg += "<path class=\"axis\" d=\"M" + number(x) + " " + barY + "V" + number(kLegendTop + 12) +
-           "\"/><text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(kLegendTop + 22) +
-           "\" text-anchor=\"middle\">" + withThousands(ticks[n]) + "</text>";
+  // The cells that accept, each titled; a run of cells along a row that is
+  // not possible for one reason, one grey rectangle.
+  for (size_t n = 0; n < map.cells.size(); ++n) {
+    const search::PairRow& row = map.cells[n];
+    const double x = xOf(row.j), y = yOf(row.i);
+    if (!row.counts.accepted) {
+      size_t last = n;
+      while (last + 1 < map.cells.size() && map.cells[last + 1].i == row.i &&
+             !map.cells[last + 1].counts.accepted &&
+             map.cells[last + 1].counts.note == row.counts.note) {
+        ++last;
+      }
+      const search::PairRow& end = map.cells[last];
+      const std::string shifts = last == n ? signedText(row.shiftB)
+                                           : signedText(row.shiftB) + ".." + signedText(end.shiftB);
+      svg += "<rect class=\"impossible\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" +
+             number(cell * static_cast<double>(last - n + 1)) + "\" height=\"" + number(cell) +
+             "\"><title>" + cellPlace(map, row.shiftA, shifts) +
+             ": not possible: " + htmlText(row.counts.note) + "</title></rect>";
+      n = last;
+      continue;
+    }
+    if (*row.counts.accepted == 0) continue;
+    const uint64_t distinct = row.counts.distinct.value_or(0);
+    const double share = static_cast<double>(distinct) / static_cast<double>(most);
+    svg += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(cell) +
+           "\" height=\"" + number(cell) + "\" fill=\"" + scaleColour(share) + "\"><title>" +
+           cellPlace(map, row.shiftA, signedText(row.shiftB)) + ": " + lines(*row.counts.accepted) +
+           ", " + withThousands(distinct) + " distinct</title></rect>";
+    // A count that fits in its cell is printed, for paper.
+    if (cell >= 14 && distinct < 100) {
+      svg += "<text class=\"count" + std::string(share > 0.6 ? "" : " onDark") + "\" x=\"" +
+             number(x + cell / 2) + "\" y=\"" + number(y + cell / 2 + 3.5) +
+             "\" text-anchor=\"middle\">" + std::to_string(distinct) + "</text>";
+    }
   }
-  svg += "<rect x=\"" + number(kLeft + 320) + "\" y=\"" + number(kLegendTop - 10) +
-         "\" width=\"12\" height=\"12\" class=\"empty\"/><text x=\"" + number(kLeft + 338) +
-         "\" y=\"" + legendY + "\">none</text>";
+  // The object's cell and the pair's, outlined.
+  const auto outline = [&](int i, int j, const char* kind, const std::string& title) {
+    if (i < map.fromI || i > map.toI || j < map.fromJ || j > map.toJ) return std::string();
+    return "<rect class=\"" + std::string(kind) + "\" x=\"" + number(xOf(j) + 1) + "\" y=\"" +
+           number(yOf(i) + 1) + "\" width=\"" + number(cell - 2) + "\" height=\"" +
+           number(cell - 2) + "\"><title>" + title + "</title></rect>";
+  };
+  svg += outline(0, 0, "ownCell", "the object, as it is");
+  std::string pairWords;
+  if (map.marked && map.marked->kind == search::NearestPair::kNearest) {
+    pairWords = nameA + " by " + signedText(map.marked->shiftA) + " with " + nameB + " by " +
+                signedText(map.marked->shiftB);
+    // Dark and light both, to show on a dark cell and on a light one.
+    svg += outline(map.marked->i, map.marked->j, "pairCell", "the nearest pair: " + pairWords) +
+           outline(map.marked->i, map.marked->j, "pairInner", "the nearest pair: " + pairWords);
+  }
+  // The axes: every few steps a shift in the range's units, and each
+  // range's name with an arrow the way its shifts grow.
+  const int everyJ = tickEvery(cell, 64), everyI = tickEvery(cell, 15);
+  for (int j = map.fromJ; j <= map.toJ; ++j) {
+    if (j % everyJ != 0) continue;
+    const double x = xOf(j) + cell / 2;
+    svg += "<path class=\"axis\" d=\"M" + number(x) + " " + number(bottom) +
+           "v4\"/><text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(bottom + 15) +
+           "\" text-anchor=\"middle\">" + signedText(j * map.b.step) + "</text>";
+  }
+  for (int i = map.fromI; i <= map.toI; ++i) {
+    if (i % everyI != 0) continue;
+    const double y = yOf(i) + cell / 2;
+    svg += "<path class=\"axis\" d=\"M" + number(kLeft - 4) + " " + number(y) +
+           "h4\"/><text class=\"tick\" x=\"" + number(kLeft - 6) + "\" y=\"" + number(y + 3.5) +
+           "\" text-anchor=\"end\">" + signedText(i * map.a.step) + "</text>";
+  }
+  svg += "<text x=\"" + number(kLeft + width / 2) + "\" y=\"" + number(bottom + 32) +
+         "\" text-anchor=\"middle\">shift of " + nameB + " \xe2\x86\x92</text>";
+  const double middle = kTop + height / 2;
+  svg += "<text x=\"16\" y=\"" + number(middle) +
+         "\" text-anchor=\"middle\" transform=\"rotate(90 16 " + number(middle) + ")\">shift of " +
+         nameA + " \xe2\x86\x92</text>";
+  // The scale, and what the outlines and the grey cells are.
+  svg += colourLegend(most, kLeft, bottom + 60, "distinct lines");
+  const double keyY = bottom + 100;
+  svg += "<rect class=\"ownCell\" x=\"" + number(kLeft) + "\" y=\"" + number(keyY - 10) +
+         "\" width=\"12\" height=\"12\"/><text x=\"" + number(kLeft + 18) + "\" y=\"" +
+         number(keyY) + "\">the object</text>";
+  double keyX = kLeft + 100;
+  if (!pairWords.empty()) {
+    svg += "<rect class=\"pairCell\" x=\"" + number(keyX) + "\" y=\"" + number(keyY - 10) +
+           "\" width=\"12\" height=\"12\"/><text x=\"" + number(keyX + 18) + "\" y=\"" +
+           number(keyY) + "\">" + pairWords + "</text>";
+    keyX += 290;
+  }
+  svg += "<rect class=\"impossible\" x=\"" + number(keyX) + "\" y=\"" + number(keyY - 10) +
+         "\" width=\"12\" height=\"12\"/><text x=\"" + number(keyX + 18) + "\" y=\"" +
+         number(keyY) + "\">not possible</text>";
   return svg + "</svg>\n";
 }
 

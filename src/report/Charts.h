@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/Range.h"
 #include "registry/AppData.h"
+#include "search/PairShifts.h"
 #include "search/SearchSummary.h"
 
 namespace brevane::report {
@@ -46,6 +48,11 @@ std::vector<uint64_t> roundTicks(uint64_t most);
 /// `most`, and the count axis's label.
 std::string countAxes(uint64_t most, double left, double top, double right, double plotHeight);
 
+/// The colour scale of a map, its baseline at (`left`, `baseline`): the
+/// label, the colours from 1 to `most` with ticks at 1, round counts between
+/// and `most`, and the swatch of an empty cell.
+std::string colourLegend(uint64_t most, double left, double baseline, const std::string& label);
+
 /// The bar chart of one value: accepted lines per distinct value.
 std::string barChart(const Axis& axis, const search::SearchCounts::Slots& bySlot, const char* name);
 
@@ -53,6 +60,22 @@ std::string barChart(const Axis& axis, const search::SearchCounts::Slots& bySlot
 /// the order of SearchCounts::pairIndex, each with its own axes.
 std::string heatMaps(const std::array<Axis, search::SearchCounts::kValues>& axes,
                      const search::SearchCounts& counts);
+
+/// Two ranges moved at once, as a map: A's shifts down the rows (i from
+/// `fromI` to `toI` steps), B's across the columns (j from `fromJ` to
+/// `toJ`), `cells` row by row; each cell coloured by its distinct lines,
+/// hatched where the shift is not possible; the object's cell (0, 0) and
+/// `marked`, when given, outlined.
+struct PairMap {
+  search::PairRange a, b;
+  int fromI, toI, fromJ, toJ;
+  std::vector<search::PairRow> cells;
+  std::optional<search::NearestPair> marked;
+};
+
+/// The map's chart, its axes labelled in each range's units, with its colour
+/// scale of distinct lines.
+std::string pairMapChart(const PairMap& map);
 
 /// The histogram of dvchk over its window, its ends and centre marked.
 std::string histogram(const search::SearchCounts& counts);

@@ -19,11 +19,11 @@ namespace {
 
 using search::SearchCounts;
 
-// Where the funnel stopped, and which values drive that condition.
+// Where the funnel stopped, and which values drive that condition. What to
+// change is said from the answers of "What to change", not from here.
 std::string stopSentence(const search::SearchFunnel& funnel) {
   if (funnel.p2Passed == 0) {
-    return "No combination gives p2 = 1. p2 depends on r1, m1, L1 and L2: those are the ranges "
-           "to change.";
+    return "No combination gives p2 = 1. p2 depends on r1, m1, L1 and L2.";
   }
   if (funnel.p1Passed == 0) {
     return withThousands(funnel.p2Passed) +
@@ -32,8 +32,7 @@ std::string stopSentence(const search::SearchFunnel& funnel) {
   }
   return withThousands(funnel.p2Passed) + " combinations give p2 = 1 and " +
          withThousands(funnel.p1Passed) + " of them p1 = 1, but none of those a dvchk within " +
-         search::dvchkWindowText() +
-         ". dvchk adds r2 to what p1 depends on: R2 is the range to change first.";
+         search::dvchkWindowText() + ". dvchk adds r2 to what p1 depends on.";
 }
 
 // The section "What would balance": the windows of L1 and r2 that would make
@@ -99,6 +98,9 @@ constexpr std::string_view kStyle =
     "p.count{font-size:16px;font-weight:bold}\n"
     ".window{fill:#31688e;fill-opacity:.25}.inside{fill:#d55e00}.own{fill:#d55e00}"
     ".outside{fill:#fff;stroke:#d55e00}\n"
+    ".barAll{fill:#a6c4dd}.ownAll{fill:#f3b68c}.impossible{fill:#bdbdbd}"
+    ".ownCell{fill:none;stroke:#d55e00;stroke-width:2}.pairCell{fill:none;stroke:#111;"
+    "stroke-width:2}\n"
     ".words{text-align:left}.family td,.family th{padding:1px 4px}dt{font-weight:bold}dd{margin:0 "
     "0 6px 16px}\n"
     "summary{font-size:18px;font-weight:bold;margin:18px 0 4px;cursor:pointer}\n"
@@ -158,7 +160,9 @@ std::string objectSections(const ReportInput& input) {
           withThousands(search::kCombinations) + " combinations accepted (" +
           withThousands(summary.distinct) + " distinct)</p>\n" + funnelChart(input.funnel);
   if (summary.accepted == 0) {
-    page += "<p class=\"stop\">" + stopSentence(input.funnel) + "</p>\n";
+    const std::string advice = input.change ? changeAdvice(*input.change) : std::string();
+    page += "<p class=\"stop\">" + stopSentence(input.funnel) +
+            (advice.empty() ? "" : " " + htmlText(advice)) + "</p>\n";
   } else {
     page += "<h2>Values in accepted lines</h2>\n<div class=\"charts\">\n";
     for (int value = 0; value < SearchCounts::kValues; ++value) {
@@ -205,11 +209,15 @@ std::string columnsSection() {
 
 std::string reportPage(const ReportInput& input) {
   const std::string name = htmlText(input.object.getName());
+  // Found once: the result's advice and "What to change" say it alike.
+  const ChangeAnswers change = changeAnswers(input.object, input.summary.accepted);
+  ReportInput answered = input;
+  answered.change = &change;
   return pageStart("Budget search of " + name) + "<h1>" + name +
          "</h1>\n<p class=\"meta\">brevane " BREVANE_VERSION ", saved state " +
          htmlText(input.stateFile) + ", " + htmlText(input.when) + "</p>\n" +
-         objectSections(input) + changeSection(input.object, input.summary.accepted) +
-         columnsSection() + kPageEnd;
+         objectSections(answered) + changeSection(input.object, change) + columnsSection() +
+         kPageEnd;
 }
 
 }  // namespace brevane::report

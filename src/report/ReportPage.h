@@ -22,6 +22,8 @@
 
 namespace brevane::report {
 
+struct ChangeAnswers;
+
 /// What a page draws of one object's search: its summary, its counts and
 /// its funnel.
 struct DrawnSearch {
@@ -48,6 +50,9 @@ struct ReportInput {
   /// Its balance windows where they are solved already; solved for the page
   /// when null.
   const search::BalanceSolution* balance = nullptr;
+  /// What "What to change" answers, where the page shows that section: the
+  /// result's advice is said from it. None said when null.
+  const ChangeAnswers* change = nullptr;
 };
 
 /// The whole page.

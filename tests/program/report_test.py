@@ -9,6 +9,7 @@ Usage: report_test.py PATH-TO-BREVANE
 """
 import collections
 import csv
+import json
 import os
 import random
 import re
@@ -157,6 +158,149 @@ def check_in_a_browser(workdir):
     print("report: headless chromium rendered the page, 800x2600, not blank, no error logged")
 
 
+# Measures, in the page as the browser lays it out, the size at which each
+# text is drawn: its font size times the scale of the picture it is in. On
+# screen after the load; on paper when the print layout takes over, the words
+# written into the page so that the PDF carries them.
+MEASURE = """
+function measure(where, skip) {
+  const small = [];
+  let count = 0;
+  for (const t of document.querySelectorAll("svg text, p, td, th, dt, dd, h1, h2, code")) {
+    if (!t.textContent.trim() || (skip && t.closest(skip))) continue;
+    let size = parseFloat(getComputedStyle(t).fontSize);
+    if (t instanceof SVGElement) {
+      const m = t.getScreenCTM();
+      size *= Math.sqrt(Math.abs(m.a * m.d - m.b * m.c));
+    }
+    count++;
+    if (!(size >= 9)) small.push(size.toFixed(1) + "px " + t.textContent.trim().slice(0, 40));
+  }
+  const out = document.createElement("pre");
+  out.textContent = "MEASURED " + where + " " + count + " texts, " + small.length +
+    " under 9px: " + small.slice(0, 5).join("; ");
+  document.body.appendChild(out);
+}
+addEventListener("load", () => measure("screen", null));
+matchMedia("print").addEventListener("change", (e) => { if (e.matches) measure("print", SKIP); });
+"""
+
+
+def text_sizes(workdir, page, skip_on_paper):
+    """The measurements of `page`: (where, texts measured, how many under 9
+    px, the first of them) on screen and on paper, where the texts inside
+    `skip_on_paper` (a CSS selector) are left out."""
+    browser = shutil.which("chromium")
+    with open(os.path.join(workdir, page), encoding="utf-8") as shown:
+        html = shown.read()
+    measured = os.path.join(workdir, "measured.html")
+    script = MEASURE.replace("SKIP", json.dumps(skip_on_paper))
+    with open(measured, "w", encoding="utf-8") as out:
+        out.write(html.replace("</body>", f"<script>{script}</script></body>"))
+    common = [browser, "--headless", "--no-sandbox", "--disable-gpu"]
+    dom = subprocess.run(common + ["--window-size=800,2600", "--dump-dom", "file://" + measured],
+                         capture_output=True, timeout=120, check=True).stdout.decode()
+    pdf = os.path.join(workdir, "measured.pdf")
+    subprocess.run(common + ["--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + measured],
+                   capture_output=True, timeout=120, check=True)
+    printed = subprocess.run(["pdftotext", "-raw", pdf, "-"], capture_output=True,
+                             check=True).stdout.decode()
+    found = re.findall(r"MEASURED (\w+) (\d+) texts, (\d+) under 9px: ?([^\n<]*)", dom + printed)
+    return {where: (int(count), int(under), first) for where, count, under, first in found}
+
+
+def png_colours(path):
+    """Every colour of an 8-bit RGB or RGBA PNG, as (r, g, b) triples: its
+    rows unfiltered as the format defines."""
+    with open(path, "rb") as png:
+        data = png.read()
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    if depth != 8 or kind not in (2, 6):
+        raise AssertionError(f"{path}: a PNG of depth {depth} and kind {kind}")
+    idat, at = b"", 8
+    while at < len(data):
+        length, tag = struct.unpack(">I4s", data[at:at + 8])
+        if tag == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    channels = {2: 3, 6: 4}[kind]
+    stride = width * channels
+    previous = bytearray(stride)
+    colours = set()
+    for row in range(height):
+        kind_of_filter = raw[row * (stride + 1)]
+        line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for n in range(stride):
+            left = line[n - channels] if n >= channels else 0
+            up = previous[n]
+            corner = previous[n - channels] if n >= channels else 0
+            if kind_of_filter == 1:
+                line[n] = (line[n] + left) & 255
+            elif kind_of_filter == 2:
+                line[n] = (line[n] + up) & 255
+            elif kind_of_filter == 3:
+                line[n] = (line[n] + (left + up) // 2) & 255
+            elif kind_of_filter == 4:
+                guess = left + up - corner
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                              (abs(guess - corner), 2, corner))[2]
+                line[n] = (line[n] + nearest) & 255
+        colours.update(bytes(line[n:n + 3]) for n in range(0, stride, channels))
+        previous = line
+    return {tuple(colour) for colour in colours}
+
+
+def check_the_map(program, workdir, name, needed):
+    """The map of two ranges on the page of `name`, as a person sees it:
+    drawn in its colours, labelled, no text under 9 px on screen and none of
+    the map's or the page's words under 9 px on paper, no NaN anywhere."""
+    run(program, "report", name, "-o", "map.html", cwd=workdir)
+    with open(os.path.join(workdir, "map.html"), encoding="utf-8") as page_file:
+        page = page_file.read()
+    check_well_formed(page, name)
+    if re.search(r"nan", page, re.I):
+        raise AssertionError(f"{name}: the page holds a NaN")
+    svg = re.search(r'<svg class="map".*?</svg>', page, re.S)
+    if svg is None:
+        raise AssertionError(f"{name}: the page holds no map of two ranges")
+    browser = shutil.which("chromium")
+    if browser is None or shutil.which("pdftotext") is None:
+        lacking("map check", "chromium or poppler-utils is not installed "
+                "(scripts/install-deps --ci installs them)")
+        return
+    # The map alone, at its own size, in the page's style: its cells' colours
+    # are on the screen.
+    style = re.search(r"<style>.*?</style>", page, re.S).group(0)
+    alone = os.path.join(workdir, "map-alone.html")
+    with open(alone, "w", encoding="utf-8") as out:
+        out.write(f"<!DOCTYPE html><html><head>{style}</head><body>{svg.group(0)}</body></html>")
+    shot = os.path.join(workdir, "map.png")
+    subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                    "--window-size=800,600", "--screenshot=" + shot, "file://" + alone],
+                   capture_output=True, timeout=120, check=True)
+    shown = png_colours(shot)
+    fills = set(re.findall(r'fill="#([0-9a-f]{6})"><title>', svg.group(0)))
+    missing = [fill for fill in fills if tuple(bytes.fromhex(fill)) not in shown]
+    if not fills or missing:
+        raise AssertionError(f"{name}: the map's cells {sorted(fills)} do not show: {missing}")
+    # No text under 9 px: every one on screen; on paper all but the small
+    # bar charts, which print three a row.
+    sizes = text_sizes(workdir, "map.html", 'svg.chart[width="340"]')
+    for where in ("screen", "print"):
+        count, under, first = sizes.get(where, (0, 0, ""))
+        if count < 50 or under:
+            raise AssertionError(f"{name}: {where}: {count} texts measured, {under} under 9 px: "
+                                 f"{first}")
+    check_printed(workdir, "map.html", needed)
+    printed = subprocess.run(["pdftotext", os.path.join(workdir, "printed.pdf"), "-"],
+                             capture_output=True, check=True).stdout.decode()
+    if re.search(r"\bnan\b", printed, re.I):
+        raise AssertionError(f"{name}: the printed page holds a NaN")
+    print(f"report: the map of {name} drawn in {len(fills)} colours, labelled, "
+          f"{sizes['screen'][0]} texts at 9 px or more")
+
+
 def ink_of_pages(pdf, workdir):
     """The share of dark pixels on each page of `pdf`, turned into grey
     images by pdftoppm."""
@@ -224,7 +368,17 @@ def main():
         check_printed(workdir, "page.html",
                       ["300000", "400000", "450000", "451000", "4501", "1,771,561", "5,445",
                        "What the columns mean", "What would balance", "449,209..453,709",
-                       "What to change", "-1,791..+3,709"], most_sheets=3)
+                       "What to change", "-1,791..+3,709"], most_sheets=4)
+        check_the_map(program, workdir, "demo",
+                      ["L1 and R2 moved at once, by steps of 1,000 and 100,000", "shift of L1",
+                       "shift of R2", "+1,000,000", "-10,000", "distinct lines", "the object"])
+        # The worked example that accepts nothing: its nearest pair and map.
+        run(program, "new", "site", "--r1", "5:15", "--r2", "100000:600000:50000",
+            "--l1", "400000:410000:1000", "--l2", "2000:7000:500", cwd=workdir)
+        check_the_map(program, workdir, "site",
+                      ["R1 and L1 moved at once, by steps of 1 and 1,000", "shift of R1",
+                       "shift of L1", "+40,000", "-10", "R1 by -3 with L1 by +40,000",
+                       "not possible", "No range moved alone balances it"])
 
         # A family of three made with copy and set: one page whose table agrees
         # with each alternative's own search, and whose parts print open.

@@ -101,8 +101,9 @@ TEST(ReportPageTest, SaysWhatToChange) {
 // The section "What to change" as a reader takes it in: each chart's
 // heading, bars and shift labels, and the table's rows.
 struct Bar {
-  std::string kind;  // "own" or "bar"
-  double x, y, width, height;
+  std::string kind;            // "own" or "bar"
+  double x, y, width, height;  // the dark bar: the distinct lines
+  double allY, allHeight;      // the light bar behind it: all lines
   std::string title;
 };
 struct SweepPicture {
@@ -125,8 +126,9 @@ ChangeSection changeSectionOf(const std::string& page) {
   const std::regex chart("<svg class=\"chart\" viewBox=\"0 0 340 190\"[^]*?</svg>");
   const std::regex heading("<text class=\"heading\"[^>]*>([^<]*)</text>");
   const std::regex bar(
-      "<rect class=\"(own|bar)\" x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"([^\"]*)\" "
-      "height=\"([^\"]*)\"><title>([^<]*)</title></rect>");
+      "<g><title>([^<]*)</title><rect class=\"(own|bar)All\" x=\"([^\"]*)\" y=\"([^\"]*)\" "
+      "width=\"([^\"]*)\" height=\"([^\"]*)\"/><rect class=\"(own|bar)\" x=\"([^\"]*)\" "
+      "y=\"([^\"]*)\" width=\"([^\"]*)\" height=\"([^\"]*)\"/></g>");
   const std::regex shift("<text x=\"[^\"]*\" y=\"165\" text-anchor=\"[a-z]*\">([^<]*)</text>");
   for (std::sregex_iterator c(section.begin(), section.end(), chart), end; c != end; ++c) {
     const std::string svg = c->str();
@@ -134,8 +136,13 @@ ChangeSection changeSectionOf(const std::string& page) {
     std::smatch match;
     if (std::regex_search(svg, match, heading)) picture.heading = match[1];
     for (std::sregex_iterator b(svg.begin(), svg.end(), bar); b != end; ++b) {
-      picture.bars.push_back({(*b)[1], std::stod((*b)[2]), std::stod((*b)[3]), std::stod((*b)[4]),
-                              std::stod((*b)[5]), (*b)[6]});
+      // The light bar and the dark one of a shift stand in one place.
+      EXPECT_EQ((*b)[2], (*b)[7]) << (*b)[1];
+      EXPECT_EQ((*b)[3], (*b)[8]) << (*b)[1];
+      EXPECT_EQ((*b)[5], (*b)[10]) << (*b)[1];
+      picture.bars.push_back({(*b)[7], std::stod((*b)[8]), std::stod((*b)[9]), std::stod((*b)[10]),
+                              std::stod((*b)[11]), std::stod((*b)[4]), std::stod((*b)[6]),
+                              (*b)[1]});
     }
     for (std::sregex_iterator l(svg.begin(), svg.end(), shift); l != end; ++l) {
       picture.shiftLabels.push_back((*l)[1]);
@@ -215,7 +222,9 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
     EXPECT_EQ(page.find("nan"), std::string::npos) << name;
     EXPECT_NE(page.find("<h2>What to change</h2>\n<p>The lines the search accepts with one range "
                         "moved (all eleven of its values by the same shift), the others as they "
-                        "are; the object itself in orange.</p>"),
+                        "are: light all its lines, dark the distinct ones among them (a value "
+                        "that several slots hold repeats its lines); the object itself in "
+                        "orange.</p>"),
               std::string::npos)
         << name;
     const ChangeSection section = changeSectionOf(page);
@@ -250,13 +259,18 @@ TEST(ReportPageTest, WhatToChangeDrawsEachSweepAndAnswer) {
         }
         EXPECT_EQ(match[8].matched, rows[n].k == 0) << at;
         EXPECT_EQ(b.kind, rows[n].k == 0 ? "own" : "bar") << at;
+        // Both bars stand on the axis, the light one as tall as all lines,
+        // the dark one as the distinct lines among them, on one scale.
         const double tallest = 124;  // the plot's height
-        const double height = most == 0
-                                  ? 0
-                                  : tallest * static_cast<double>(rows[n].accepted.value_or(0)) /
-                                        static_cast<double>(most);
-        EXPECT_NEAR(b.height, height, 0.06) << at;
+        const auto heightOf = [&](const std::optional<uint64_t>& count) {
+          return most == 0
+                     ? 0
+                     : tallest * static_cast<double>(count.value_or(0)) / static_cast<double>(most);
+        };
+        EXPECT_NEAR(b.allHeight, heightOf(rows[n].accepted), 0.06) << at;
+        EXPECT_NEAR(b.height, heightOf(rows[n].distinct), 0.06) << at;
         EXPECT_NEAR(b.y + b.height, 152, 0.06) << at;  // on the axis
+        EXPECT_NEAR(b.allY + b.allHeight, 152, 0.06) << at;
         if (n == 0) {
           EXPECT_NEAR(b.x, 58 + 274.0 / 21 * 0.1, 0.06) << at;  // off the axis
         }
