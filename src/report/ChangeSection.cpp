@@ -17,17 +17,6 @@ constexpr int kPageSteps = 10;
 constexpr int kMapBeyond = 5;
 constexpr RangeId kAll[] = {RangeId::kR1, RangeId::kR2, RangeId::kL1, RangeId::kL2};
 
-int magnitude(int value) {
-  return value < 0 ? -value : value;
-}
-
-// A range's step for the pairs: its own, or 1 where it has none, as
-// nearestShift takes it.
-int64_t pairStep(const AppData& object, RangeId range) {
-  const int64_t step = search::rangeStep(object.values().range(range));
-  return step == 0 ? 1 : step;
-}
-
 // A round step (1, 2 or 5 times a power of ten) of which ten span `span`.
 int64_t roundStep(int64_t span) {
   for (int64_t power = 1;; power *= 10) {
@@ -37,31 +26,19 @@ int64_t roundStep(int64_t span) {
   }
 }
 
-// The nearest pair over the six pairs of ranges: the fewest steps, then the
-// earlier pair in the order R1, R2, L1, L2.
-PagePair bestPair(const AppData& object) {
-  std::optional<PagePair> best;
-  for (size_t x = 0; x < std::size(kAll); ++x) {
-    for (size_t y = x + 1; y < std::size(kAll); ++y) {
-      const search::PairRange a{kAll[x], pairStep(object, kAll[x])};
-      const search::PairRange b{kAll[y], pairStep(object, kAll[y])};
-      const search::NearestPair pair = search::nearestPair(object.values(), a, b, kPagePairSteps);
-      if (pair.kind == search::NearestPair::kNone) continue;
-      const int steps = magnitude(pair.i) + magnitude(pair.j);
-      if (!best || steps < magnitude(best->pair.i) + magnitude(best->pair.j)) {
-        best = PagePair{a, b, pair};
-      }
-    }
-  }
-  if (best) return *best;
-  return {{RangeId::kL1, pairStep(object, RangeId::kL1)},
-          {RangeId::kR2, pairStep(object, RangeId::kR2)},
+// The nearest pair over the six pairs of ranges; where none balances, L1
+// and R2, whose windows the page draws, each by its step of nearest.
+search::RangesPair bestPair(const AppData& object) {
+  search::RangesPair best = search::bestPairOfAllRanges(object.values(), kPagePairSteps);
+  if (best.pair.kind != search::NearestPair::kNone) return best;
+  return {{RangeId::kL1, search::nearestStep(object.values().range(RangeId::kL1))},
+          {RangeId::kR2, search::nearestStep(object.values().range(RangeId::kR2))},
           {}};
 }
 
 // L1 and R2 around an object that balances, each by its own step, or where
 // it has none by a round step of which ten reach across its margin.
-PagePair aroundTheObject(const AppData& object, const std::vector<RangeNearest>& ranges) {
+search::RangesPair aroundTheObject(const AppData& object, const std::vector<RangeNearest>& ranges) {
   const auto step = [&](RangeId range) {
     const int64_t own = search::rangeStep(object.values().range(range));
     if (own != 0) return own;
@@ -187,7 +164,7 @@ std::string changeAdvice(const ChangeAnswers& answers) {
     return "Moved alone, " + rangeList(alone) +
            " would balance it: the table under What to change says how far.";
   }
-  const PagePair& map = answers.map;
+  const search::RangesPair& map = answers.map;
   if (map.pair.kind == search::NearestPair::kNearest) {
     return "No range moved alone balances it; " +
            pairSentence(map.a, map.b, map.pair, kPagePairSteps) +
@@ -197,7 +174,7 @@ std::string changeAdvice(const ChangeAnswers& answers) {
          withThousands(kPagePairSteps) + " steps each.";
 }
 
-PairMap pageMap(const AppData& object, const PagePair& pair) {
+PairMap pageMap(const AppData& object, const search::RangesPair& pair) {
   // Each axis from the object to the pair and five steps beyond, ten steps
   // each way at least.
   const auto span = [](int at) {
@@ -245,7 +222,7 @@ std::string changeSection(const AppData& object, const ChangeAnswers& answers) {
             "</td><td class=\"words\">" + htmlText(nearestLine(object, answer)) + "</td></tr>\n";
   }
   html += "</table>\n</div>\n<div class=\"keep\">\n";
-  const PagePair& pair = answers.map;
+  const search::RangesPair& pair = answers.map;
   const std::string a(labelOf(pair.a.range)), b(labelOf(pair.b.range));
   switch (pair.pair.kind) {
     case search::NearestPair::kObject:

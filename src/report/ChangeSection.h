@@ -26,12 +26,6 @@ std::vector<RangeSweep> pageSweeps(const AppData& object);
 /// One sweep's bar chart.
 std::string sweepChart(const RangeSweep& sweep);
 
-/// Two ranges with their steps and the nearest pair of their shifts.
-struct PagePair {
-  search::PairRange a, b;
-  search::NearestPair pair;
-};
-
 /// The steps each way within which the page looks for a pair.
 inline constexpr int kPagePairSteps = 100;
 
@@ -40,7 +34,7 @@ inline constexpr int kPagePairSteps = 100;
 struct ChangeAnswers {
   uint64_t accepted = 0;             ///< the object's own count
   std::vector<RangeNearest> ranges;  ///< R1, R2, L1, L2
-  PagePair map;                      ///< the two ranges the map draws
+  search::RangesPair map;            ///< the two ranges the map draws
 };
 
 /// The answers for `object` (which must have no 0 in R1 or L2), whose search
@@ -54,7 +48,7 @@ std::string changeAdvice(const ChangeAnswers& answers);
 
 /// The map of the answers' two ranges: around the object, ten steps each
 /// way at least, wide enough to hold the pair with five steps beyond it.
-PairMap pageMap(const AppData& object, const PagePair& pair);
+PairMap pageMap(const AppData& object, const search::RangesPair& pair);
 
 /// The section.
 std::string changeSection(const AppData& object, const ChangeAnswers& answers);

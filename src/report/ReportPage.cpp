@@ -100,7 +100,7 @@ constexpr std::string_view kStyle =
     ".outside{fill:#fff;stroke:#d55e00}\n"
     ".barAll{fill:#a6c4dd}.ownAll{fill:#f3b68c}.impossible{fill:#bdbdbd}"
     ".ownCell{fill:none;stroke:#d55e00;stroke-width:2}.pairCell{fill:none;stroke:#111;"
-    "stroke-width:2}\n"
+    "stroke-width:3}.pairInner{fill:none;stroke:#fff;stroke-width:1}\n"
     ".words{text-align:left}.family td,.family th{padding:1px 4px}dt{font-weight:bold}dd{margin:0 "
     "0 6px 16px}\n"
     "summary{font-size:18px;font-weight:bold;margin:18px 0 4px;cursor:pointer}\n"

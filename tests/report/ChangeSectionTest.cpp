@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <regex>
@@ -80,7 +81,9 @@ TEST(ChangeSectionTest, TheAdviceAndTheTableSayOneThing) {
     const std::string page = pageOf(c.object);
     const std::string stop = between(page, "<p class=\"stop\">", "</p>");
     ASSERT_FALSE(stop.empty()) << name;
-    if (!c.advice.empty()) EXPECT_TRUE(stop.ends_with(" " + c.advice)) << name << ": " << stop;
+    if (!c.advice.empty()) {
+      EXPECT_TRUE(stop.ends_with(" " + c.advice)) << name << ": " << stop;
+    }
     for (const char* own : {"ranges to change", "range to change"}) {
       EXPECT_EQ(page.find(own), std::string::npos) << name << ": " << own;
     }
@@ -302,8 +305,10 @@ TEST(ChangeSectionTest, TheMapDrawsTheCountsOfEachPairOfShifts) {
     }
     // The scale ends at the most distinct lines of a cell.
     const std::string legend = between(svg, ">distinct lines</text>", ">none</text>");
-    EXPECT_NE(legend.find(">" + withThousands(most) + "</text>"), std::string::npos)
-        << name << ": " << legend;
+    std::string last = ">";
+    last += withThousands(most);
+    last += "</text>";
+    EXPECT_NE(legend.find(last), std::string::npos) << name << ": " << legend;
   }
 }
 
@@ -325,6 +330,31 @@ TEST(ChangeSectionTest, AMapOfRangesWithoutAStepTakesARoundOne) {
         << range.step;
   }
   EXPECT_EQ(pairMapChart(pageMap(object, answers.map)).find("nan"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brevane::report
+
+namespace brevane::report {
+namespace {
+
+// A shape's class without a rule in the page's style is drawn black: each
+// one the pages of site and the demo use has its rule.
+TEST(ChangeSectionTest, EveryShapesClassHasItsStyle) {
+  for (const AppData& object : {site(), testing::demoObject()}) {
+    const std::string page = pageOf(object);
+    const std::string style = page.substr(0, page.find("</style>"));
+    const std::regex shape("<(rect|path|circle|line) class=\"([A-Za-z]+)\"");
+    std::vector<std::string> seen;
+    for (std::sregex_iterator s(page.begin(), page.end(), shape), end; s != end; ++s) {
+      const std::string name = (*s)[2];
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      EXPECT_NE(style.find("." + name + "{"), std::string::npos)
+          << object.getName() << ": " << name;
+    }
+    EXPECT_GE(seen.size(), 8u) << object.getName();
+  }
 }
 
 }  // namespace
