@@ -85,6 +85,9 @@ def test_the_worked_example_and_steps_given_by():
         ["accepted", "distinct"]].tolist() == [(8, 8)]
     assert cells.dtype.names == ("range_a", "shift_a", "range_b", "shift_b", "accepted",
                                  "distinct", "note")
+    # The most steps each is allowed: 100 for the map, 1000 for the pair.
+    assert len(site().sweep_pair("r1", "l1", steps=100)) == 201 * 201
+    assert site().nearest_pair("r1", "l1", steps=1000)[3:5] == (-3, 40000)
 
 
 def test_into_saves_what_the_program_saves_to_the_byte(tmp_path, monkeypatch):
@@ -104,6 +107,7 @@ def test_into_saves_what_the_program_saves_to_the_byte(tmp_path, monkeypatch):
 
 
 @pytest.mark.parametrize("into, words", [
+    ("site", "an object named 'site' exists in BrevaneSystemSavedState.csv"),
     ("other", "an object named 'other' exists in BrevaneSystemSavedState.csv"),
     ("", "into '': a name must be 1 to 256 bytes with no control character"),
     ("a\tb", "into 'a\\tb': a name must be 1 to 256 bytes"),

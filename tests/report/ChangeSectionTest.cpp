@@ -221,6 +221,28 @@ TEST(ChangeSectionTest, TheMapDrawsTheCountsOfEachPairOfShifts) {
       return static_cast<int>(std::lround((y - y0) / cell)) + c.fromI;
     };
 
+    // The grid: a line between each two columns and each two rows.
+    std::smatch lines;
+    ASSERT_TRUE(std::regex_search(svg, lines, std::regex("<path class=\"grid\" d=\"([^\"]*)\"/>")))
+        << name;
+    const std::string path = lines[1];
+    std::vector<int> across, down;
+    const std::regex segment("M([0-9.]+) ([0-9.]+)([vh])([0-9.]+)");
+    for (std::sregex_iterator g(path.begin(), path.end(), segment), end; g != end; ++g) {
+      if ((*g)[3] == "v") {
+        across.push_back(column(numberIn((*g)[1])));
+        EXPECT_NEAR(numberIn((*g)[4]), numberIn(grid[4]), 0.05) << name;
+      } else {
+        down.push_back(rowAt(numberIn((*g)[2])));
+        EXPECT_NEAR(numberIn((*g)[4]), numberIn(grid[3]), 0.05) << name;
+      }
+    }
+    std::vector<int> columnsBetween, rowsBetween;
+    for (int j = c.fromJ + 1; j <= c.toJ; ++j) columnsBetween.push_back(j);
+    for (int i = c.fromI + 1; i <= c.toI; ++i) rowsBetween.push_back(i);
+    EXPECT_EQ(across, columnsBetween) << name;
+    EXPECT_EQ(down, rowsBetween) << name;
+
     // The cells that accept, each at its place with its counts and colour.
     const std::regex counted(
         "<rect x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"[^\"]*\" height=\"[^\"]*\" "
