@@ -85,6 +85,12 @@ def test_the_worked_example_and_steps_given_by():
         ["accepted", "distinct"]].tolist() == [(8, 8)]
     assert cells.dtype.names == ("range_a", "shift_a", "range_b", "shift_b", "accepted",
                                  "distinct", "note")
+    # Ten steps each way unless given; the steps of by reach the 32-bit ends.
+    assert len(site().sweep_pair("r1", "l1")) == 21 * 21
+    ends = site().sweep_pair("r1", "l1", steps=1, by=(2**31 - 1, -2**31))
+    assert [ends[n][["shift_a", "shift_b", "note"]].tolist() for n in (0, 1, 6)] == [
+        (-(2**31 - 1), 2**31, "L1 would leave 32 bits"), (-(2**31 - 1), 0, ""),
+        (2**31 - 1, 2**31, "R1 would leave 32 bits")]
     # The most steps each is allowed: 100 for the map, 1000 for the pair.
     assert len(site().sweep_pair("r1", "l1", steps=100)) == 201 * 201
     assert site().nearest_pair("r1", "l1", steps=1000)[3:5] == (-3, 40000)

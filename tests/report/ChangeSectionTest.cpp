@@ -251,6 +251,8 @@ TEST(ChangeSectionTest, TheMapDrawsTheCountsOfEachPairOfShifts) {
     size_t drawn = 0;
     for (std::sregex_iterator r(svg.begin(), svg.end(), counted), end; r != end; ++r, ++drawn) {
       const int i = rowAt(numberIn((*r)[2])), j = column(numberIn((*r)[1]));
+      EXPECT_NEAR(numberIn((*r)[1]), x0 + cell * (j - c.fromJ), 0.06) << (*r)[0];
+      EXPECT_NEAR(numberIn((*r)[2]), y0 + cell * (i - c.fromI), 0.06) << (*r)[0];
       const search::PairRow& at =
           map.cells[static_cast<size_t>(i - c.fromI) * columns + static_cast<size_t>(j - c.fromJ)];
       const std::string where = name + " " + (*r)[0].str();

@@ -390,6 +390,20 @@ TEST(ReportPageTest, TheWindowsPictureLabelsItsEdgesAndValues) {
   }
 }
 
+// A value far on either side of the windows points the way it lies, and only
+// that way.
+TEST(ReportPageTest, AValueBeyondThePicturePointsOneWay) {
+  Range own{};
+  own.fill(450000);
+  own[1] = -10000000;
+  own[2] = 10000000;
+  const std::string svg = windowAxis("L1", {{449209, 453709}}, own);
+  EXPECT_NE(svg.find(">\xe2\x86\x90 -10,000,000</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">10,000,000 \xe2\x86\x92</text>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("\xe2\x86\x90 10,000,000"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("-10,000,000 \xe2\x86\x92"), std::string::npos) << svg;
+}
+
 // Every text reads at 9 px or more on screen: no style sets a smaller size,
 // and no picture is so wide that the page's 720 px scale its 10 px below 9.
 TEST(ReportPageTest, EveryTextReadsAtNinePixelsOrMore) {
