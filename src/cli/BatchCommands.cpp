@@ -63,10 +63,8 @@ int runListCommandLine(std::span<const std::string_view> args, std::ostream& out
 // Each member's comparison row, made on the crew's threads: each member is its own,
 // so the rows are in the members' order whatever thread made which.
 std::vector<ComparisonRow> rowsOf(const Family& family, ComparisonRequest request) {
-  std::vector<bool> searched;
-  for (const std::string& refusal : family.refusals) searched.push_back(refusal.empty());
   request.threads = crewThreads();
-  return comparisonRows(family.members, searched, request);
+  return comparisonRows(family.members, family.refusals, request);
 }
 
 // What a family's command says when its members are done: each one's count
@@ -214,8 +212,7 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
   for (size_t n = 0; n < objects.size(); ++n) {
     const ComparisonRow& row = rows[n];
     members.push_back({objects[n], parsed.stateFile, when, row.summary,
-                       row.counts ? *row.counts : kNoCounts, row.funnel, family->refusals[n],
-                       row.balance.get()});
+                       row.counts ? *row.counts : kNoCounts, row.funnel, row.balance.get()});
     summaries.push_back(row.summary);
   }
   report::writeFamilyPage(members, rows, details,
@@ -243,8 +240,9 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
   CommandOutput output;
   if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  const std::vector<ComparisonRow> rows = rowsOf(*family, {});
-  const report::Comparison comparison{family->members, family->refusals, rows};
+  // The CSV's shifts; the text shows none, so it asks for none.
+  const std::vector<ComparisonRow> rows = rowsOf(*family, {.shifts = parsed->csv});
+  const report::Comparison comparison{family->members, rows};
   const auto write = [&output](std::string_view piece) { output.file().append(piece); };
   if (parsed->csv) {
     report::writeCompareCsv(comparison, write);

@@ -23,4 +23,18 @@ int fillRange(Range& range, int32_t low, int32_t high, int32_t step) {
   return count;
 }
 
+std::optional<RangeFill> fillOf(const Range& range) {
+  const int64_t step = int64_t{range[1]} - range[0];
+  size_t filled = 2;
+  while (filled < kSlots && int64_t{range[filled]} - range[filled - 1] == step) ++filled;
+  const RangeFill fill{range[0], range[filled - 1], step, static_cast<int>(filled)};
+  if (filled == kSlots) return fill;
+  // What stops short is a fill only where the rest is one value.
+  for (size_t s = filled + 1; s < kSlots; ++s) {
+    if (range[s] != range[filled]) return std::nullopt;
+  }
+  if (step == 0) return std::nullopt;
+  return fill;
+}
+
 }  // namespace brevane

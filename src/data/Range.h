@@ -60,4 +60,18 @@ int fillCount(int32_t low, int32_t high, int32_t step);
 /// the slots it does not reach keep their values. Answers how many it stored.
 int fillRange(Range& range, int32_t low, int32_t high, int32_t step);
 
+/// A range as a fill makes it: `filled` slots from `low` by `step` up to
+/// `high`, the slots after them, if any, all holding one other value.
+struct RangeFill {
+  int32_t low = 0, high = 0;
+  int64_t step = 0;
+  int filled = kSlots;
+  friend bool operator==(const RangeFill&, const RangeFill&) = default;
+};
+
+/// `range` as a fill: all eleven slots from slot 0 by one step (0 when all
+/// are alike), or a progression of a step other than 0 that stops short,
+/// the rest alike; nullopt for any other range.
+std::optional<RangeFill> fillOf(const Range& range);
+
 }  // namespace brevane

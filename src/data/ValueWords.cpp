@@ -10,22 +10,13 @@
 namespace brevane {
 
 std::string rangeWords(const Range& range) {
-  const int64_t step = int64_t{range[1]} - range[0];
-  bool progression = step != 0;
-  for (size_t s = 2; s < kSlots; ++s) progression &= int64_t{range[s]} - range[s - 1] == step;
-  if (progression) {
-    return std::to_string(range[0]) + ".." + std::to_string(range[kSlots - 1]) + " by " +
-           std::to_string(step);
-  }
-  // A fill that stopped short: a progression, then the slots it left alike.
-  size_t filled = 2;
-  while (filled < kSlots && step != 0 && int64_t{range[filled]} - range[filled - 1] == step) {
-    ++filled;
-  }
-  if (step != 0 && std::all_of(range.begin() + static_cast<std::ptrdiff_t>(filled), range.end(),
-                               [&](int32_t value) { return value == range[filled]; })) {
-    return std::to_string(range[0]) + ".." + std::to_string(range[filled - 1]) + " by " +
-           std::to_string(step) + ", then " + std::to_string(range[filled]);
+  const std::optional<RangeFill> fill = fillOf(range);
+  if (fill && fill->step != 0) {
+    std::string words = std::to_string(fill->low) + ".." + std::to_string(fill->high) + " by " +
+                        std::to_string(fill->step);
+    // A fill that stopped short: the slots it left alike.
+    if (fill->filled < kSlots) words += ", then " + std::to_string(range[fill->filled]);
+    return words;
   }
   std::vector<int32_t> distinct;
   for (int32_t value : range) {

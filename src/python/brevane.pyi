@@ -48,11 +48,16 @@ class Compared(NamedTuple):
     distinct: Optional[int]
     stops_at: str
     windows: Optional[int]
+    l1_to_balance_low: Optional[int]
+    l1_to_balance_high: Optional[int]
+    r2_to_balance_low: Optional[int]
+    r2_to_balance_high: Optional[int]
 
 def compare(objects: Sequence["Object"], jobs: Optional[int] = None) -> list[Compared]:
     """A family's comparison rows, each member compared with the first, as
-    `brevane compare --all --csv` gives them; a member that cannot be
-    searched has stops_at "not searched: ..." and None for its counts.
+    `brevane compare --all --csv` gives them before the ranges' columns; a
+    member that cannot be searched has stops_at "not searched: ..." and None
+    for its counts and shifts, as a shift that nothing balances has.
     pandas.DataFrame(compare(objects)) makes a frame of them."""
 
 class Object:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/ValueWords.h"
 #include "platform/Crew.h"
 #include "search/BudgetSearch.h"
 
@@ -20,7 +19,6 @@ namespace {
 ComparisonRow rowOf(const AppData& member, bool shifts, bool details) {
   const ObjectValues& values = member.values();
   ComparisonRow row;
-  row.searched = true;
   search::BalanceSolution solution = search::solveBalance(values);
   row.windows = solution.windows.size();
   // The windows say whether the search accepts a line: only then does it
@@ -49,28 +47,14 @@ ComparisonRow rowOf(const AppData& member, bool shifts, bool details) {
 
 }  // namespace
 
-std::string_view stopWord(TestStop stop) {
-  switch (stop) {
-    case TestStop::kAccepts:
-      return "accepts";
-    case TestStop::kP2:
-      return "p2";
-    case TestStop::kP1:
-      return "p1";
-    case TestStop::kDvchk:
-      break;
-  }
-  return "dvchk";
-}
-
 std::vector<ComparisonRow> comparisonRows(const std::vector<AppData>& members,
-                                          const std::vector<bool>& searched,
+                                          const std::vector<std::string>& refusals,
                                           const ComparisonRequest& request) {
   // Which members keep their details: the first `withDetails` searched.
   std::vector<bool> details(members.size(), false);
   size_t kept = 0;
   for (size_t n = 0; n < members.size() && kept < request.withDetails; ++n) {
-    if (searched[n]) details[n] = (++kept, true);
+    if (refusals[n].empty()) details[n] = (++kept, true);
   }
   std::vector<ComparisonRow> rows(members.size());
   Crew crew(std::max(1u, request.threads));
@@ -81,20 +65,32 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<AppData>& members,
     const size_t end = std::min(members.size(), start + stretch);
     crew.run(end - start, [&](size_t k, unsigned) {
       const size_t n = start + k;
-      if (searched[n]) rows[n] = rowOf(members[n], request.shifts, details[n]);
+      if (refusals[n].empty()) rows[n] = rowOf(members[n], request.shifts, details[n]);
+      rows[n].member = n;
+      rows[n].refusal = refusals[n];
+      for (const RangeInfo& range : kRanges) {
+        rows[n].ranges[indexOf(range.id)] = fillOf(members[n].values().range(range.id));
+      }
     });
     if (request.progress) request.progress(end);
   }
   return rows;
 }
 
-std::string searchRefusal(const AppData& member) {
-  return member.canCalculate() ? std::string() : std::string("R1 and L2 must hold no 0");
+std::array<bool, 4> rangesThatVary(const std::vector<AppData>& members) {
+  std::array<bool, 4> vary{};
+  for (const AppData& member : members) {
+    for (const RangeInfo& range : kRanges) {
+      if (member.values().range(range.id) != members.front().values().range(range.id)) {
+        vary[indexOf(range.id)] = true;
+      }
+    }
+  }
+  return vary;
 }
 
-std::string differsWords(const std::vector<AppData>& members, size_t n) {
-  return n == 0 ? std::string("(the first)")
-                : differences(members.front().values(), members[n].values());
+std::string searchRefusal(const AppData& member) {
+  return member.canCalculate() ? std::string() : std::string("R1 and L2 must hold no 0");
 }
 
 }  // namespace brevane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/ComparisonWords.h"
 #include "data/NumberText.h"
 #include "data/TextRules.h"
 
@@ -21,31 +22,64 @@ void passOn(std::string& text, const std::function<void(std::string_view)>& writ
 constexpr size_t kColumns = 5;
 using Cells = std::array<std::string, kColumns>;
 
+// The "differs" words of member n.
+std::string differsCell(const std::vector<AppData>& members, size_t n) {
+  return differsWords(members.front().values(), members[n].values(), n == 0);
+}
+
 Cells cellsOf(const Comparison& comparison, size_t n) {
   const ComparisonRow& row = comparison.rows[n];
-  const std::string differs = differsWords(comparison.members, n);
-  if (!comparison.refusals[n].empty()) {
-    return {differs, "", "", "not searched: " + comparison.refusals[n], ""};
-  }
+  const std::string differs = differsCell(comparison.members, n);
+  if (!row.searched()) return {differs, "", "", notSearchedWords(row.refusal), ""};
   return {differs, withThousands(row.summary.accepted), withThousands(row.summary.distinct),
           std::string(stopWord(row.stop)), withThousands(row.windows)};
 }
 
+// A shift's two ends as CSV fields: the shift itself twice, the margin's
+// ends, or nothing where no shift balances.
+std::string shiftFields(const search::NearestShift& shift) {
+  if (shift.kind == search::NearestShift::kNone) return ",";
+  return std::to_string(shift.low) + "," + std::to_string(shift.high);
+}
+
 }  // namespace
+
+std::string headingOf(std::string_view column) {
+  std::string heading(column);
+  std::replace(heading.begin(), heading.end(), '_', ' ');
+  return heading;
+}
 
 void writeCompareCsv(const Comparison& comparison,
                      const std::function<void(std::string_view)>& write) {
-  std::string csv = "name,differs,accepted,distinct,stops_at,windows\n";
-  for (size_t n = 0; n < comparison.members.size(); ++n) {
-    const ComparisonRow& row = comparison.rows[n];
-    csv += csvField(comparison.members[n].getName()) + "," +
-           csvField(differsWords(comparison.members, n)) + ",";
-    if (!comparison.refusals[n].empty()) {
-      csv += ",," + csvField("not searched: " + comparison.refusals[n]) + ",\n";
+  const std::array<bool, 4> vary = rangesThatVary(comparison.members);
+  std::string csv;
+  for (const std::string_view column : kComparisonColumns) {
+    csv.append(csv.empty() ? "" : ",").append(column);
+  }
+  for (const RangeInfo& range : kRanges) {
+    if (!vary[indexOf(range.id)]) continue;
+    for (const std::string_view part : kRangeParts) csv += "," + rangeColumn(range.id, part);
+  }
+  csv += "\n";
+  for (const ComparisonRow& row : comparison.rows) {
+    csv += csvField(comparison.members[row.member].getName()) + "," +
+           csvField(differsCell(comparison.members, row.member)) + ",";
+    if (!row.searched()) {
+      csv += ",," + csvField(notSearchedWords(row.refusal)) + ",,,,,";
     } else {
       csv += std::to_string(row.summary.accepted) + "," + std::to_string(row.summary.distinct) +
-             "," + std::string(stopWord(row.stop)) + "," + std::to_string(row.windows) + "\n";
+             "," + std::string(stopWord(row.stop)) + "," + std::to_string(row.windows);
+      for (const RangeId range : kShiftedRanges) csv += "," + shiftFields(row.shiftOf(range));
     }
+    for (const RangeInfo& range : kRanges) {
+      if (!vary[indexOf(range.id)]) continue;
+      const std::optional<RangeFill>& fill = row.ranges[indexOf(range.id)];
+      csv += fill ? "," + std::to_string(fill->low) + "," + std::to_string(fill->high) + "," +
+                        std::to_string(fill->step)
+                  : std::string(",,,");
+    }
+    csv += '\n';
     passOn(csv, write);
   }
   write(csv);
@@ -53,7 +87,8 @@ void writeCompareCsv(const Comparison& comparison,
 
 void writeCompareText(const Comparison& comparison,
                       const std::function<void(std::string_view)>& write) {
-  const Cells heading = {"differs", "accepted", "distinct", "stops at", "windows"};
+  Cells heading;
+  for (size_t c = 0; c < kColumns; ++c) heading[c] = headingOf(kComparisonColumns[c + 1]);
   // The cells after the name are short whatever the member; only the names
   // are not, and they are read where they are.
   std::vector<Cells> cells;
@@ -91,7 +126,7 @@ void writeCompareText(const Comparison& comparison,
     text += '\n';
     passOn(text, write);
   };
-  line("name", heading);
+  line(kComparisonColumns[0], heading);
   for (size_t n = 0; n < comparison.members.size(); ++n) {
     line(nameText(comparison.members[n].getName()), cells[n]);
   }

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ComparisonWords.h"
 #include "data/NumberText.h"
-#include "data/ValueWords.h"
 #include "report/ChangeSection.h"
 #include "report/Charts.h"
+#include "report/FamilyCompare.h"
 #include "report/HtmlText.h"
 #include "search/SearchArithmetic.h"
 
@@ -18,30 +19,16 @@ namespace brevane::report {
 
 namespace {
 
-// Where the acceptance test stops for an object, in a word or two.
-std::string stopWords(const search::SearchFunnel& funnel, uint64_t accepted) {
-  switch (stopOf(funnel, accepted)) {
-    case TestStop::kAccepts:
-      return "accepts";
-    case TestStop::kP2:
-      return "at p2 = 1";
-    case TestStop::kP1:
-      return "at p1 = 1";
-    case TestStop::kDvchk:
-      break;
-  }
-  return "at dvchk";
-}
-
 // Accepted lines per member, on a log scale (counts differ by millions), in
 // pictures of at most a sheet's rows each, so that a long family's chart
 // breaks between pictures on paper and not through one.
-std::string familyChart(const std::vector<ReportInput>& members) {
+std::string familyChart(const std::vector<ReportInput>& members,
+                        const std::vector<ComparisonRow>& rowsOf) {
   constexpr size_t kRowsPerPicture = 40;
   constexpr double kRowHeight = 24, kTop = 24;
-  std::vector<const ReportInput*> searched;
-  for (const ReportInput& member : members) {
-    if (member.notSearched.empty()) searched.push_back(&member);
+  std::vector<const ComparisonRow*> searched;
+  for (const ComparisonRow& row : rowsOf) {
+    if (row.searched()) searched.push_back(&row);
   }
   const double scale = std::log10(static_cast<double>(search::kCombinations) + 1);
   std::string svg;
@@ -62,7 +49,7 @@ std::string familyChart(const std::vector<ReportInput>& members) {
     for (size_t n = from; n < from + rows; ++n) {
       const uint64_t accepted = searched[n]->summary.accepted;
       const double width = 380 * std::log10(static_cast<double>(accepted) + 1) / scale;
-      const std::string name = htmlText(searched[n]->object.getName());
+      const std::string name = htmlText(members[searched[n]->member].object.getName());
       svg += "<text x=\"190\" y=\"" + number(y + 14) + "\" text-anchor=\"end\">" + name +
              "</text><rect class=\"bar\" x=\"200\" y=\"" + number(y) + "\" width=\"" +
              number(width) + "\" height=\"18\"><title>" + name + ": " + lines(accepted) +
@@ -101,47 +88,49 @@ void writeFamilyPage(const std::vector<ReportInput>& members,
   const bool sorted = members.size() >= kSortedFrom;
   if (sorted)
     page += "<p>Sorted by accepted lines, most first; the first member stays first.</p>\n";
-  // The head repeats atop every printed sheet the table runs over.
-  page += "<table class=\"family\">\n<thead><tr><th>name</th><th>differs from " +
-          htmlText(first.object.getName()) +
-          "</th><th>accepted</th><th>distinct</th><th>the test</th><th>balance windows</th>"
-          "<th>L1 to balance</th><th>R2 to balance</th></tr></thead>\n";
+  // The head repeats atop every printed sheet the table runs over; its
+  // words are the CSV's columns, as the text of compare heads them.
+  page += "<table class=\"family\">\n<thead><tr><th>" + headingOf(kComparisonColumns[0]) +
+          "</th><th>" + headingOf(kComparisonColumns[1]) + " from " +
+          htmlText(first.object.getName()) + "</th>";
+  for (size_t c = 2; c < 6; ++c) page += "<th>" + headingOf(kComparisonColumns[c]) + "</th>";
+  for (const RangeId range : kShiftedRanges) {
+    page += "<th>" + std::string(labelOf(range)) + std::string(kToBalance) + "</th>";
+  }
+  page += "</tr></thead>\n";
   if (sorted) {
-    const auto accepted = [&members](size_t n) {
-      return members[n].notSearched.empty() ? static_cast<int64_t>(members[n].summary.accepted)
-                                            : int64_t{-1};
+    const auto accepted = [&rows](size_t n) {
+      return rows[n].searched() ? static_cast<int64_t>(rows[n].summary.accepted) : int64_t{-1};
     };
     std::stable_sort(order.begin() + 1, order.end(),
                      [&](size_t a, size_t b) { return accepted(a) > accepted(b); });
   }
   for (const size_t n : order) {
-    const ReportInput& member = members[n];
-    if (!member.notSearched.empty()) {
-      page +=
-          "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
-          (n == 0 ? std::string("(the first)")
-                  : htmlText(differences(first.object.values(), member.object.values()))) +
-          "</td><td class=\"words\" colspan=\"6\">not searched: " + htmlText(member.notSearched) +
-          "</td></tr>\n";
+    const ComparisonRow& row = rows[n];
+    page += "<tr><td>" + htmlText(members[n].object.getName()) + "</td><td class=\"words\">" +
+            htmlText(differsWords(first.object.values(), members[n].object.values(), n == 0)) +
+            "</td>";
+    if (!row.searched()) {
+      page += "<td class=\"words\" colspan=\"6\">" + htmlText(notSearchedWords(row.refusal)) +
+              "</td></tr>\n";
       passOn(page, write);
       continue;
     }
-    const ComparisonRow& row = rows[n];
-    page += "<tr><td>" + htmlText(member.object.getName()) + "</td><td class=\"words\">" +
-            (n == 0 ? std::string("(the first)")
-                    : htmlText(differences(first.object.values(), member.object.values()))) +
-            "</td><td>" + withThousands(member.summary.accepted) + "</td><td>" +
-            withThousands(member.summary.distinct) + "</td><td>" +
-            stopWords(member.funnel, member.summary.accepted) + "</td><td>" +
-            withThousands(row.windows) + "</td><td>" + shiftCell(row.l1Shift) + "</td><td>" +
-            shiftCell(row.r2Shift) + "</td></tr>\n";
+    page += "<td>" + withThousands(row.summary.accepted) + "</td><td>" +
+            withThousands(row.summary.distinct) + "</td><td>" + std::string(stopWord(row.stop)) +
+            "</td><td>" + withThousands(row.windows) + "</td>";
+    for (const RangeId range : kShiftedRanges) {
+      page += "<td>" + shiftCell(row.shiftOf(range)) + "</td>";
+    }
+    page += "</tr>\n";
     passOn(page, write);
   }
   page += "</table>\n";
-  page += familyChart(members);
+  page += familyChart(members, rows);
   size_t drawn = 0, searched = 0;
-  for (const ReportInput& member : members) {
-    if (!member.notSearched.empty()) continue;
+  for (size_t n = 0; n < members.size(); ++n) {
+    const ReportInput& member = members[n];
+    if (!rows[n].searched()) continue;
     ++searched;
     if (drawn == details) continue;
     ++drawn;

@@ -21,15 +21,15 @@ inline constexpr size_t kSortedFrom = 201;
 
 /// The page of a family of alternatives, `members` in order (at least one),
 /// of one saved-state file at one time: a table comparing each with the
-/// first (what differs, accepted and distinct lines, where the test stops,
-/// how many balance windows), a chart of accepted lines, then each member's
+/// first (the cells of compare's text, then how far L1 and R2 must or may
+/// move to balance), a chart of accepted lines, then each member's
 /// part as reportPage draws it, collapsed in a browser and open on paper.
 /// Past `details` members that were searched, their parts are left out and
 /// a line says how many and how to draw them; from kSortedFrom members on,
 /// the comparison is sorted by accepted lines, the first member kept first,
 /// and says so.
-/// `rows[n]` holds member n's windows and shifts (comparisonRows, with the
-/// shifts).
+/// The table and the chart read `rows[n]`, member n's comparison row
+/// (comparisonRows, with the shifts); a member's part reads `members[n]`.
 std::string familyPage(const std::vector<ReportInput>& members,
                        const std::vector<ComparisonRow>& rows, size_t details = kDefaultDetails);
 

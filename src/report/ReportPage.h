@@ -44,9 +44,6 @@ struct ReportInput {
   const search::SearchSummary& summary;
   const search::SearchCounts& counts;
   const search::SearchFunnel& funnel;
-  /// Why a family's member was not searched (its counts then empty); empty
-  /// when it was.
-  std::string notSearched = {};
   /// Its balance windows where they are solved already; solved for the page
   /// when null.
   const search::BalanceSolution* balance = nullptr;

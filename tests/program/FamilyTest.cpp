@@ -170,11 +170,17 @@ TEST(FamilyTest, AMemberThatCannotBeSearchedIsNamedNotFatal) {
   EXPECT_EQ(compared.exitStatus, 1);
   EXPECT_EQ(compared.err, skipped);
   EXPECT_EQ(compared.out,
-            "name,differs,accepted,distinct,stops_at,windows\n"
-            "demo,(the first),4,4,accepts,1\n"
-            "wide,R2 100000..600000 by 50000,16,16,accepts,1\n"
-            "\"shifted, \"\"L1\"\"\",L1 449000..459000 by 1000,8,8,accepts,1\n"
-            "y,R1 0..10 by 1,,,not searched: R1 and L2 must hold no 0,\n");
+            "name,differs,accepted,distinct,stops_at,windows,l1_to_balance_low,"
+            "l1_to_balance_high,r2_to_balance_low,r2_to_balance_high,r1_low,r1_high,r1_step,"
+            "r2_low,r2_high,r2_step,l1_low,l1_high,l1_step\n"
+            "demo,(the first),4,4,accepts,1,-1791,3709,-155163,644835,1,11,1,300000,400000,"
+            "100000,450000,451000,1000\n"
+            "wide,R2 100000..600000 by 50000,16,16,accepts,1,-1791,3709,-355163,544835,1,11,1,"
+            "100000,600000,50000,450000,451000,1000\n"
+            "\"shifted, \"\"L1\"\"\",L1 449000..459000 by 1000,8,8,accepts,1,-9791,4709,-155163,"
+            "644835,1,11,1,300000,400000,100000,449000,459000,1000\n"
+            "y,R1 0..10 by 1,,,not searched: R1 and L2 must hold no 0,,,,,,0,10,1,300000,400000,"
+            "100000,450000,451000,1000\n");
   for (const char* name : {"wide", "\"shifted, \\\"L1\\\"\""}) {
     const ProgramRun own = runProgram(std::string("search ") + name + " -o own.txt", "");
     EXPECT_EQ(own.exitStatus, 0) << name;
@@ -251,15 +257,28 @@ TEST(FamilyTest, CompareTellsEveryMemberApart) {
   const ProgramRun csv = runProgram("compare --all --csv -o compare.csv", "");
   EXPECT_EQ(csv.exitStatus, 0) << csv.err;
   EXPECT_EQ(csv.out, "");
+  // After the counts, the shifts: the demo's margins, tie's nearest L1 (to
+  // the bottom of its window, 449209, the positive side of a tie with its
+  // top), far's nearest R2 (to its window's top, 644835), none where no
+  // shift balances; then every range, as they all vary.
   EXPECT_EQ(readFile("compare.csv"),
-            "name,differs,accepted,distinct,stops_at,windows\n"
-            "demo,(the first),4,4,accepts,1\n"
-            "volumes,\"left 7, right 8, gross 9\",4,4,accepts,1\n"
-            "direction,downdrift r,4,4,accepts,1\n"
-            "twin,the same values,4,4,accepts,1\n"
-            "tie,\"L1 448209..454709 by 6500, then 0\",0,0,p1,1\n"
-            "far,\"R2 700000..800000 by 100000, then 0\",0,0,dvchk,1\n"
-            "none,R1 all 1; L2 all 1,0,0,p2,0\n");
+            "name,differs,accepted,distinct,stops_at,windows,l1_to_balance_low,"
+            "l1_to_balance_high,r2_to_balance_low,r2_to_balance_high,r1_low,r1_high,r1_step,"
+            "r2_low,r2_high,r2_step,l1_low,l1_high,l1_step,l2_low,l2_high,l2_step\n"
+            "demo,(the first),4,4,accepts,1,-1791,3709,-155163,644835,1,11,1,300000,400000,"
+            "100000,450000,451000,1000,1,5001,500\n"
+            "volumes,\"left 7, right 8, gross 9\",4,4,accepts,1,-1791,3709,-155163,644835,1,11,1,"
+            "300000,400000,100000,450000,451000,1000,1,5001,500\n"
+            "direction,downdrift r,4,4,accepts,1,-1791,3709,-155163,644835,1,11,1,300000,400000,"
+            "100000,450000,451000,1000,1,5001,500\n"
+            "twin,the same values,4,4,accepts,1,-1791,3709,-155163,644835,1,11,1,300000,400000,"
+            "100000,450000,451000,1000,1,5001,500\n"
+            "tie,\"L1 448209..454709 by 6500, then 0\",0,0,p1,1,1000,1000,,,1,11,1,300000,400000,"
+            "100000,448209,454709,6500,1,5001,500\n"
+            "far,\"R2 700000..800000 by 100000, then 0\",0,0,dvchk,1,,,-55165,-55165,1,11,1,700000,"
+            "800000,100000,450000,451000,1000,1,5001,500\n"
+            "none,R1 all 1; L2 all 1,0,0,p2,0,,,,,1,1,0,300000,400000,100000,450000,451000,1000,1,"
+            "1,0\n");
   const ProgramRun text = runProgram("compare demo volumes tie far none", "");
   EXPECT_EQ(text.exitStatus, 0) << text.err;
   EXPECT_EQ(
@@ -270,14 +289,17 @@ TEST(FamilyTest, CompareTellsEveryMemberApart) {
       "tie      L1 448209..454709 by 6500, then 0           0         0  p1              1\n"
       "far      R2 700000..800000 by 100000, then 0         0         0  dvchk           1\n"
       "none     R1 all 1; L2 all 1                          0         0  p2              0\n");
-  // pandas reads six fields a row, the counts as integers.
+  // pandas reads 22 fields a row, the counts and ranges as integers; a
+  // shift that nothing balances is missing, its column then of floats.
   NEEDS_PANDAS();
   const std::string check =
       "/usr/bin/python3 -c 'import pandas; f = pandas.read_csv(\"compare.csv\"); "
-      "assert f.shape == (7, 6), f.shape; "
+      "assert f.shape == (7, 22), f.shape; "
       "assert f[\"differs\"][1] == \"left 7, right 8, gross 9\"; "
       "assert [str(f.dtypes[c]) for c in (\"accepted\", \"distinct\", \"windows\")] == "
-      "[\"int64\"] * 3'";
+      "[\"int64\"] * 3; "
+      "assert {str(t) for t in f.dtypes[\"r1_low\":]} == {\"int64\"}, f.dtypes; "
+      "assert f[\"l1_to_balance_low\"].isna().tolist() == [False] * 5 + [True] * 2'";
   EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 

@@ -17,7 +17,7 @@ namespace {
 // are not searched.
 struct Mixed {
   std::vector<AppData> members;
-  std::vector<bool> searched;
+  std::vector<std::string> refusals;
 };
 
 Mixed mixedFamily() {
@@ -34,7 +34,7 @@ Mixed mixedFamily() {
       object = AppData(values);
     }
     family.members.push_back(object);
-    family.searched.push_back(n % 7 != 6);
+    family.refusals.push_back(n % 7 != 6 ? "" : "not this one");
   }
   return family;
 }
@@ -50,15 +50,21 @@ bool sameShift(const search::NearestShift& a, const search::NearestShift& b) {
 TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
   const Mixed family = mixedFamily();
   const std::vector<ComparisonRow> one =
-      comparisonRows(family.members, family.searched, {.shifts = true, .withDetails = 20});
+      comparisonRows(family.members, family.refusals, {.shifts = true, .withDetails = 20});
   ASSERT_EQ(one.size(), family.members.size());
   size_t searchedSoFar = 0;
   EXPECT_EQ(one[3].stop, TestStop::kDvchk);
   EXPECT_GT(one[3].funnel.p1Passed, 0u);
   for (size_t n = 0; n < family.members.size(); ++n) {
     const ComparisonRow& row = one[n];
-    EXPECT_EQ(row.searched, family.searched[n]) << n;
-    if (!family.searched[n]) {
+    EXPECT_EQ(row.member, n);
+    EXPECT_EQ(row.refusal, family.refusals[n]) << n;
+    // Every member's ranges, searched or not, as they stand.
+    for (const RangeInfo& range : kRanges) {
+      EXPECT_EQ(row.ranges[indexOf(range.id)], fillOf(family.members[n].values().range(range.id)))
+          << n;
+    }
+    if (!row.searched()) {
       EXPECT_EQ(row.summary.accepted, 0u) << n;
       EXPECT_EQ(row.windows, 0u) << n;
       EXPECT_EQ(row.counts, nullptr) << n;
@@ -94,7 +100,7 @@ TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
   for (const unsigned threads : {2u, 15u}) {
     size_t lastDone = 0;
     const std::vector<ComparisonRow> many = comparisonRows(
-        family.members, family.searched,
+        family.members, family.refusals,
         {.shifts = true, .withDetails = 20, .threads = threads, .progress = [&](size_t done) {
            EXPECT_GT(done, lastDone);
            lastDone = done;
@@ -113,7 +119,7 @@ TEST(FamilyComparisonTest, EachRowIsItsMembersOwnOnAnyNumberOfThreads) {
 // Without shifts or details asked for, none is made: a compare of a large
 // family keeps no member's counts and windows.
 TEST(FamilyComparisonTest, ShiftsAndDetailsOnlyWhereAskedFor) {
-  const std::vector<ComparisonRow> rows = comparisonRows({testing::demoObject()}, {true}, {});
+  const std::vector<ComparisonRow> rows = comparisonRows({testing::demoObject()}, {""}, {});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].l1Shift.kind, search::NearestShift::kNone);
   EXPECT_EQ(rows[0].counts, nullptr);
@@ -141,16 +147,30 @@ TEST(FamilyComparisonTest, WhereTheTestStops) {
   }
 }
 
-// The "differs" words: the first member says so, the others what differs.
-TEST(FamilyComparisonTest, DiffersFromTheFirst) {
-  AppData other = testing::demoObject();
-  other.setData(kR2, 250000, 750000, 50000);
-  other.setData(kVolumes, 7, 8, 9);
-  const std::vector<AppData> members = {testing::demoObject(), other, testing::demoObject()};
-  EXPECT_EQ(differsWords(members, 0), "(the first)");
-  EXPECT_EQ(differsWords(members, 1).substr(0, 26), "R2 250000..750000 by 50000");
-  EXPECT_NE(differsWords(members, 1).find("; "), std::string::npos);
-  EXPECT_EQ(differsWords(members, 2), "the same values");
+// The ranges a family's comparison gives as numbers: those that hold other
+// values in some member than in the first, whichever member that is.
+TEST(FamilyComparisonTest, TheRangesThatVary) {
+  AppData r2 = testing::demoObject();
+  r2.setData(kR2, 250000, 750000, 50000);
+  AppData l1l2 = testing::demoObject();
+  l1l2.setData(kL1, 449000, 459000, 1000);
+  l1l2.setData(kL2, 2, 5002, 500);
+  AppData volumes = testing::demoObject();
+  volumes.setData(kVolumes, 7, 8, 9);
+  const AppData demo = testing::demoObject();
+  const struct {
+    std::vector<AppData> members;
+    std::array<bool, 4> vary;
+  } cases[] = {
+      {{demo}, {false, false, false, false}},
+      {{demo, volumes, demo}, {false, false, false, false}},
+      {{demo, demo, r2}, {false, true, false, false}},
+      {{r2, demo}, {false, true, false, false}},
+      {{demo, l1l2, r2}, {false, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rangesThatVary(c.members), c.vary) << c.members.size();
+  }
 }
 
 }  // namespace

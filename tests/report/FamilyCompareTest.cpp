@@ -11,15 +11,18 @@
 namespace brevane::report {
 namespace {
 
+using search::NearestShift;
+
 // A family whose rows the test states: each member's name, whether it was
-// searched (else why not) and its counts.
+// searched (else why not), its counts and its shifts; its ranges are its
+// own, each member after the first with its own L1.
 struct Family {
   std::vector<AppData> members;
   std::vector<std::string> refusals;
-  std::vector<ComparisonRow> rows;
+  std::vector<ComparisonRow> stated;
 
   void add(const std::string& name, uint64_t accepted, uint64_t windows, TestStop stop,
-           const std::string& refusal = "") {
+           const std::string& refusal = "", NearestShift l1 = {}, NearestShift r2 = {}) {
     AppData member = testing::demoObject();
     member.setName(name);
     if (!members.empty()) {
@@ -28,18 +31,35 @@ struct Family {
     members.push_back(member);
     refusals.push_back(refusal);
     ComparisonRow row;
-    row.searched = refusal.empty();
     row.summary.accepted = accepted;
     row.summary.distinct = accepted / 2;
     row.stop = stop;
     row.windows = windows;
-    rows.push_back(std::move(row));
+    row.l1Shift = l1;
+    row.r2Shift = r2;
+    stated.push_back(std::move(row));
+  }
+
+  // The rows: who each member is and its ranges as comparisonRows makes
+  // them, the rest as stated.
+  std::vector<ComparisonRow> rows() const {
+    std::vector<ComparisonRow> made = comparisonRows(members, refusals, {});
+    for (size_t n = 0; n < made.size(); ++n) {
+      if (!made[n].searched()) continue;
+      made[n].summary = stated[n].summary;
+      made[n].stop = stated[n].stop;
+      made[n].windows = stated[n].windows;
+      made[n].l1Shift = stated[n].l1Shift;
+      made[n].r2Shift = stated[n].r2Shift;
+    }
+    return made;
   }
 };
 
 std::string textOf(const Family& family, std::vector<size_t>* pieces = nullptr) {
   std::string text;
-  writeCompareText({family.members, family.refusals, family.rows}, [&](std::string_view piece) {
+  const std::vector<ComparisonRow> rows = family.rows();
+  writeCompareText({family.members, rows}, [&](std::string_view piece) {
     text += piece;
     if (pieces) pieces->push_back(piece.size());
   });
@@ -48,8 +68,8 @@ std::string textOf(const Family& family, std::vector<size_t>* pieces = nullptr) 
 
 std::string csvOf(const Family& family) {
   std::string csv;
-  writeCompareCsv({family.members, family.refusals, family.rows},
-                  [&](std::string_view piece) { csv += piece; });
+  const std::vector<ComparisonRow> rows = family.rows();
+  writeCompareCsv({family.members, rows}, [&](std::string_view piece) { csv += piece; });
   return csv;
 }
 
@@ -58,8 +78,9 @@ std::string csvOf(const Family& family) {
 // test would stop, its counts empty.
 TEST(FamilyCompareTest, TheTextAlignsEachColumnToItsWidestCell) {
   Family family;
-  family.add("a", 1234567, 3, TestStop::kAccepts);
-  family.add("longer one", 0, 12, TestStop::kDvchk);
+  family.add("a", 1234567, 3, TestStop::kAccepts, "", {NearestShift::kMargin, -1791, 3709},
+             {NearestShift::kMargin, 0, 0});
+  family.add("longer one", 0, 12, TestStop::kDvchk, "", {NearestShift::kNearest, -16291, -16291});
   family.add("z", 0, 0, TestStop::kP2, "R1 and L2 must hold no 0");
   EXPECT_EQ(textOf(family),
             "name        differs                             accepted  distinct  stops at"
@@ -70,11 +91,59 @@ TEST(FamilyCompareTest, TheTextAlignsEachColumnToItsWidestCell) {
             "                                        12\n"
             "z           L1 449200..451200 by 1000, then 0                       not searched: "
             "R1 and L2 must hold no 0\n");
+  // The CSV: the same cells, then each shift's ends (a nearest one twice, a
+  // margin's ends, empty where none balances or the member was not
+  // searched), then L1, the one range that varies, as the numbers of its
+  // words, the slots after the fill left out as the words say them.
   EXPECT_EQ(csvOf(family),
-            "name,differs,accepted,distinct,stops_at,windows\n"
-            "a,(the first),1234567,617283,accepts,3\n"
-            "longer one,\"L1 449100..451100 by 1000, then 0\",0,0,dvchk,12\n"
-            "z,\"L1 449200..451200 by 1000, then 0\",,,not searched: R1 and L2 must hold no 0,\n");
+            "name,differs,accepted,distinct,stops_at,windows,l1_to_balance_low,"
+            "l1_to_balance_high,r2_to_balance_low,r2_to_balance_high,l1_low,l1_high,l1_step\n"
+            "a,(the first),1234567,617283,accepts,3,-1791,3709,0,0,450000,451000,1000\n"
+            "longer one,\"L1 449100..451100 by 1000, then 0\",0,0,dvchk,12,-16291,-16291,,,"
+            "449100,451100,1000\n"
+            "z,\"L1 449200..451200 by 1000, then 0\",,,not searched: R1 and L2 must hold no 0,,,,,,"
+            "449200,451200,1000\n");
+}
+
+// Only the ranges that vary get columns, in the order R1, R2, L1, L2, each
+// its low, high and step; a range no fill makes has them empty; a family of
+// one has none.
+TEST(FamilyCompareTest, TheCsvGivesTheRangesThatVaryAsNumbers) {
+  const auto headerOf = [](const std::vector<AppData>& members) {
+    const std::vector<ComparisonRow> rows =
+        comparisonRows(members, std::vector<std::string>(members.size()), {.shifts = true});
+    std::string csv;
+    writeCompareCsv({members, rows}, [&](std::string_view piece) { csv += piece; });
+    return csv;
+  };
+  const std::string today =
+      "name,differs,accepted,distinct,stops_at,windows,l1_to_balance_low,"
+      "l1_to_balance_high,r2_to_balance_low,r2_to_balance_high";
+  AppData moved = testing::demoObject();
+  moved.setData(kL2, 2, 5002, 500);
+  moved.setData(kR1, 2, 12, 1);
+  moved.setData(kVolumes, 7, 8, 9);
+  ObjectValues uneven = testing::demoObject().values();
+  uneven.name = "uneven";
+  uneven.range(RangeId::kR1) = {4, 1, 4, 9, 2, 2, 2, 2, 2, 2, 2};
+  const AppData demo = testing::demoObject();
+  const std::string csv = headerOf({demo, moved, AppData(uneven)});
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            today + ",r1_low,r1_high,r1_step,l2_low,l2_high,l2_step");
+  // Each row's last six fields: R1's and L2's.
+  std::vector<std::string> ranges;
+  for (size_t end = csv.find('\n'); end + 1 < csv.size();) {
+    const size_t next = csv.find('\n', end + 1);
+    size_t from = next;
+    for (int comma = 0; comma < 6; ++comma) from = csv.rfind(',', from - 1);
+    ranges.push_back(csv.substr(from + 1, next - from - 1));
+    end = next;
+  }
+  EXPECT_EQ(ranges,
+            (std::vector<std::string>{"1,11,1,1,5001,500", "2,12,1,2,5002,500", ",,,1,5001,500"}))
+      << csv;
+  EXPECT_EQ(headerOf({demo}),
+            today + "\ndemo,(the first),4,4,accepts,1,-1791,3709,-155163,644835\n");
 }
 
 // A name up to the cap widens the name column; a longer one stands on a line

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ Member memberOf(AppData object, uint64_t p2, uint64_t p1, uint64_t accepted) {
   return member;
 }
 
+// The rows' counts and stops as the members state them.
+template <typename Members>
+void stateCounts(const Members& members, std::vector<ComparisonRow>& rows) {
+  for (size_t n = 0; n < rows.size(); ++n) {
+    if (!rows[n].searched()) continue;
+    rows[n].summary = members[n].summary;
+    rows[n].funnel = members[n].funnel;
+    rows[n].stop = stopOf(members[n].funnel, members[n].summary.accepted);
+  }
+}
+
 std::string pageOf(const std::vector<Member>& members, size_t details = kDefaultDetails) {
   std::vector<ReportInput> inputs;
   std::vector<AppData> objects;
@@ -41,8 +53,9 @@ std::string pageOf(const std::vector<Member>& members, size_t details = kDefault
     objects.push_back(m.object);
   }
   // The windows and shifts from the members' values, the counts as stated.
-  const std::vector<ComparisonRow> rows =
-      comparisonRows(objects, std::vector<bool>(objects.size(), true), {.shifts = true});
+  std::vector<ComparisonRow> rows =
+      comparisonRows(objects, std::vector<std::string>(objects.size()), {.shifts = true});
+  stateCounts(members, rows);
   return familyPage(inputs, rows, details);
 }
 
@@ -79,19 +92,17 @@ TEST(FamilyPageTest, TheComparisonTableStatesEachMembersOwnFigures) {
       "<tr><td>demo</td><td class=\"words\">(the first)</td><td>4</td><td>4</td><td>accepts</td>"
       "<td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>&lt;i&gt;same&lt;/i&gt;</td><td class=\"words\">the same values</td><td>0</td>"
-      "<td>0</td><td>at p2 = "
-      "1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
+      "<td>0</td><td>p2</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>other side</td><td class=\"words\">downdrift r</td><td>0</td><td>0</td>"
-      "<td>at p1 = 1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
+      "<td>p1</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>volumes</td><td class=\"words\">left 7, right 8, gross 9</td><td>0</td>"
-      "<td>0</td><td>at "
-      "dvchk</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
+      "<td>0</td><td>dvchk</td><td>1</td><td>-1,791..+3,709</td><td>-155,163..+644,835</td></tr>",
       "<tr><td>big</td><td class=\"words\">R1 all 300000; R2 all 400000; L1 all 50000; L2 all "
       "100000; left 0, right 0, gross 0; downdrift r</td><td>1,771,561</td>"
       "<td>1,771,561</td><td>accepts</td><td>1</td><td>-48,824..+51,175</td>"
       "<td>-20,733..+379,265</td></tr>",
       "<tr><td>clipped</td><td class=\"words\">R1 all 300000; L2 all -2147483648</td><td>0</td>"
-      "<td>0</td><td>at p2 = 1</td><td>0</td><td>none</td><td>none</td></tr>",
+      "<td>0</td><td>p2</td><td>0</td><td>none</td><td>none</td></tr>",
   };
   const std::string table = page.substr(0, page.find("</table>"));
   for (const std::string& row : rows) EXPECT_NE(table.find(row), std::string::npos) << table;
@@ -181,17 +192,17 @@ TEST(FamilyPageTest, ThePageReadsMemberByMemberInOrder) {
   std::vector<ReportInput> inputs;
   std::vector<AppData> objects;
   for (const Member& m : members) {
-    inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel,
-                      &m == &members[1] ? "R1 and L2 must hold no 0" : ""});
+    inputs.push_back({m.object, "state.csv", "2027-01-01 10:00", m.summary, m.counts, m.funnel});
     objects.push_back(m.object);
   }
-  const std::vector<ComparisonRow> comparison =
-      comparisonRows(objects, {true, false, true, true}, {.shifts = true});
+  std::vector<ComparisonRow> comparison =
+      comparisonRows(objects, {"", "R1 and L2 must hold no 0", "", ""}, {.shifts = true});
+  stateCounts(members, comparison);
   const std::vector<std::vector<std::string>> rows = {
       {"demo", "(the first)", "4", "4", "accepts", "1", "-1,791..+3,709", "-155,163..+644,835"},
       {"skipped", "R1 0..10 by 1", "not searched: R1 and L2 must hold no 0"},
       {"empty", "R1 all 1; R2 all 0; L1 all 0; L2 all 1; left 0, right 0, gross 0; downdrift r",
-       "0", "0", "at p2 = 1", "0", "none", "none"},
+       "0", "0", "p2", "0", "none", "none"},
       {"big",
        "R1 all 300000; R2 all 400000; L1 all 50000; L2 all 100000; left 0, right 0, gross 0; "
        "downdrift r",
@@ -239,22 +250,36 @@ TEST(FamilyPageTest, ThePageReadsMemberByMemberInOrder) {
 
 // What differs from the first, in a few words per range.
 TEST(FamilyPageTest, RangesInAFewWords) {
+  // The same ranges as the fill that makes them, the numbers of the words.
   struct Case {
     std::vector<int32_t> values;
     const char* words;
+    std::optional<RangeFill> fill;
   };
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   const Case cases[] = {
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "1..11 by 1"},
-      {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, "all 7"},
-      {{1, 3, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "1..5 by 2, then 5"},
-      {{1, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0}, "1..5 by 2, then 0"},
-      {{4, 1, 4, 9, 2, 2, 2, 2, 2, 2, 2}, "4, 1, 9, 2"},
-      {{4, 1, 4, 9, 2, 3, 2, 2, 2, 2, 2}, "4, 1, 9, 2, ..."},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "1..11 by 1", RangeFill{1, 11, 1, 11}},
+      {{600, 550, 500, 450, 400, 350, 300, 250, 200, 150, 100},
+       "600..100 by -50",
+       RangeFill{600, 100, -50, 11}},
+      {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, "all 7", RangeFill{7, 7, 0, 11}},
+      {{1, 3, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "1..5 by 2, then 5", RangeFill{1, 5, 2, 3}},
+      {{1, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0}, "1..5 by 2, then 0", RangeFill{1, 5, 2, 3}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}, "1..10 by 1, then 12", RangeFill{1, 10, 1, 10}},
+      {{kMin, kMax, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "-2147483648..2147483647 by 4294967295, then 0",
+       RangeFill{kMin, kMax, 4294967295, 2}},
+      {{7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 3}, "7, 3", std::nullopt},
+      {{4, 1, 4, 9, 2, 2, 2, 2, 2, 2, 2}, "4, 1, 9, 2", std::nullopt},
+      {{4, 1, 4, 9, 2, 3, 2, 2, 2, 2, 2}, "4, 1, 9, 2, ...", std::nullopt},
+      {{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 9}, "1, 2, 3, 0, ...", std::nullopt},
   };
   for (const Case& c : cases) {
     Range range{};
     for (size_t s = 0; s < kSlots; ++s) range[s] = c.values[s];
     EXPECT_EQ(rangeWords(range), c.words) << c.words;
+    EXPECT_EQ(fillOf(range), c.fill) << c.words;
   }
 }
 

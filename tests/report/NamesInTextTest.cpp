@@ -38,15 +38,15 @@ TEST(NamesInTextTest, ATerminalsTextEscapesTheNameAndTheCsvKeepsItsBytes) {
   const std::vector<RangeSweep> sweeps = {{RangeId::kL1, 1000, {{0, 0, 4, 4, {}}}}};
   // compare's text and CSV of a family of that one object, searched or not.
   const std::vector<AppData> members = {object};
-  const std::vector<ComparisonRow> rows = comparisonRows(members, {true}, {});
   const std::vector<std::string> searched = {""}, refused = {"R1 holds 0"};
   const auto compared = [&](const std::vector<std::string>& refusals, bool csv) {
+    const std::vector<ComparisonRow> rows = comparisonRows(members, refusals, {});
     std::string text;
     const auto write = [&text](std::string_view piece) { text += piece; };
     if (csv) {
-      writeCompareCsv({members, refusals, rows}, write);
+      writeCompareCsv({members, rows}, write);
     } else {
-      writeCompareText({members, refusals, rows}, write);
+      writeCompareText({members, rows}, write);
     }
     return text;
   };
@@ -75,8 +75,9 @@ TEST(NamesInTextTest, ATerminalsTextEscapesTheNameAndTheCsvKeepsItsBytes) {
   EXPECT_NE(withReason.find("\n" + kEscaped + "  (the first)"), std::string::npos) << withReason;
   EXPECT_TRUE(withReason.ends_with("  not searched: R1 holds 0\n")) << withReason;
   EXPECT_TRUE(compared(searched, true)
-                  .starts_with("name,differs,accepted,distinct,stops_at,windows\n" + kHostile +
-                               ",(the first),"));
+                  .starts_with("name,differs,accepted,distinct,stops_at,windows,l1_to_balance_low,"
+                               "l1_to_balance_high,r2_to_balance_low,r2_to_balance_high\n" +
+                               kHostile + ",(the first),"));
 }
 
 }  // namespace
