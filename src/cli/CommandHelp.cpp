@@ -105,9 +105,16 @@ constexpr std::array<Help, 15> kHelp = {{
      "The family's comparison, one row a member: what it differs in from the first, its\n"
      "accepted and distinct lines, where its test stops and how many balance windows it\n"
      "has. A member that cannot be searched is named, its row says why, and the status\n"
-     "is 1.\n",
+     "is 1. The CSV adds how far L1 and R2 may move and still balance (a margin\n"
+     "around 0) or must move to balance (the nearest shift, as low and high alike),\n"
+     "then the low, high and step of each range that varies in the family, as\n"
+     "integers; a field is empty where there is no such number (no shift balances,\n"
+     "the member was not searched, no fill makes the range).\n",
      "  --all           every object of the saved-state file\n"
-     "  --csv           name,differs,accepted,distinct,stops_at,windows\n"
+     "  --csv           name,differs,accepted,distinct,stops_at,windows,\n"
+     "                  l1_to_balance_low,l1_to_balance_high,r2_to_balance_low,\n"
+     "                  r2_to_balance_high, then r1_low,r1_high,r1_step and the same\n"
+     "                  of r2, l1 and l2, for the ranges that vary\n"
      "  -o OUT          the file to write\n",
      "brevane compare --all --csv -o family.csv"},
     {"csv", "brevane csv [IN] [-o OUT]",
