@@ -88,7 +88,7 @@ void bindFamily(py::module_& module) {
             fields.append(py::none());
             fields.append(py::none());
             fields.append(notSearchedWords(row.refusal));
-            for (int n = 0; n < 5; ++n) fields.append(py::none());
+            while (fields.size() < kComparisonColumns.size()) fields.append(py::none());
           } else {
             fields.append(row.summary.accepted);
             fields.append(row.summary.distinct);
