@@ -13,6 +13,14 @@ namespace {
 
 using search::NearestShift;
 
+NearestShift shift(NearestShift::Kind kind, int64_t low, int64_t high) {
+  NearestShift made;
+  made.kind = kind;
+  made.low = low;
+  made.high = high;
+  return made;
+}
+
 // A family whose rows the test states: each member's name, whether it was
 // searched (else why not), its counts and its shifts; its ranges are its
 // own, each member after the first with its own L1.
@@ -78,9 +86,10 @@ std::string csvOf(const Family& family) {
 // test would stop, its counts empty.
 TEST(FamilyCompareTest, TheTextAlignsEachColumnToItsWidestCell) {
   Family family;
-  family.add("a", 1234567, 3, TestStop::kAccepts, "", {NearestShift::kMargin, -1791, 3709},
-             {NearestShift::kMargin, 0, 0});
-  family.add("longer one", 0, 12, TestStop::kDvchk, "", {NearestShift::kNearest, -16291, -16291});
+  family.add("a", 1234567, 3, TestStop::kAccepts, "", shift(NearestShift::kMargin, -1791, 3709),
+             shift(NearestShift::kMargin, 0, 0));
+  family.add("longer one", 0, 12, TestStop::kDvchk, "",
+             shift(NearestShift::kNearest, -16291, -16291));
   family.add("z", 0, 0, TestStop::kP2, "R1 and L2 must hold no 0");
   EXPECT_EQ(textOf(family),
             "name        differs                             accepted  distinct  stops at"
