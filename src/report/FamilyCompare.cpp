@@ -59,7 +59,8 @@ void writeCompareCsv(const Comparison& comparison,
   }
   for (const RangeInfo& range : kRanges) {
     if (!vary[indexOf(range.id)]) continue;
-    for (const std::string_view part : kRangeParts) csv += "," + rangeColumn(range.id, part);
+    for (const std::string_view part : kRangeParts)
+      csv.append(",").append(rangeColumn(range.id, part));
   }
   csv += "\n";
   for (const ComparisonRow& row : comparison.rows) {
@@ -70,14 +71,20 @@ void writeCompareCsv(const Comparison& comparison,
     } else {
       csv += std::to_string(row.summary.accepted) + "," + std::to_string(row.summary.distinct) +
              "," + std::string(stopWord(row.stop)) + "," + std::to_string(row.windows);
-      for (const RangeId range : kShiftedRanges) csv += "," + shiftFields(row.shiftOf(range));
+      for (const RangeId range : kShiftedRanges) {
+        csv.append(",").append(shiftFields(row.shiftOf(range)));
+      }
     }
     for (const RangeInfo& range : kRanges) {
       if (!vary[indexOf(range.id)]) continue;
       const std::optional<RangeFill>& fill = row.ranges[indexOf(range.id)];
-      csv += fill ? "," + std::to_string(fill->low) + "," + std::to_string(fill->high) + "," +
-                        std::to_string(fill->step)
-                  : std::string(",,,");
+      if (!fill) {
+        csv += ",,,";
+        continue;
+      }
+      for (const int64_t number : {int64_t{fill->low}, int64_t{fill->high}, fill->step}) {
+        csv.append(",").append(std::to_string(number));
+      }
     }
     csv += '\n';
     passOn(csv, write);
