@@ -16,6 +16,7 @@
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
 #include "cli/FamilyProgress.h"
+#include "cli/LoadedObjects.h"
 #include "data/TextRules.h"
 #include "platform/Crew.h"
 #include "platform/FileIdentity.h"
@@ -47,18 +48,6 @@ class NullBuffer : public std::streambuf {
 };
 
 }  // namespace
-
-int runListCommandLine(std::span<const std::string_view> args, std::ostream& out,
-                       std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "sj", 0, err);
-  if (!parsed) return kUsageError;
-  // A person at a terminal reads the names; a program reading the list gets
-  // the stored bytes, to hand back as they are.
-  const bool atTerminal = &out == &std::cout && isTerminal(1);
-  if (!listNames(parsed->stateFile, out, err, atTerminal)) return kFailed;
-  out << std::flush;
-  return out ? 0 : kFailed;
-}
 
 // Each member's comparison row, made on the crew's threads: each member is its own,
 // so the rows are in the members' order whatever thread made which.
@@ -121,23 +110,21 @@ int runFamilySearch(const Arguments& parsed, std::ostream& err) {
   return family->anySkipped() ? kFailed : 0;
 }
 
-int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socanvj", SIZE_MAX, err);
-  if (!parsed) return kUsageError;
-  if (parsed->all || parsed->words.size() > 1 || parsed->nameColumn) {
-    return runFamilySearch(*parsed, err);
+int runSearchCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
+  if (parsed.all || parsed.words.size() > 1 || parsed.nameColumn) {
+    return runFamilySearch(parsed, err);
   }
   int status = 0;
-  const std::optional<AppData> object = searchableObject(*parsed, "search", "search", err, &status);
+  const std::optional<AppData> object = searchableObject(parsed, "search", "search", err, &status);
   if (!object) return status;
   // The heading names the file as given: empty for the default and for "-".
   // The text goes where the console's search puts it; CSV, like every other
   // CSV of the command line, to standard output.
   const std::string path =
-      parsed->csv && !parsed->output ? "-" : search::outputPathFor(parsed->output.value_or(""));
-  const std::string fileName = path == "-" ? "" : parsed->output.value_or("");
+      parsed.csv && !parsed.output ? "-" : search::outputPathFor(parsed.output.value_or(""));
+  const std::string fileName = path == "-" ? "" : parsed.output.value_or("");
   CommandOutput output;
-  if (!output.open(path, parsed->stateFile, err)) return kFailed;
+  if (!output.open(path, parsed.stateFile, err)) return kFailed;
   NullBuffer noProgress;
   std::ostream progress(&noProgress);
   // A person reading the text at a terminal gets the name escaped; a pipe or
@@ -146,19 +133,15 @@ int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& e
   if (path == "-" && isTerminal(1)) values.name = visibleText(values.name);
   const search::SearchOutcome outcome =
       search::searchInto(output.file(), values, fileName, progress,
-                         parsed->csv ? search::LineForm::kCsv : search::LineForm::kText);
+                         parsed.csv ? search::LineForm::kCsv : search::LineForm::kText);
   if (!output.close(err)) return kFailed;
   err << report::searchCountLine(outcome.summary, visibleText(output.where())) << "\n";
   return 0;
 }
 
-int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out,
-                       std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "s", 1, err);
-  if (!parsed) return kUsageError;
-  if (parsed->words.empty()) return usageError(err, "show needs the name of an object");
-  const std::optional<AppData> object =
-      loadFirstNamed(parsed->stateFile, parsed->words.front(), err);
+int runShowCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err) {
+  if (parsed.words.empty()) return usageError(err, "show needs the name of an object");
+  const std::optional<AppData> object = loadFirstNamed(parsed.stateFile, parsed.words.front(), err);
   if (!object) return kFailed;
   out << report::showTable(*object);
   std::string refusal;
@@ -224,27 +207,25 @@ int runFamilyReport(const Arguments& parsed, std::ostream& err) {
 
 }  // namespace
 
-int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socaj", SIZE_MAX, err);
-  if (!parsed) return kUsageError;
-  if (!parsed->all && parsed->words.empty()) {
+int runCompareCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
+  if (!parsed.all && parsed.words.empty()) {
     return usageError(err, "compare needs the names of objects, or --all");
   }
   int status = 0;
-  const std::optional<Family> family = familyOf(*parsed, err, &status);
+  const std::optional<Family> family = familyOf(parsed, err, &status);
   if (!family) return status;
   if (family->members.empty()) {
-    err << "brevane: " << visibleText(parsed->stateFile)
+    err << "brevane: " << visibleText(parsed.stateFile)
         << " holds no objects: nothing to compare\n";
     return kFailed;
   }
   CommandOutput output;
-  if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
   // The CSV's shifts; the text shows none, so it asks for none.
-  const std::vector<ComparisonRow> rows = rowsOf(*family, {.shifts = parsed->csv});
+  const std::vector<ComparisonRow> rows = rowsOf(*family, {.shifts = parsed.csv});
   const report::Comparison comparison{family->members, rows};
   const auto write = [&output](std::string_view piece) { output.file().append(piece); };
-  if (parsed->csv) {
+  if (parsed.csv) {
     report::writeCompareCsv(comparison, write);
   } else {
     report::writeCompareText(comparison, write);
@@ -253,30 +234,26 @@ int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& 
   return family->anySkipped() ? kFailed : 0;
 }
 
-int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soadvj", SIZE_MAX, err);
-  if (!parsed) return kUsageError;
-  if (parsed->all || parsed->words.size() > 1) return runFamilyReport(*parsed, err);
+int runReportCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
+  if (parsed.all || parsed.words.size() > 1) return runFamilyReport(parsed, err);
   int status = 0;
-  const std::optional<AppData> object = searchableObject(*parsed, "report", "search", err, &status);
+  const std::optional<AppData> object = searchableObject(parsed, "report", "search", err, &status);
   if (!object) return status;
   CommandOutput output;
-  if (!output.open(parsed->output.value_or("report.html"), parsed->stateFile, err)) {
+  if (!output.open(parsed.output.value_or("report.html"), parsed.stateFile, err)) {
     return kFailed;
   }
   const report::DrawnSearch drawn = report::drawnSearch(*object);
   output.file().append(
-      report::reportPage({*object, parsed->stateFile, localTimeText(std::time(nullptr)),
+      report::reportPage({*object, parsed.stateFile, localTimeText(std::time(nullptr)),
                           drawn.summary, drawn.counts, drawn.funnel}));
   if (!output.close(err)) return kFailed;
   err << report::searchCountLine(drawn.summary, visibleText(output.where())) << "\n";
   return 0;
 }
 
-int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "o", 1, err);
-  if (!parsed) return kUsageError;
-  const std::string in = parsed->words.empty() ? "-" : parsed->words.front();
+int runCsvCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
+  const std::string in = parsed.words.empty() ? "-" : parsed.words.front();
   FileReader reader;
   if (in == "-") {
     reader.openStandardInput();
@@ -287,8 +264,7 @@ int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err)
   // Blocks as large as the reader's: while one goes out, a writer feeding a
   // pipe to this command waits for less time.
   CommandOutput output;
-  if (!output.open(parsed->output.value_or("-"), kSavedStateFileName, err,
-                   FileReader::kBlockSize)) {
+  if (!output.open(parsed.output.value_or("-"), kSavedStateFileName, err, FileReader::kBlockSize)) {
     return kFailed;
   }
   OutputFile& out = output.file();

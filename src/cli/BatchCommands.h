@@ -1,6 +1,5 @@
 // The commands of the command line that work without the console:
 //
-//   brevane list [-s FILE]
 //   brevane show NAME [-s FILE]
 //   brevane search NAME [-s FILE] [-o OUT] [--csv]
 //   brevane report NAME [-s FILE] [-o OUT]
@@ -12,35 +11,30 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
-#include <string_view>
 
 namespace brevane::cli {
 
-/// `brevane list`: the names of the saved-state file's objects, in order.
-int runListCommandLine(std::span<const std::string_view> args, std::ostream& out,
-                       std::ostream& err);
+struct Arguments;
 
 /// `brevane search`: the budget search of the first object of that name in the
 /// saved-state file, in the text form that "cl" writes or in CSV.
-int runSearchCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runSearchCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 /// `brevane show`: everything of the first object of that name in the
 /// saved-state file: name, direction, volumes, the ranges and derived tables
 /// slot by slot, and whether it can be searched.
-int runShowCommandLine(std::span<const std::string_view> args, std::ostream& out,
-                       std::ostream& err);
+int runShowCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 /// `brevane report`: the search of the first object of that name drawn as one
 /// HTML page (report.html unless -o says otherwise).
 /// `brevane compare NAME... | --all [--csv] [-s FILE] [-o OUT]`: the
 /// family's comparison table, as text or CSV, on standard output unless -o
 /// says otherwise.
-int runCompareCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runCompareCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
-int runReportCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runReportCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 /// `brevane csv`: a search output file converted to CSV.
-int runCsvCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runCsvCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -11,6 +11,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
+#include "cli/LoadedObjects.h"
 #include "cli/StateChange.h"
 #include "data/NameRule.h"
 #include "data/NumberText.h"
@@ -151,25 +152,23 @@ int sweepPairCommandLine(const Arguments& parsed, std::ostream& err) {
 
 }  // namespace
 
-int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socrpkb", 1, err);
-  if (!parsed) return kUsageError;
-  if (parsed->ranges) return sweepPairCommandLine(*parsed, err);
-  const std::optional<std::vector<RangeId>> ranges = rangesOf(*parsed, err);
+int runSweepCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
+  if (parsed.ranges) return sweepPairCommandLine(parsed, err);
+  const std::optional<std::vector<RangeId>> ranges = rangesOf(parsed, err);
   if (!ranges) return kUsageError;
-  const std::optional<int> givenSteps = stepsOf(*parsed, 10, 1000, err);
+  const std::optional<int> givenSteps = stepsOf(parsed, 10, 1000, err);
   if (!givenSteps) return kUsageError;
   const int steps = *givenSteps;
   std::optional<int64_t> by;
-  if (parsed->by) {
-    by = stepOf(*parsed->by);
+  if (parsed.by) {
+    by = stepOf(*parsed.by);
     if (!by) {
       return usageError(err, "--by takes a whole 32-bit number other than 0, not '" +
-                                 visibleText(*parsed->by) + "'");
+                                 visibleText(*parsed.by) + "'");
     }
   }
   int status = 0;
-  const std::optional<AppData> object = searchableObject(*parsed, "sweep", "sweep", err, &status);
+  const std::optional<AppData> object = searchableObject(parsed, "sweep", "sweep", err, &status);
   if (!object) return status;
   std::vector<report::RangeSweep> sweeps;
   for (RangeId range : *ranges) {
@@ -181,8 +180,8 @@ int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& er
     sweeps.push_back({range, step, search::sweepRange(object->values(), range, step, steps)});
   }
   CommandOutput output;
-  if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  output.file().append(parsed->csv ? report::sweepCsv(sweeps) : report::sweepText(*object, sweeps));
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append(parsed.csv ? report::sweepCsv(sweeps) : report::sweepText(*object, sweeps));
   return output.close(err) ? 0 : kFailed;
 }
 
@@ -372,25 +371,22 @@ int nearestPairCommandLine(const Arguments& parsed, std::ostream& err) {
 
 }  // namespace
 
-int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "socrpkbij", 1, err);
-  if (!parsed) return kUsageError;
-  if (parsed->ranges) return nearestPairCommandLine(*parsed, err);
-  if (parsed->steps || parsed->by) return usageError(err, "--steps and --by need --ranges");
-  const std::optional<std::vector<RangeId>> ranges = rangesOf(*parsed, err);
+int runNearestCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
+  if (parsed.ranges) return nearestPairCommandLine(parsed, err);
+  if (parsed.steps || parsed.by) return usageError(err, "--steps and --by need --ranges");
+  const std::optional<std::vector<RangeId>> ranges = rangesOf(parsed, err);
   if (!ranges) return kUsageError;
-  if (parsed->into && !parsed->range) return usageError(err, "--into needs --range or --ranges");
-  if (parsed->into) {
-    if (!intoNameIsGood(*parsed, err)) return kUsageError;
-    return saveNearerRange(*parsed, ranges->front(), err);
+  if (parsed.into && !parsed.range) return usageError(err, "--into needs --range or --ranges");
+  if (parsed.into) {
+    if (!intoNameIsGood(parsed, err)) return kUsageError;
+    return saveNearerRange(parsed, ranges->front(), err);
   }
   int status = 0;
-  const std::optional<AppData> object =
-      searchableObject(*parsed, "nearest", "search", err, &status);
+  const std::optional<AppData> object = searchableObject(parsed, "nearest", "search", err, &status);
   if (!object) return status;
   CommandOutput output;
-  if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  output.file().append(nearestAnswer(*parsed, *object, *ranges));
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append(nearestAnswer(parsed, *object, *ranges));
   return output.close(err) ? 0 : kFailed;
 }
 

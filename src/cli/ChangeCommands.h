@@ -14,14 +14,14 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
-#include <string_view>
 
 namespace brevane::cli {
 
+struct Arguments;
+
 /// Runs `brevane sweep`; the exit status as the other commands answer it.
-int runSweepCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runSweepCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 /// Runs `brevane nearest`.
-int runNearestCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runNearestCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -1,22 +1,22 @@
-// What `brevane COMMAND --help` (or -h, or `brevane help COMMAND`) prints:
-// the command's usage, its options and one example; and the words of the
-// commands and options, for a suggestion after a slip.
+// What `brevane --help` and `brevane COMMAND --help` (or -h, or `brevane
+// help COMMAND`) print, made from the tables of commands and options.
 #pragma once
 
-#include <optional>
-#include <span>
+#include <iosfwd>
 #include <string>
-#include <string_view>
+
+#include "cli/CommandTable.h"
 
 namespace brevane::cli {
 
-/// The help of `command`; nullopt when no command has that word.
-std::optional<std::string> commandHelp(std::string_view command);
+/// `brevane --help`: every command's usage, what each does, the files and
+/// the manual.
+std::string usageText();
 
-/// Every command's word, in the order the usage lists them.
-std::span<const std::string_view> commandWords();
+/// The help of `command`: its usage, what it does, its options and one example.
+std::string commandHelp(const CommandRow& command);
 
-/// Every option of the command line, long and short.
-std::span<const std::string_view> optionWords();
+/// `brevane help [COMMAND]`: the usage text, or the help of COMMAND.
+int runHelpCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -139,9 +139,8 @@ struct Request {
 // One edit command: what it takes and what it does to the loaded objects.
 struct EditCommand {
   std::string_view word;
-  size_t names;     // the words it needs: NAME, or NAME NEW
-  bool takesEdits;  // the editing options of new and set
-  bool addsAName;   // refuses a name that an object has: new's NAME, NEW otherwise
+  size_t names;    // the words it needs: NAME, or NAME NEW
+  bool addsAName;  // refuses a name that an object has: new's NAME, NEW otherwise
   // Makes the change to the object in `slot` (-1 for new) and answers what it did.
   std::string (*change)(Controler& registry, int slot, const Request& request, std::ostream& err);
 };
@@ -176,9 +175,9 @@ std::string removeObject(Controler& registry, int slot, const Request& request, 
 }
 
 constexpr EditCommand kEditCommands[] = {
-    {"new", 1, true, true, addObject},     {"set", 1, true, false, changeObject},
-    {"copy", 2, false, true, copyObject},  {"rename", 2, false, true, renameObject},
-    {"rm", 1, false, false, removeObject},
+    {"new", 1, true, addObject},    {"set", 1, false, changeObject},
+    {"copy", 2, true, copyObject},  {"rename", 2, true, renameObject},
+    {"rm", 1, false, removeObject},
 };
 
 const EditCommand* editCommandNamed(std::string_view word) {
@@ -188,22 +187,18 @@ const EditCommand* editCommandNamed(std::string_view word) {
   return nullptr;
 }
 
-// The request of `args` for `command`; nullopt, with the usage error written.
-std::optional<Request> requestOf(const EditCommand& command, std::span<const std::string_view> args,
-                                 std::string* file, std::ostream& err) {
-  const std::optional<Arguments> parsed =
-      parse(args, command.takesEdits ? "sej" : "sj", command.names, err);
-  if (!parsed) return std::nullopt;
-  if (parsed->words.size() < command.names) {
+// The request of `parsed` for `command`; nullopt, with the usage error written.
+std::optional<Request> requestOf(const EditCommand& command, const Arguments& parsed,
+                                 std::ostream& err) {
+  if (parsed.words.size() < command.names) {
     usageError(err, std::string(command.word) + (command.names == 2
                                                      ? " needs the name of an object and a new name"
                                                      : " needs the name of an object"));
     return std::nullopt;
   }
-  std::optional<std::vector<Edit>> edits = editsOf(*parsed, err);
+  std::optional<std::vector<Edit>> edits = editsOf(parsed, err);
   if (!edits) return std::nullopt;
-  *file = parsed->stateFile;
-  Request request{parsed->words[0], command.names == 2 ? parsed->words[1] : "", std::move(*edits)};
+  Request request{parsed.words[0], command.names == 2 ? parsed.words[1] : "", std::move(*edits)};
   // The name given; the one looked up may be any that a saved state holds.
   if (command.addsAName && !isAcceptedName(command.names == 2 ? request.newName : request.name)) {
     usageError(err, kNameRule);
@@ -214,16 +209,11 @@ std::optional<Request> requestOf(const EditCommand& command, std::span<const std
 
 }  // namespace
 
-bool isEditCommand(std::string_view command) {
-  return editCommandNamed(command) != nullptr;
-}
-
-int runEditCommandLine(std::string_view word, std::span<const std::string_view> args,
-                       std::ostream& err) {
+int runEditCommandLine(std::string_view word, const Arguments& parsed, std::ostream& err) {
   const EditCommand* command = editCommandNamed(word);
   if (command == nullptr) return usageError(err, "unknown command '" + std::string(word) + "'");
-  std::string file;
-  const std::optional<Request> request = requestOf(*command, args, &file, err);
+  const std::string& file = parsed.stateFile;
+  const std::optional<Request> request = requestOf(*command, parsed, err);
   if (!request) return kUsageError;
   const bool creates = command->change == addObject;
 

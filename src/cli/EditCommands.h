@@ -16,16 +16,14 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
 #include <string_view>
 
 namespace brevane::cli {
 
-/// Runs the editing command `command` ("new", "set", "copy", "rename" or "rm").
-int runEditCommandLine(std::string_view command, std::span<const std::string_view> args,
-                       std::ostream& err);
+struct Arguments;
 
-/// True when `command` is one of the editing commands.
-bool isEditCommand(std::string_view command);
+/// Runs the editing command `command` ("new", "set", "copy", "rename" or
+/// "rm") on its parsed arguments.
+int runEditCommandLine(std::string_view command, const Arguments& parsed, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -5,21 +5,20 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandOutput.h"
+#include "cli/LoadedObjects.h"
 #include "report/SolveText.h"
 
 namespace brevane::cli {
 
-int runSolveCommandLine(std::span<const std::string_view> args, std::ostream& err) {
-  const std::optional<Arguments> parsed = parse(args, "soc", 1, err);
-  if (!parsed) return kUsageError;
+int runSolveCommandLine(const Arguments& parsed, std::ostream&, std::ostream& err) {
   int status = 0;
-  const std::optional<AppData> object = searchableObject(*parsed, "solve", "solve", err, &status);
+  const std::optional<AppData> object = searchableObject(parsed, "solve", "solve", err, &status);
   if (!object) return status;
   const search::BalanceSolution solution = search::solveBalance(object->values());
   CommandOutput output;
-  if (!output.open(parsed->output.value_or("-"), parsed->stateFile, err)) return kFailed;
-  output.file().append(parsed->csv ? report::solveCsv(solution)
-                                   : report::solveText(*object, solution));
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append(parsed.csv ? report::solveCsv(solution)
+                                  : report::solveText(*object, solution));
   return output.close(err) ? 0 : kFailed;
 }
 

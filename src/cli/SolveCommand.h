@@ -5,12 +5,12 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
-#include <string_view>
 
 namespace brevane::cli {
 
+struct Arguments;
+
 /// Runs the command; the exit status as the other commands answer it.
-int runSolveCommandLine(std::span<const std::string_view> args, std::ostream& err);
+int runSolveCommandLine(const Arguments& parsed, std::ostream& out, std::ostream& err);
 
 }  // namespace brevane::cli

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/LoadedObjects.h"
 #include "data/TextRules.h"
 #include "report/Notes.h"
 

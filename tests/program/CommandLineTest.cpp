@@ -10,6 +10,7 @@
 #include "TestData.h"
 #include "TestSupport.h"
 #include "cli/Arguments.h"
+#include "cli/CommandTable.h"
 #include "platform/Crew.h"
 #include "state/SavedStateFormat.h"
 
@@ -219,12 +220,13 @@ TEST(CommandLineTest, JobsTakesAThreadCount) {
   // In the command's process: the count is the crew's, for its loads,
   // saves and searches alike; without -j the crew keeps its own.
   std::ostringstream err;
+  const cli::OptionUse jobs[] = {{cli::Option::kJobs}};
   const std::string_view without[] = {"demo"};
   setCrewThreads(5);
-  ASSERT_TRUE(cli::parse(without, "j", 1, err)) << err.str();
+  ASSERT_TRUE(cli::parse(without, jobs, 1, err)) << err.str();
   EXPECT_EQ(crewThreads(), 5u);
   const std::string_view with[] = {"--jobs", "3"};
-  ASSERT_TRUE(cli::parse(with, "j", 0, err)) << err.str();
+  ASSERT_TRUE(cli::parse(with, jobs, 0, err)) << err.str();
   EXPECT_EQ(crewThreads(), 3u);
   setCrewThreads(0);
 }

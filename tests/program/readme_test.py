@@ -113,12 +113,12 @@ def check_command_lists(program, readme):
         listed += forms
     wanted = [form for form in usage(program)
               if form != "brevane" and not form.startswith(("brevane --help", "brevane --version"))]
-    # The README sums up the edit commands' options, -s among them.
+    # The README sums up the edit commands' options, -s and -j among them.
     def summed(form):
         if form.split()[1] not in ("new", "set", "copy", "rename", "rm"):
             return form
         form = re.sub(r"\[the (?:same )?options(?: of new)?\]", "[options]", form)
-        return form.replace(" [-s FILE]", "")
+        return form.replace(" [-s FILE]", "").replace(" [-j N]", "")
     normal = [summed(form) for form in wanted]
     given = [summed(form) for form in listed]
     if sorted(given) != sorted(normal):
