@@ -21,6 +21,17 @@ std::string suggestion(std::string_view typed, std::span<const std::string_view>
   return meant.empty() ? "" : "; did you mean '" + meant + "'?";
 }
 
+std::string optionSuggestion(std::string_view typed, std::span<const OptionRow* const> rows) {
+  // A long option is a slip of a long one, a short one of a short one.
+  const bool isLong = typed.starts_with("--");
+  std::vector<std::string_view> names;
+  for (const OptionRow* row : rows) {
+    const std::string_view name = isLong ? row->longName : row->shortName;
+    if (!name.empty()) names.push_back(name);
+  }
+  return suggestion(typed, names);
+}
+
 namespace {
 
 // The row of the option named `name` among `takes`; nullptr when none is.
@@ -35,15 +46,9 @@ const OptionRow* takenOption(std::string_view name, std::span<const OptionUse> t
 // "; did you mean '--csv'?" for an option that is a slip of one of `takes`
 // or of --help.
 std::string takenSuggestion(std::string_view name, std::span<const OptionUse> takes) {
-  const OptionRow& help = optionRow(Option::kHelp);
-  std::vector<std::string_view> names = {help.longName, help.shortName};
-  for (const OptionUse& use : takes) {
-    const OptionRow& row = optionRow(use.option);
-    for (std::string_view each : {row.longName, row.shortName}) {
-      if (!each.empty()) names.push_back(each);
-    }
-  }
-  return suggestion(name, names);
+  std::vector<const OptionRow*> rows = {&optionRow(Option::kHelp)};
+  for (const OptionUse& use : takes) rows.push_back(&optionRow(use.option));
+  return optionSuggestion(name, rows);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace brevane::cli {
 
+struct OptionRow;
 struct OptionUse;
 
 /// The exit statuses: a command that failed, and a command line that is wrong.
@@ -48,6 +49,10 @@ int usageError(std::ostream& err, const std::string& message);
 /// of (an edit away for a short word, two for a longer one or a long
 /// option); empty when there is none.
 std::string suggestion(std::string_view typed, std::span<const std::string_view> words);
+
+/// The same for an option: the name of one of `rows` that `typed` is a slip
+/// of, long or short as `typed` is.
+std::string optionSuggestion(std::string_view typed, std::span<const OptionRow* const> rows);
 
 /// Parses `args` for the options of `takes` and at most `maxWords` other
 /// words: an option with a value takes the next argument, or, for a long

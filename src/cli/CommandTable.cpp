@@ -271,13 +271,9 @@ std::string commandSuggestion(std::string_view typed) {
 }
 
 std::string anyOptionSuggestion(std::string_view typed) {
-  std::vector<std::string_view> names;
-  for (const OptionRow& row : optionTable()) {
-    for (std::string_view name : {row.longName, row.shortName}) {
-      if (!name.empty()) names.push_back(name);
-    }
-  }
-  return suggestion(typed, names);
+  std::vector<const OptionRow*> rows;
+  for (const OptionRow& row : optionTable()) rows.push_back(&row);
+  return optionSuggestion(typed, rows);
 }
 
 const OptionUse* optionUse(const CommandRow& command, Option option) {

@@ -81,10 +81,8 @@ TEST(CommandLineTest, EveryCommandHasItsOwnHelp) {
   testing::writeFile(kSavedStateFileName,
                      formatSavedState(std::vector<AppData>{testing::demoObject()}));
   ASSERT_EQ(testing::runProgram("search demo", "").exitStatus, 0);
-  const char* commands[] = {"list", "show", "search", "report", "solve", "sweep", "nearest", "csv",
-                            "new",  "set",  "copy",   "rename", "rm",    "help",  "compare"};
-  for (const char* command : commands) {
-    const std::string word = command;
+  for (const cli::CommandRow& command : cli::commandTable()) {
+    const std::string word(command.word);
     const testing::ProgramRun help = testing::runProgram(word + " --help", "");
     EXPECT_EQ(help.exitStatus, 0) << word;
     EXPECT_EQ(help.err, "") << word;
@@ -206,14 +204,12 @@ TEST(CommandLineTest, JobsTakesAThreadCount) {
     EXPECT_EQ(run.exitStatus, 2) << command;
     EXPECT_EQ(run.err, "brevane: unknown option '-j'" + hint) << command;
   }
-  const char* const everyCommand[] = {"list",  "show",    "search", "report", "solve",
-                                      "sweep", "nearest", "csv",    "new",    "set",
-                                      "copy",  "rename",  "rm",     "help",   "compare"};
-  for (const char* command : everyCommand) {
-    const std::string help = testing::runProgram(std::string(command) + " --help", "").out;
+  for (const cli::CommandRow& row : cli::commandTable()) {
+    const std::string command(row.word);
+    const std::string help = testing::runProgram(command + " --help", "").out;
     const bool tells = help.find("\n  -j, --jobs N    at most N threads") != std::string::npos;
     // Without a name or a file the command fails, but not at -j.
-    const std::string err = testing::runProgram(std::string(command) + " -j 1", "").err;
+    const std::string err = testing::runProgram(command + " -j 1", "").err;
     const bool taken = err.find("'-j'") == std::string::npos;
     EXPECT_EQ(tells, taken) << command << ": " << err;
   }
