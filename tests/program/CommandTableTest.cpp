@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
 #include "platform/Crew.h"
+#include "platform/System.h"
 
 namespace brevane {
 namespace {
@@ -251,6 +253,34 @@ TEST(CommandTableTest, TheUsageListsEveryCommand) {
     }
     // A command without an entry of its own is named in one before it.
     EXPECT_TRUE(holdsWord(named, command.word)) << command.word;
+  }
+}
+
+// The help's bytes, as people read them: brevane --help and every
+// command's help, as the fixture holds them.
+TEST(CommandTableTest, TheHelpsAreTheFixturesBytes) {
+  ScratchDirectory dir;
+  const std::string fixture = testing::readFile(std::string(BREVANE_FIXTURES) + "/help.txt");
+  std::map<std::string, std::string> texts;  // each one's words, and its text
+  const std::string heading = "==> ";
+  for (size_t at = fixture.find(heading); at != std::string::npos;) {
+    const size_t text = fixture.find('\n', at) + 1;
+    const size_t next = fixture.find("\n" + heading, text);
+    texts[fixture.substr(at + heading.size(), text - 1 - at - heading.size())] =
+        fixture.substr(text, next == std::string::npos ? std::string::npos : next + 1 - text);
+    at = next == std::string::npos ? next : next + 1;
+  }
+  std::string& usage = texts["--help"];
+  const std::string manual = "The manual: MANUAL.";
+  ASSERT_NE(usage.find(manual), std::string::npos);
+  usage.replace(usage.find(manual), manual.size(),
+                "The manual: " + std::string(manualPointer()) + ".");
+  std::vector<std::string> asked = {"--help"};
+  for (const CommandRow& command : cli::commandTable())
+    asked.push_back(std::string(command.word) + " --help");
+  for (const std::string& words : asked) {
+    ASSERT_EQ(texts.count(words), 1u) << "the fixture holds no " << words;
+    EXPECT_EQ(testing::runProgram(words, "").out, texts[words]) << words;
   }
 }
 
