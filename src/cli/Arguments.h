@@ -42,6 +42,12 @@ struct Arguments {
   std::vector<std::string> words;
 };
 
+/// The saved state's file when -s named another than the default, for a
+/// command the program suggests; empty for the default.
+inline std::string_view givenStateFile(const Arguments& parsed) {
+  return parsed.stateFile == kSavedStateFileName ? std::string_view() : parsed.stateFile;
+}
+
 /// Writes "brevane: MESSAGE" and the hint to `err`; answers kUsageError.
 int usageError(std::ostream& err, const std::string& message);
 

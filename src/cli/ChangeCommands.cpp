@@ -203,7 +203,8 @@ std::string nearestAnswer(const Arguments& parsed, const AppData& object,
       std::all_of(answers.begin(), answers.end(), [](const report::RangeNearest& answer) {
         return answer.shift.kind == search::NearestShift::kNone;
       });
-  if (!parsed.range && noneBalances) text += report::pairAdvice(object) + "\n";
+  if (!parsed.range && noneBalances)
+    text += report::pairAdvice(object, givenStateFile(parsed)) + "\n";
   return text;
 }
 

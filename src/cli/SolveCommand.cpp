@@ -18,7 +18,7 @@ int runSolveCommandLine(const Arguments& parsed, std::ostream&, std::ostream& er
   CommandOutput output;
   if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
   output.file().append(parsed.csv ? report::solveCsv(solution)
-                                  : report::solveText(*object, solution));
+                                  : report::solveText(*object, solution, givenStateFile(parsed)));
   return output.close(err) ? 0 : kFailed;
 }
 

@@ -96,6 +96,19 @@ std::string nameText(std::string_view name) {
   return name.empty() ? "''" : visibleText(name);
 }
 
+std::string shellWord(std::string_view word) {
+  const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+  const auto plain = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_@%+=:,./-").find(static_cast<char>(c)) != std::string_view::npos;
+  };
+  if (std::any_of(word.begin(), word.end(), control)) return nameText(word);
+  if (!word.empty() && std::all_of(word.begin(), word.end(), plain)) return std::string(word);
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 std::string visibleText(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   std::string out;

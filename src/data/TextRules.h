@@ -41,6 +41,13 @@ std::string visibleText(std::string_view text);
 /// which would otherwise read as nothing ("renamed a to  (1 object").
 std::string nameText(std::string_view name);
 
+/// `word` as one word of a command to paste into a POSIX shell (or
+/// PowerShell): as it is when it holds only letters, digits and
+/// `_@%+=:,./-`; else in single quotes, a quote inside written '\''. A
+/// word with a control character cannot be typed back, and is written as
+/// nameText writes it, so that it can never command the terminal either.
+std::string shellWord(std::string_view word);
+
 /// `text` as one field of a CSV row, as RFC 4180 writes it: quoted, with
 /// its quotes doubled, when it holds a comma, a quote or a line end. Every
 /// CSV the program writes quotes its fields this way.

@@ -45,9 +45,11 @@ std::string optionWord(RangeId range) {
 // The command that saves the pair: --ranges alone where it takes each
 // range's own step as `best` does (slot 1 less slot 0), --by where that
 // step is 0 or below.
-std::string savingCommand(const AppData& object, const search::RangesPair& best) {
-  std::string command = "brevane nearest " + nameText(object.getName()) + " --ranges " +
+std::string savingCommand(const AppData& object, const search::RangesPair& best,
+                          std::string_view stateFile) {
+  std::string command = "brevane nearest " + shellWord(object.getName()) + " --ranges " +
                         optionWord(best.a.range) + "," + optionWord(best.b.range);
+  if (!stateFile.empty()) command += " -s " + shellWord(stateFile);
   const auto own = [&](const PairRange& range) {
     return search::rangeStep(object.values().range(range.range)) == range.step;
   };
@@ -89,14 +91,15 @@ std::string pairSentence(PairRange a, PairRange b, const NearestPair& pair, int 
   return search::noPairText(a.range, b.range, steps);
 }
 
-std::string pairAdvice(const AppData& object, const search::RangesPair& best) {
+std::string pairAdvice(const AppData& object, const search::RangesPair& best,
+                       std::string_view stateFile) {
   const std::string head = "two ranges at once: ";
   switch (best.pair.kind) {
     case NearestPair::kObject:
       return {};
     case NearestPair::kNearest:
       return head + pairSentence(best.a, best.b, best.pair, kPairAdviceSteps) + " (" +
-             savingCommand(object, best) + " saves it)";
+             savingCommand(object, best, stateFile) + " saves it)";
     case NearestPair::kNone:
       break;
   }
@@ -104,8 +107,9 @@ std::string pairAdvice(const AppData& object, const search::RangesPair& best) {
          withThousands(static_cast<uint64_t>(kPairAdviceSteps)) + " steps each balances";
 }
 
-std::string pairAdvice(const AppData& object) {
-  return pairAdvice(object, search::bestPairOfAllRanges(object.values(), kPairAdviceSteps));
+std::string pairAdvice(const AppData& object, std::string_view stateFile) {
+  return pairAdvice(object, search::bestPairOfAllRanges(object.values(), kPairAdviceSteps),
+                    stateFile);
 }
 
 std::string pairSweepText(const AppData& object, PairRange a, PairRange b, int steps,

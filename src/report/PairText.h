@@ -30,11 +30,13 @@ inline constexpr int kPairAdviceSteps = 100;
 /// kPairAdviceSteps, --by added where a range's own step (slot 1 less slot
 /// 0) is not the one the pair was found in; "two ranges at once: no pair of
 /// ranges within 100 steps each balances" when none does; empty when the
-/// object balances.
-std::string pairAdvice(const AppData& object, const search::RangesPair& best);
+/// object balances. The command is one to paste into a shell (shellWord),
+/// with `-s stateFile` when the saved state is not the default one (empty).
+std::string pairAdvice(const AppData& object, const search::RangesPair& best,
+                       std::string_view stateFile = {});
 
 /// The same, the best pair found here.
-std::string pairAdvice(const AppData& object);
+std::string pairAdvice(const AppData& object, std::string_view stateFile = {});
 
 /// The map: rows A's shifts, columns B's, each cell its distinct lines ("."
 /// where none is accepted, "x" where the shift is not possible), the

@@ -81,14 +81,15 @@ std::string solveCsv(const search::BalanceSolution& solution) {
   return csv;
 }
 
-std::string solveText(const AppData& object, const search::BalanceSolution& solution) {
+std::string solveText(const AppData& object, const search::BalanceSolution& solution,
+                      std::string_view stateFile) {
   const std::vector<search::BalanceWindow>& windows = solution.windows;
   std::string text = nameText(object.getName()) + ": " + withThousands(windows.size()) +
                      " of its " + withThousands(solution.choices) +
                      " choices of r1, L2, m1 and m2 can balance\n";
   // "change R1 or L2", and by how much: the best pair of two ranges.
   if (windows.empty()) {
-    return text + search::noBalanceReason(solution) + "\n" + pairAdvice(object) + "\n";
+    return text + search::noBalanceReason(solution) + "\n" + pairAdvice(object, stateFile) + "\n";
   }
   for (size_t n = 0; n < std::min(windows.size(), kListedChoices); ++n) {
     const search::BalanceWindow& w = windows[n];

@@ -17,6 +17,8 @@ std::string solveCsv(const search::BalanceSolution& solution);
 /// values lie in the two windows of one choice together (the combinations
 /// the search accepts), or that none do; or why no choice can balance and
 /// then the best pair of two ranges that would (pairAdvice).
-std::string solveText(const AppData& object, const search::BalanceSolution& solution);
+/// `stateFile` as pairAdvice takes it.
+std::string solveText(const AppData& object, const search::BalanceSolution& solution,
+                      std::string_view stateFile = {});
 
 }  // namespace brevane::report

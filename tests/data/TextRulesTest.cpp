@@ -176,6 +176,47 @@ TEST(VisibleTextTest, EscapesEveryByteThatCouldCommandATerminal) {
   for (const Case& c : cases) EXPECT_EQ(visibleText(c.text), c.visible) << c.visible;
 }
 
+// A word of a command the program suggests, pasted into a shell, is read
+// back as the name it stands for: plain words as they are, the rest in
+// single quotes, a quote inside closed and reopened; a control character,
+// which could not be typed back, escaped as in every message.
+TEST(ShellWordTest, APastedWordReadsBackAsTheName) {
+  struct Case {
+    std::string word;
+    std::string written;
+    bool pastes = true;  // a shell reads `written` back as `word`
+  };
+  const Case cases[] = {
+      {"site", "site"},
+      {"shore-cell_12.v2", "shore-cell_12.v2"},
+      {"a/b:c,d@e%f+g=h", "a/b:c,d@e%f+g=h"},
+      {"my site", "'my site'"},
+      {"", "''"},
+      {"pier's end", "'pier'\\''s end'"},
+      {"$HOME", "'$HOME'"},
+      {"a;rm x", "'a;rm x'"},
+      {"*", "'*'"},
+      {"caf\xc3\xa9", "'caf\xc3\xa9'"},
+      {"-x", "-x"},
+      {"cr\r", "cr\\r", false},
+      {"\x1b[2J", "\\x1b[2J", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shellWord(c.word), c.written) << c.written;
+#ifndef _WIN32
+    // The shell itself reads the quoted words back.
+    if (!c.pastes) continue;
+    const std::string command = "printf %s " + c.written;
+    FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string read;
+    for (int ch; (ch = std::fgetc(shell)) != EOF;) read += static_cast<char>(ch);
+    EXPECT_EQ(pclose(shell), 0) << command;
+    EXPECT_EQ(read, c.word) << command;
+#endif
+  }
+}
+
 TEST(DropCarriageReturnTest, DropsOneCarriageReturnAtTheEnd) {
   struct Case {
     std::string line;

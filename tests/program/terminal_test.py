@@ -93,8 +93,10 @@ def summaries_and_cancelling(program, workdir):
     solved = subprocess.run([program, "solve", "site", "-s", "site-state.csv"], cwd=workdir,
                             check=True, capture_output=True).stdout.splitlines()[-1]
     check(f"solve's closing line: {solved!r}", solved.startswith(b"two ranges at once: R1 by -3"))
+    # solve names the other file its state is in; the console's state is the default one.
+    check(f"solve's command names its file: {solved!r}", b" -s site-state.csv --into" in solved)
     check(f"the site's note is solve's line: {shown[-500:]!r}",
-          b"\r\nnote: " + solved + b"\r\n\r\nBREVANE" in shown)
+          b"\r\nnote: " + solved.replace(b" -s site-state.csv", b"") + b"\r\n\r\nBREVANE" in shown)
     term.send(b"r\r")
     term.expect(b"you wish to remove: ")
     term.send(b"site\r")

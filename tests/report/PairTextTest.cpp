@@ -68,9 +68,12 @@ TEST(PairTextTest, TheBestPairOfAllRangesAndTheCommandThatSavesIt) {
   downhill.name = "downhill";
   for (int s = 0; s < kSlots; ++s) downhill.range(RangeId::kR1)[s] = 15 - s;
   const AppData down(downhill);
+  AppData blank = testing::siteObject();
+  blank.setName("my site");
   struct Case {
     AppData object;
     std::string advice;
+    std::string stateFile = {};
   };
   const Case cases[] = {
       {testing::siteObject(),
@@ -79,10 +82,19 @@ TEST(PairTextTest, TheBestPairOfAllRangesAndTheCommandThatSavesIt) {
       {down,
        "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
        "distinct (brevane nearest downhill --ranges r1,l1 --by 1,1000 --into NEW saves it)"},
+      // A command to paste: the name as a shell reads it, and the saved
+      // state's file where it is not the default.
+      {blank,
+       "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
+       "distinct (brevane nearest 'my site' --ranges r1,l1 -s 'other state.csv' --into NEW "
+       "saves it)",
+       "other state.csv"},
       {none, "two ranges at once: no pair of ranges within 100 steps each balances"},
       {testing::demoObject(), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(pairAdvice(c.object), c.advice) << c.object.getName();
+  for (const Case& c : cases) {
+    EXPECT_EQ(pairAdvice(c.object, c.stateFile), c.advice) << c.object.getName();
+  }
 }
 
 }  // namespace
