@@ -229,14 +229,10 @@ void bindAnswers(py::module_& module, py::class_<AppData>& object) {
       },
       py::arg("range") = py::none(), py::arg("steps") = 10, py::arg("by") = py::none(), kSweepDoc);
 
-  const py::object nearestType =
-      py::module_::import("collections")
-          .attr("namedtuple")("Nearest", "range kind low high accepted distinct why");
-  nearestType.attr("__module__") = "brevane";
-  nearestType.attr("__doc__") =
+  const py::object nearestType = namedTupleType(
+      module, "Nearest", "range kind low high accepted distinct why",
       "How far one range must or may move: range, kind (\"nearest\", \"margin\" or \"none\"), "
-      "low, high, accepted, distinct, why.";
-  module.attr("Nearest") = nearestType;
+      "low, high, accepted, distinct, why.");
   object.def(
       "nearest",
       [nearestType](const AppData& o, std::optional<std::string> range) {

@@ -60,6 +60,11 @@ py::str textOf(std::string_view bytes);
 /// The bytes of a Python text, encoded as textOf() decodes them.
 std::string bytesOf(const py::str& text);
 
+/// A named tuple type `brevane.NAME` with `fields` (blank-separated) and
+/// `doc`, made a member of `module`: the type of an answer's rows.
+py::object namedTupleType(py::module_& module, const char* name, const std::string& fields,
+                          const std::string& doc);
+
 /// Passes on the Python exception that a call of Python's C API has set.
 [[noreturn]] void raisePending();
 /// Raises ValueError with `message`.

@@ -59,10 +59,8 @@ void appendShift(py::list& fields, const search::NearestShift& shift) {
 
 void bindFamily(py::module_& module) {
   const py::object comparedType =
-      py::module_::import("collections").attr("namedtuple")("Compared", comparedFields());
-  comparedType.attr("__module__") = "brevane";
-  comparedType.attr("__doc__") = "One member's comparison row: " + comparedFields() + ".";
-  module.attr("Compared") = comparedType;
+      namedTupleType(module, "Compared", comparedFields(),
+                     "One member's comparison row: " + comparedFields() + ".");
   module.def(
       "compare",
       [comparedType](const std::vector<AppData>& members, std::optional<int> jobs) {

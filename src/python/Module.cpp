@@ -53,6 +53,15 @@ count of objects"). A subclass of ValueError.
 
 }  // namespace
 
+py::object namedTupleType(py::module_& module, const char* name, const std::string& fields,
+                          const std::string& doc) {
+  py::object type = py::module_::import("collections").attr("namedtuple")(name, fields);
+  type.attr("__module__") = "brevane";
+  type.attr("__doc__") = doc;
+  module.attr(name) = type;
+  return type;
+}
+
 py::str textOf(std::string_view bytes) {
   PyObject* text =
       PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "surrogateescape");

@@ -146,15 +146,10 @@ void bindPairAnswers(py::module_& module, py::class_<AppData>& object) {
       },
       py::arg("a"), py::arg("b"), py::arg("steps") = 10, py::arg("by") = py::none(), kSweepPairDoc);
 
-  const py::object pairType =
-      py::module_::import("collections")
-          .attr("namedtuple")("NearestPair",
-                              "range_a range_b kind shift_a shift_b accepted distinct note");
-  pairType.attr("__module__") = "brevane";
-  pairType.attr("__doc__") =
+  const py::object pairType = namedTupleType(
+      module, "NearestPair", "range_a range_b kind shift_a shift_b accepted distinct note",
       "The nearest pair of shifts of two ranges: range_a, range_b, kind (\"nearest\", "
-      "\"object\" or \"none\"), shift_a, shift_b, accepted, distinct, note.";
-  module.attr("NearestPair") = pairType;
+      "\"object\" or \"none\"), shift_a, shift_b, accepted, distinct, note.");
   object.def(
       "nearest_pair",
       [pairType](const AppData& o, const std::string& a, const std::string& b, int steps,

@@ -98,21 +98,28 @@ def check_well_formed(page, what, members=1):
         raise AssertionError(f"{what}: {len(page.encode())} bytes")
 
 
-def png_size_and_colours(path):
-    """Width, height and whether more than one colour shows, of an 8-bit RGB(A) PNG."""
+def png_data(path):
+    """Width, height, bytes a pixel and the inflated rows (each after its
+    filter byte) of an 8-bit RGB or RGBA PNG."""
     with open(path, "rb") as png:
         data = png.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise AssertionError("not a PNG")
+        raise AssertionError(f"{path}: not a PNG")
     width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    if depth != 8 or kind not in (2, 6):
+        raise AssertionError(f"{path}: a PNG of depth {depth} and kind {kind}")
     idat, at = b"", 8
     while at < len(data):
         length, tag = struct.unpack(">I4s", data[at:at + 8])
         if tag == b"IDAT":
             idat += data[at + 8:at + 8 + length]
         at += 12 + length
-    raw = zlib.decompress(idat)
-    channels = {2: 3, 6: 4}[kind]
+    return width, height, {2: 3, 6: 4}[kind], zlib.decompress(idat)
+
+
+def png_size_and_colours(path):
+    """Width, height and whether more than one colour shows, of an 8-bit RGB(A) PNG."""
+    width, height, channels, raw = png_data(path)
     stride = width * channels + 1
     pixels = set()
     for row in range(0, height, max(1, height // 200)):
@@ -212,19 +219,7 @@ def text_sizes(workdir, page, skip_on_paper):
 def png_colours(path):
     """Every colour of an 8-bit RGB or RGBA PNG, as (r, g, b) triples: its
     rows unfiltered as the format defines."""
-    with open(path, "rb") as png:
-        data = png.read()
-    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
-    if depth != 8 or kind not in (2, 6):
-        raise AssertionError(f"{path}: a PNG of depth {depth} and kind {kind}")
-    idat, at = b"", 8
-    while at < len(data):
-        length, tag = struct.unpack(">I4s", data[at:at + 8])
-        if tag == b"IDAT":
-            idat += data[at + 8:at + 8 + length]
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    channels = {2: 3, 6: 4}[kind]
+    width, height, channels, raw = png_data(path)
     stride = width * channels
     previous = bytearray(stride)
     colours = set()

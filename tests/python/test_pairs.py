@@ -5,13 +5,12 @@ import csv
 import io
 import itertools
 import subprocess
-import threading
 
 import pytest
 
 import brevane
 from conftest import PROGRAM, demo, fill, random_objects, run
-from test_state import STATE, folder_is_locked
+from test_state import STATE, new_while_saving
 
 PAIRS = list(itertools.permutations(["r1", "r2", "l1", "l2"], 2))
 
@@ -131,16 +130,7 @@ def test_a_brevane_new_during_a_pair_saved_into_is_kept(folder):
     # A file that takes a while to read and write: the program's new, run
     # while Python holds the lock, waits until the pair is saved.
     brevane.save(random_objects(100, seed=11) * 2000)
-    saving = threading.Thread(target=site().nearest_pair, args=("r1", "l1"),
-                              kwargs={"into": "balanced"})
-    saving.start()
-    while saving.is_alive() and not folder_is_locked(folder):
-        pass
-    assert saving.is_alive(), "the save ended before it was seen holding the lock"
-    added = subprocess.run([PROGRAM, "new", "latecomer"], cwd=folder, capture_output=True,
-                           check=True)
-    saving.join()
-    assert added.stderr.decode().startswith("brevane: waiting for "), added.stderr
+    new_while_saving(folder, site().nearest_pair, "r1", "l1", into="balanced")
     loaded = brevane.load()
     assert len(loaded) == 200002
     assert [o.name for o in loaded[-2:]] == ["balanced", "latecomer"]

@@ -69,9 +69,10 @@ def folder_is_locked(path):
         os.close(fd)
 
 
-def test_a_brevane_new_during_a_python_save_is_kept(folder):
-    objects = random_objects(100, seed=11) * 2000
-    saving = threading.Thread(target=brevane.save, args=(objects,))
+def new_while_saving(folder, save, *args, **kwargs):
+    """What the program's `new latecomer` says when run while `save(*args,
+    **kwargs)`, on a thread, holds the lock on `folder`; it must have waited."""
+    saving = threading.Thread(target=save, args=args, kwargs=kwargs)
     saving.start()
     while saving.is_alive() and not folder_is_locked(folder):
         pass
@@ -81,6 +82,12 @@ def test_a_brevane_new_during_a_python_save_is_kept(folder):
     saving.join()
     said = added.stderr.decode()
     assert said.startswith("brevane: waiting for "), said
+    return said
+
+
+def test_a_brevane_new_during_a_python_save_is_kept(folder):
+    objects = random_objects(100, seed=11) * 2000
+    said = new_while_saving(folder, brevane.save, objects)
     assert said.endswith(f"brevane: added latecomer (200001 objects in {STATE})\n"), said
     loaded = brevane.load()
     assert len(loaded) == 200001 and loaded[-1].name == "latecomer"

@@ -18,17 +18,6 @@
 namespace brevane::report {
 namespace {
 
-// Accepts nothing, and no range alone balances it; R1 by -3 with L1 by
-// +40,000 does.
-AppData site() {
-  AppData object("site");
-  object.setData(kR1, 5, 15, 1);
-  object.setData(kR2, 100000, 600000, 50000);
-  object.setData(kL1, 400000, 410000, 1000);
-  object.setData(kL2, 2000, 7000, 500);
-  return object;
-}
-
 // The demo with L1 far above its window: L1 alone balances it.
 AppData away() {
   AppData object = testing::demoObject();
@@ -67,7 +56,7 @@ TEST(ChangeSectionTest, TheAdviceAndTheTableSayOneThing) {
     AppData object;
     std::string advice;
   } cases[] = {
-      {site(),
+      {testing::siteObject(),
        "No range moved alone balances it; R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: "
        "8 lines, 8 distinct (the map under What to change)."},
       {away(),
@@ -156,7 +145,7 @@ TEST(ChangeSectionTest, TheMapDrawsTheCountsOfEachPairOfShifts) {
     int fromI, toI, fromJ, toJ;
     std::string heading;
   } cases[] = {
-      {site(), RangeId::kR1, RangeId::kL1, 1, 1000, -10, 10, -10, 45,
+      {testing::siteObject(), RangeId::kR1, RangeId::kL1, 1, 1000, -10, 10, -10, 45,
        "R1 and L1 moved at once, by steps of 1 and 1,000"},
       {testing::demoObject(), RangeId::kL1, RangeId::kR2, 1000, 100000, -10, 10, -10, 10,
        "L1 and R2 moved at once, by steps of 1,000 and 100,000"},
@@ -365,7 +354,7 @@ namespace {
 // A shape's class without a rule in the page's style is drawn black: each
 // one the pages of site and the demo use has its rule.
 TEST(ChangeSectionTest, EveryShapesClassHasItsStyle) {
-  for (const AppData& object : {site(), testing::demoObject()}) {
+  for (const AppData& object : {testing::siteObject(), testing::demoObject()}) {
     const std::string page = pageOf(object);
     const std::string style = page.substr(0, page.find("</style>"));
     const std::regex shape("<(rect|path|circle|line) class=\"([A-Za-z]+)\"");
