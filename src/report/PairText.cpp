@@ -59,6 +59,12 @@ std::string savingCommand(const AppData& object, const search::RangesPair& best,
   return command + " --into NEW";
 }
 
+// One range of a pair as the sentence names it: "R1 by -3", or "R1 as it
+// is" where the pair leaves it ("R1 by 0" reads as a move).
+std::string moved(RangeId range, int64_t shift) {
+  return shift == 0 ? label(range) + " as it is" : label(range) + " by " + signedText(shift);
+}
+
 // Right-aligned in `width` characters.
 std::string column(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -81,9 +87,8 @@ std::string pairSentence(PairRange a, PairRange b, const NearestPair& pair, int 
     case NearestPair::kObject:
       return "the object balances as it is: " + linesText(pair.accepted, pair.distinct);
     case NearestPair::kNearest:
-      return label(a.range) + " by " + signedText(pair.shiftA) + " with " + label(b.range) +
-             " by " + signedText(pair.shiftB) + " (" + std::to_string(magnitude(pair.i)) + " + " +
-             std::to_string(magnitude(pair.j)) +
+      return moved(a.range, pair.shiftA) + " with " + moved(b.range, pair.shiftB) + " (" +
+             std::to_string(magnitude(pair.i)) + " + " + std::to_string(magnitude(pair.j)) +
              " steps) balances: " + linesText(pair.accepted, pair.distinct);
     case NearestPair::kNone:
       break;

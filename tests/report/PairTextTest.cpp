@@ -42,7 +42,7 @@ TEST(PairTextTest, TheMapsClosingLineNamesTheFewestStepsThatBalance) {
        "fewest steps in the map: R1 by +1 with L2 by +500 (1 + 1 steps) balances: 3 lines, 3 "
        "distinct\n"},
       {{0, 0, 0, 0, 0, 2, 0, 0, 0},
-       "fewest steps in the map: R1 by 0 with L2 by +500 (0 + 1 steps) balances: 2 lines, 2 "
+       "fewest steps in the map: R1 as it is with L2 by +500 (0 + 1 steps) balances: 2 lines, 2 "
        "distinct\n"},
       {{0, 0, 0, 0, 4, 0, 0, 0, 9},
        "fewest steps in the map: the object balances as it is: 4 lines, 4 distinct\n"},
