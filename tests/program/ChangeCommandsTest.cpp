@@ -336,6 +336,8 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
            hint},
       {"sweep flat --ranges l1,r2", 2,
        "brevane: R2's step (slot 1 less slot 0) is 0: give --by" + hint},
+      {"nearest flat --ranges l1,r2", 2,
+       "brevane: R2's step (slot 1 less slot 0) is 0: give --by" + hint},
       {"nearest Demo --ranges r1,l1", 1,
        "brevane: no object named Demo in BrevaneSystemSavedState.csv; did you mean demo?\n"},
       {"nearest none --ranges r1,l2 --by 1,1 --steps 2 --into copy", 1,

@@ -227,6 +227,24 @@ std::string folded(std::string_view text) {
 
 // brevane --help gives every form of every command's usage, as the
 // command's help gives it, and an entry under "Commands" that names it.
+// A form breaks before a "[" only where its line would run past 78
+// columns: a line under the first that ends at exactly 78 keeps its last
+// piece, one a column longer gives it a line of its own.
+TEST(CommandTableTest, AUsageBreaksOnlyPastSeventyEightColumns) {
+  const std::string b(30, 'b');
+  const std::string indent(17, ' ');  // "Usage: brevane x "
+  for (const size_t last : {size_t{26}, size_t{27}}) {
+    const std::string c(last, 'c');
+    const std::string form = "x [" + std::string(60, 'a') + "] [" + b + "] [" + c + "]";
+    const std::string_view forms[] = {form};
+    const CommandRow row{"x", forms, "", "", "", {}, "", 0, nullptr};
+    const std::string lines = last == 26 ? indent + "[" + b + "] [" + c + "]\n"
+                                         : indent + "[" + b + "]\n" + indent + "[" + c + "]\n";
+    const std::string help = cli::commandHelp(row);
+    EXPECT_NE(help.find("\n" + lines), std::string::npos) << help;
+  }
+}
+
 TEST(CommandTableTest, TheUsageListsEveryCommand) {
   const std::string usage = runHere({"--help"}).out;
   const std::string forms = usage.substr(0, usage.find("\n\n"));
