@@ -143,11 +143,10 @@ int sweepPairCommandLine(const Arguments& parsed, std::ostream& err) {
   if (!pair) return kUsageError;
   const auto [a, b] = *pair;
   const std::vector<search::PairRow> rows = search::sweepPair(object->values(), a, b, *steps);
-  CommandOutput output;
-  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
-  output.file().append(parsed.csv ? report::pairSweepCsv(a, b, rows)
-                                  : report::pairSweepText(*object, a, b, *steps, rows));
-  return output.close(err) ? 0 : kFailed;
+  return writeAnswer(parsed,
+                     parsed.csv ? report::pairSweepCsv(a, b, rows)
+                                : report::pairSweepText(*object, a, b, *steps, rows),
+                     err);
 }
 
 }  // namespace
@@ -179,10 +178,8 @@ int runSweepCommandLine(const Arguments& parsed, std::ostream&, std::ostream& er
     }
     sweeps.push_back({range, step, search::sweepRange(object->values(), range, step, steps)});
   }
-  CommandOutput output;
-  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
-  output.file().append(parsed.csv ? report::sweepCsv(sweeps) : report::sweepText(*object, sweeps));
-  return output.close(err) ? 0 : kFailed;
+  return writeAnswer(
+      parsed, parsed.csv ? report::sweepCsv(sweeps) : report::sweepText(*object, sweeps), err);
 }
 
 namespace {
@@ -363,11 +360,9 @@ int nearestPairCommandLine(const Arguments& parsed, std::ostream& err) {
   const auto pair = pairRanges(parsed, *object, err);
   if (!pair) return kUsageError;
   const auto [a, b] = *pair;
-  const PairAnswer answer = answerPair(*object, a, b, *steps);
-  CommandOutput output;
-  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
-  output.file().append(pairAnswerText(parsed, *object, a, b, *steps, answer));
-  return output.close(err) ? 0 : kFailed;
+  return writeAnswer(
+      parsed, pairAnswerText(parsed, *object, a, b, *steps, answerPair(*object, a, b, *steps)),
+      err);
 }
 
 }  // namespace
@@ -385,10 +380,7 @@ int runNearestCommandLine(const Arguments& parsed, std::ostream&, std::ostream& 
   int status = 0;
   const std::optional<AppData> object = searchableObject(parsed, "nearest", "search", err, &status);
   if (!object) return status;
-  CommandOutput output;
-  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
-  output.file().append(nearestAnswer(parsed, *object, *ranges));
-  return output.close(err) ? 0 : kFailed;
+  return writeAnswer(parsed, nearestAnswer(parsed, *object, *ranges), err);
 }
 
 }  // namespace brevane::cli

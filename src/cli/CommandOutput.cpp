@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "data/TextRules.h"
 #include "registry/OutputOptions.h"
 
@@ -30,6 +31,13 @@ bool CommandOutput::succeeded(const Status& status, std::ostream& err) {
         << visibleText(status.reason()) << "\n";
   }
   return status.ok();
+}
+
+int writeAnswer(const Arguments& parsed, std::string_view answer, std::ostream& err) {
+  CommandOutput output;
+  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
+  output.file().append(answer);
+  return output.close(err) ? 0 : kFailed;
 }
 
 }  // namespace brevane::cli

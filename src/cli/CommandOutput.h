@@ -7,10 +7,13 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/OutputFile.h"
 
 namespace brevane::cli {
+
+struct Arguments;
 
 // CommandOutput is the output of one command: standard output for "-", else
 // the file named, replaced whole once everything is written, and never a
@@ -45,5 +48,10 @@ class CommandOutput {
   std::optional<OutputFile> file_;
   std::string where_;
 };
+
+/// Writes `answer`, a command's whole answer, where -o says (standard output
+/// when it is not given) as CommandOutput does: 0, or kFailed with the
+/// message written to `err`.
+int writeAnswer(const Arguments& parsed, std::string_view answer, std::ostream& err);
 
 }  // namespace brevane::cli

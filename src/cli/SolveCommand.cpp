@@ -15,11 +15,10 @@ int runSolveCommandLine(const Arguments& parsed, std::ostream&, std::ostream& er
   const std::optional<AppData> object = searchableObject(parsed, "solve", "solve", err, &status);
   if (!object) return status;
   const search::BalanceSolution solution = search::solveBalance(object->values());
-  CommandOutput output;
-  if (!output.open(parsed.output.value_or("-"), parsed.stateFile, err)) return kFailed;
-  output.file().append(parsed.csv ? report::solveCsv(solution)
-                                  : report::solveText(*object, solution, givenStateFile(parsed)));
-  return output.close(err) ? 0 : kFailed;
+  return writeAnswer(parsed,
+                     parsed.csv ? report::solveCsv(solution)
+                                : report::solveText(*object, solution, givenStateFile(parsed)),
+                     err);
 }
 
 }  // namespace brevane::cli
