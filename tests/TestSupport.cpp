@@ -393,4 +393,12 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
 }
 #endif
 
+void expectRun(const std::string& arguments, int status, const std::string& out,
+               const std::string& err) {
+  const ProgramRun run = runProgram(arguments, "");
+  EXPECT_EQ(run.exitStatus, status) << arguments << ": " << run.err;
+  EXPECT_EQ(run.out, out) << arguments;
+  EXPECT_EQ(run.err, err) << arguments;
+}
+
 }  // namespace brevane::testing

@@ -95,6 +95,11 @@ ProgramRun runProgram(const std::string& arguments, const std::string& script,
                       const std::string& limits = "");
 /// The same with the arguments as a list, on every platform.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& script);
+/// Runs the built brevane with `arguments` and no input, and expects it to
+/// end with `status` and to write `out` and `err`, each failure naming the
+/// arguments.
+void expectRun(const std::string& arguments, int status, const std::string& out,
+               const std::string& err);
 
 #ifdef _WIN32
 // A run of the built program started and not yet waited for, its standard

@@ -192,12 +192,7 @@ TEST(ChangeCommandsTest, SweepsAtTheEndsOfTheIntegersAndTheOtherWay) {
            "R2: accepts nothing from -1 to +1 steps of 5\n"
            "R2's 9 slots that hold 0 move too\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
-    EXPECT_EQ(run.out, c.out) << c.arguments;
-    EXPECT_EQ(run.err, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, 0, c.out, "");
 }
 
 // nearest's answers for L1, exact over every shift: two intervals of shifts
@@ -226,12 +221,7 @@ TEST(ChangeCommandsTest, NearestJoinsMeetingIntervalsAndTakesThePositiveShiftOnA
       {"nearest gap --range l1 --csv",
        "range,kind,low,high,accepted,distinct,note\nL1,margin,-1791,3709,4,4,\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
-    EXPECT_EQ(run.out, c.out) << c.arguments;
-    EXPECT_EQ(run.err, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, 0, c.out, "");
 }
 
 // --into saves a copy moved by the shift nearest says: none for an object
@@ -363,12 +353,7 @@ TEST(ChangeCommandsTest, WrongRequestsSayWhy) {
       {"nearest away --range l1 --into balanced -o nodir/out.txt", 1,
        "brevane: could not write output file nodir/out.txt: No such file or directory\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
-    EXPECT_EQ(run.err, c.err) << c.arguments;
-    EXPECT_EQ(run.out, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, c.status, "", c.err);
   // 1,000 steps each way is the most a sweep takes.
   const ProgramRun longest = runProgram("sweep demo --range l1 --steps 1000 --csv", "");
   EXPECT_EQ(longest.exitStatus, 0) << longest.err;
@@ -499,12 +484,7 @@ TEST(ChangeCommandsTest, TwoRangesAtOnceBalanceTheSite) {
        "x: R1 would hold 0\n"
        "fewest steps in the map: the object balances as it is: 4 lines, 4 distinct\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, 0) << c.arguments;
-    EXPECT_EQ(run.out, c.out) << c.arguments;
-    EXPECT_EQ(run.err, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, 0, c.out, "");
   // Plain nearest: no single range balances, so its text ends with the best
   // pair of all six and the command that saves it; one range asked for, or
   // the CSV, keep to their rows.

@@ -132,12 +132,7 @@ TEST(FamilyTest, WrongFamiliesSayWhy) {
       {"search demo Wide --csv", 1,
        "brevane: no object named Wide in BrevaneSystemSavedState.csv; did you mean wide?\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
-    EXPECT_EQ(run.err, c.err) << c.arguments;
-    EXPECT_EQ(run.out, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, c.status, "", c.err);
 }
 
 // A member that cannot be searched (a 0 in R1) is named and skipped by every

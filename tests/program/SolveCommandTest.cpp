@@ -63,12 +63,7 @@ TEST(SolveCommandTest, WindowsAsCsvAndAsText) {
        "two ranges at once: R1 by -3 with L1 by +40,000 (3 + 40 steps) balances: 8 lines, 8 "
        "distinct (brevane nearest site --ranges r1,l1 --into NEW saves it)\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, 0) << c.arguments << ": " << run.err;
-    EXPECT_EQ(run.out, c.out) << c.arguments;
-    EXPECT_EQ(run.err, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, 0, c.out, "");
   // 121 choices balance: the text lists twenty and says how many more.
   const ProgramRun many = runProgram("solve many", "");
   EXPECT_EQ(many.out.substr(0, many.out.find('\n')),
@@ -98,12 +93,7 @@ TEST(SolveCommandTest, ErrorsAsTheOtherCommandsGiveThem) {
        "brevane: could not write output file " + kFile + ": it is the saved-state file\n"},
       {"solve demo --r1 1:2", 2, "brevane: unknown option '--r1'\nTry 'brevane --help'.\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments, "");
-    EXPECT_EQ(run.exitStatus, c.status) << c.arguments;
-    EXPECT_EQ(run.err, c.err) << c.arguments;
-    EXPECT_EQ(run.out, "") << c.arguments;
-  }
+  for (const Case& c : cases) testing::expectRun(c.arguments, c.status, "", c.err);
   EXPECT_EQ(readFile(kFile), savedObjects());
 }
 
